@@ -1,0 +1,17 @@
+#include "application.h"
+
+#include "artwork.h"
+
+#include <QApplication>
+#include <QFont>
+
+void setUpApplication(QApplication& application) {
+    QApplication::setApplicationName(QStringLiteral("korvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
+    QApplication::setWindowIcon(Artwork::applicationIcon());
+    // The screens are laid out in fixed pixels for a small sans-serif font.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8);
+    application.setFont(font);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class QApplication;
+
+// What every run of the editor shares: its names, its window icon and a font in which no
+// caption of the fixed-size screens is cut off.
+void setUpApplication(QApplication& application);

@@ -1,0 +1,125 @@
+#include "main_menu.h"
+
+#include "artwork.h"
+#include "button_keys.h"
+#include "open_form.h"
+#include "path_display.h"
+#include "screen_dialog.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct MenuButton {
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+    // What a click does; a button whose screen is not built yet has none and stays disabled.
+    void (MainMenu::*click)();
+};
+
+// In focus order: "&Exit" first, so it holds the focus when the menu opens.
+constexpr MenuButton kButtons[] = {
+    {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
+    {"Command5", "&About", 1080, 2760, nullptr},
+    {"Command6", "&Leagues", 240, 240, nullptr},
+    {"Command3", "&Game Info", 240, 1080, nullptr},
+    {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
+    {"fanbutton", "&Fan Club", 3840, 240, nullptr},
+    {"pics", "&Startup Pics", 2040, 1080, nullptr},
+    {"creditsbut", "&Credits", 3840, 1080, nullptr},
+    {"Command1", "Sa&ved Games", 3840, 1920, nullptr},
+    {"Command2", "&Wage Limit", 240, 1920, nullptr},
+};
+
+}  // namespace
+
+MainMenu::MainMenu(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Touchline Chief 97/98 Game file editor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twipsSize(5250, 3945));
+
+    auto* background = new QLabel(this);
+    background->setObjectName(QStringLiteral("Image2"));
+    background->setGeometry(rect());
+    background->setPixmap(Artwork::mainMenuBackground(size()));
+
+    QWidget* previous = nullptr;
+    for (const MenuButton& entry : kButtons) {
+        QPushButton* button =
+            addButton(entry.name, QString::fromLatin1(entry.caption), entry.left, entry.top);
+        button->setEnabled(entry.click != nullptr);
+        if (entry.click) {
+            connect(button, &QPushButton::clicked, this, entry.click);
+        }
+        if (previous) {
+            setTabOrder(previous, button);
+        }
+        previous = button;
+    }
+
+    auto* patchCreator = new QLabel(this);
+    patchCreator->setObjectName(QStringLiteral("OLE1"));
+    patchCreator->setGeometry(twipsRect(2280, 1800, 615, 615));
+    patchCreator->setAlignment(Qt::AlignCenter);
+    patchCreator->setPixmap(Artwork::patchCreatorIcon(patchCreator->size()));
+    patchCreator->setEnabled(false);
+
+    auto* patchCreatorLabel = new QLabel(QStringLiteral("Patch Creator"), this);
+    patchCreatorLabel->setObjectName(QStringLiteral("Label1"));
+    patchCreatorLabel->setGeometry(twipsRect(1920, 2400, 1455, 255));
+    patchCreatorLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = patchCreatorLabel->font();
+    bold.setBold(true);
+    patchCreatorLabel->setFont(bold);
+    patchCreatorLabel->setStyleSheet(QStringLiteral("color: #d00000;"));
+
+    Text1_ = new PathBox(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(twipsRect(1200, 3480, 2655, 285));
+
+    findChild<QPushButton*>(QLatin1String(kButtons[0].name))->setFocus();
+}
+
+QPushButton* MainMenu::addButton(const char* name, const QString& caption, int left, int top) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(twipsRect(left, top, 1215, 495));
+    return button;
+}
+
+QString MainMenu::GameFilePath() const { return Text1_->text(); }
+
+void MainMenu::Form_Load(OpenForm& fileSelection) {
+    Text1_->setText(fileSelection.fileName());
+    fileSelection.close();
+}
+
+void MainMenu::Command4_Click() {
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void MainMenu::keyPressEvent(QKeyEvent* event) {
+    if (applyButtonKeys(this, event, nullptr, nullptr)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainMenu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        centreOnScreen(this);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class OpenForm;
+class PathBox;
+class QLabel;
+class QPushButton;
+
+// The main menu (window "main"): the hub that holds GameFilePath, the chosen game file, and
+// opens every screen modally. It never touches the game file itself.
+class MainMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainMenu(QWidget* parent = nullptr);
+
+    // The path every editor screen works on: the text of Text1, set once while loading.
+    QString GameFilePath() const;
+
+    // Takes the chosen path from the file selection and closes it.
+    void Form_Load(OpenForm& fileSelection);
+
+public slots:
+    void Command4_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* addButton(const char* name, const QString& caption, int left, int top);
+
+    PathBox* Text1_;
+    bool placed_ = false;
+};

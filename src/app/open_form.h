@@ -1,0 +1,64 @@
+#pragma once
+
+#include "screen_dialog.h"
+
+#include <QHash>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeView;
+class PathLabel;
+
+// The file selection (window "openform"): a drive list, a directory list, a file list
+// filtered by a file type, and the chosen path. Confirming checks the file's edition by its
+// exact length; only the 16 MB edition opens the main menu.
+class OpenForm : public ScreenDialog {
+    Q_OBJECT
+public:
+    explicit OpenForm(QWidget* parent = nullptr);
+
+    // The chosen path, as txtFileName shows it.
+    QString fileName() const;
+    // Moves the directory list, and with it the file list, to directory.
+    void setDirectory(const QString& directory);
+    QString directory() const { return directory_; }
+
+public slots:
+    bool Form_Load() override;
+    void cboFileType_Click();
+    void drvDrive_Change();
+    void dirDirectory_Change();
+    void filFiles_Click();
+    void filFiles_DblClick();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    void createControls();
+    void ConfirmGameFile();
+    void fillFileList();
+    void showDrive(const QString& root);
+
+    QLabel* lblFileName_;
+    QLineEdit* txtFileName_;
+    QListWidget* filFiles_;
+    QLabel* lblFileType_;
+    QComboBox* cboFileType_;
+    QLabel* lblDirectories_;
+    PathLabel* lblDirName_;
+    QTreeView* DirDirectory_;
+    QFileSystemModel* directories_;
+    QLabel* lblDrive_;
+    QComboBox* drvDrive_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+
+    QString directory_;
+    QString pattern_;
+    // The directory last shown on each drive, where a move back to that drive returns.
+    QHash<QString, QString> driveDirectories_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "file_error.h"
+
+#include <QString>
+
+// The two editions of the game program file, told apart by their exact length in bytes.
+enum class Edition { Edition16, Edition8, Other };
+
+inline constexpr qint64 kEdition16Length = 1'407'137;
+inline constexpr qint64 kEdition8Length = 1'419'421;
+
+Edition editionOfLength(qint64 length);
+
+// The edition of the file at path, or why its length could not be read (it does not exist,
+// it is a folder, access is refused).
+FileResult<Edition> editionOf(const QString& path);

@@ -1,0 +1,119 @@
+#include "game_file.h"
+
+#include "code_page.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+GameFileDeviceFactory& deviceFactory() {
+    static GameFileDeviceFactory factory;
+    return factory;
+}
+
+std::unique_ptr<QFile> makeDevice(const QString& path) {
+    if (deviceFactory()) {
+        return deviceFactory()(path);
+    }
+    return std::make_unique<QFile>(path);
+}
+
+}  // namespace
+
+void setGameFileDeviceFactory(GameFileDeviceFactory factory) {
+    deviceFactory() = std::move(factory);
+}
+
+GameFile::GameFile(QString path) : path_(std::move(path)) {}
+
+GameFile::~GameFile() { close(); }
+
+FileResult<> GameFile::open() {
+    close();
+    if (QFileInfo(path_).isDir()) {
+        return failure(QCoreApplication::translate("GameFile", "this is a folder, not a file"));
+    }
+    auto file = makeDevice(path_);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        return failure(file->errorString());
+    }
+    file_ = std::move(file);
+    return {};
+}
+
+void GameFile::close() {
+    if (file_) {
+        file_->close();
+        file_.reset();
+    }
+}
+
+FileResult<> GameFile::checkRange(FilePos position, qint64 width) const {
+    if (!file_) {
+        return failure(QCoreApplication::translate("GameFile", "the file is not open"));
+    }
+    const qint64 size = file_->size();
+    if (position.value < 1 || width < 0 || position.offset() + width > size) {
+        return failure(QCoreApplication::translate(
+                           "GameFile",
+                           "the file is %1 bytes long, too short for the %2 bytes at %3; it may "
+                           "have been changed since it was chosen")
+                           .arg(size)
+                           .arg(width)
+                           .arg(hexPosition(position)));
+    }
+    return {};
+}
+
+FileResult<QByteArray> GameFile::ReadFieldBytes(FilePos position, int width) {
+    if (auto range = checkRange(position, width); !range.ok()) {
+        return range.error();
+    }
+    if (!file_->seek(position.offset())) {
+        return failure(file_->errorString());
+    }
+    QByteArray bytes = file_->read(width);
+    if (bytes.size() != width) {
+        return failure(file_->errorString());
+    }
+    return bytes;
+}
+
+FileResult<QString> GameFile::ReadFieldText(FilePos position, int width) {
+    FileResult<QByteArray> bytes = ReadFieldBytes(position, width);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    return CodePage::decode(bytes.value());
+}
+
+FileResult<> GameFile::WriteFieldBytes(FilePos position, const QByteArray& bytes) {
+    if (auto range = checkRange(position, bytes.size()); !range.ok()) {
+        return range.error();
+    }
+    if (!file_->seek(position.offset())) {
+        return failure(file_->errorString());
+    }
+    if (file_->write(bytes) != bytes.size()) {
+        return failure(file_->errorString());
+    }
+    return {};
+}
+
+FileResult<> GameFile::WriteFieldText(FilePos position, const QString& text) {
+    const std::optional<QByteArray> bytes = CodePage::encode(text);
+    if (!bytes) {
+        return failure(unwritableTextReason(text));
+    }
+    return WriteFieldBytes(position, *bytes);
+}
+
+QString unwritableTextReason(const QString& text) {
+    const QChar character = CodePage::firstUnwritable(text).value_or(QChar(u'?'));
+    return QCoreApplication::translate("GameFile",
+                                       "the text \"%1\" holds \"%2\", which the game cannot store")
+        .arg(text, character);
+}
+
+FileError GameFile::failure(const QString& reason) const { return FileError{path_, reason}; }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "field.h"
+#include "file_error.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class FieldBox;
+
+// One text box of a screen and the field it shows, named by the label the user sees beside
+// it, so a failure can say which fields were saved.
+struct FieldRow {
+    QString label;
+    Field field;
+    FieldBox* box = nullptr;
+};
+
+// Loads every row in table order, one opening of the file each; stops at the first failure.
+FileResult<> LoadFieldRows(const QString& gameFilePath, const QList<FieldRow>& rows);
+
+// A save that stopped part-way: rows before the failing one are written, the rest are not.
+struct SaveFailure {
+    FileError error;
+    QStringList saved;
+    QStringList notSaved;
+
+    QString prompt() const;
+};
+
+// Saves every row in table order with SaveFieldText, calling afterSaved after each row that
+// was written; stops at the first failure and says which rows were written.
+std::optional<SaveFailure> SaveFieldRows(
+    const QString& gameFilePath, const QList<FieldRow>& rows,
+    const std::function<void(const FieldRow&)>& afterSaved = {});
+
+// What a screen says when its load fails and it does not open.
+QString loadFailurePrompt(const FileError& error);

@@ -1,0 +1,68 @@
+#include "screen_dialog.h"
+
+#include "button_keys.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+ScreenDialog::ScreenDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+}
+
+void ScreenDialog::setDefaultButton(QPushButton* button) {
+    if (defaultButton_) {
+        defaultButton_->setDefault(false);
+    }
+    defaultButton_ = button;
+    if (button) {
+        button->setDefault(true);
+    }
+}
+
+void ScreenDialog::setCancelButton(QPushButton* button) { cancelButton_ = button; }
+
+void ScreenDialog::setClientSize(QSize size) { setFixedSize(size); }
+
+bool ScreenDialog::openModal() {
+    if (!Form_Load()) {
+        return false;
+    }
+    exec();
+    return true;
+}
+
+void ScreenDialog::keyPressEvent(QKeyEvent* event) {
+    if (applyButtonKeys(this, event, defaultButton_, cancelButton_)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ScreenDialog::showEvent(QShowEvent* event) {
+    // A focused auto-default button would take the default role from the screen's own
+    // default button; the focused button answers Enter through applyButtonKeys instead.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
+    if (defaultButton_) {
+        defaultButton_->setDefault(true);
+    }
+    QDialog::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        centreOnScreen(this);
+    }
+}
+
+void centreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}

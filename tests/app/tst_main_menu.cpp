@@ -1,0 +1,117 @@
+#include "drives.h"
+#include "game_fixture.h"
+#include "main_menu.h"
+#include "message_box.h"
+#include "open_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QList<QWidget*> visibleWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            windows.append(widget);
+        }
+    }
+    return windows;
+}
+
+}  // namespace
+
+class TestMainMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(QDir::setCurrent(fixture_.folder())); }
+
+    void cleanup() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            widget->close();
+        }
+        QTest::qWait(0);
+    }
+
+    // The file selection hands the accepted path to the main menu and is gone.
+    MainMenu* openMenu() {
+        QPointer<OpenForm> form = new OpenForm();
+        form->show();
+        auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
+        files->setCurrentItem(files->findItems(QStringLiteral("tc2e.exe"), Qt::MatchExactly).first());
+        MessageBox::Recorder messages;
+        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        if (!QTest::qWaitFor([&] { return form.isNull(); })) {
+            return nullptr;
+        }
+        const QList<QWidget*> windows = visibleWindows();
+        return windows.size() == 1 ? qobject_cast<MainMenu*>(windows.first()) : nullptr;
+    }
+
+    void takesThePathAndClosesTheFileSelection() {
+        MainMenu* menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("main"));
+        QCOMPARE(menu->windowTitle(), QStringLiteral("Touchline Chief 97/98 Game file editor"));
+        auto* path = menu->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(path->text(), fixture_.path());
+        QCOMPARE(menu->GameFilePath(), fixture_.path());
+        QVERIFY(!path->isEnabled());
+        QVERIFY(path->isReadOnly());
+        QCOMPARE(path->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(menu->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Patch Creator"));
+        QVERIFY(menu->findChild<QLabel*>(QStringLiteral("OLE1")));
+    }
+
+    void enterOnTheFreshMenuEndsTheProgram() {
+        MainMenu* menu = openMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(visibleWindows().isEmpty());
+    }
+
+    void escapeDoesNothing() {
+        MainMenu* menu = openMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(menu->isVisible());
+    }
+
+    void buttonsFollowTheirFocusOrder() {
+        MainMenu* menu = openMenu();
+        QVERIFY(menu);
+        const QList<QPair<QString, QString>> buttons = {
+            {"Command4", "&Exit"},          {"Command5", "&About"},
+            {"Command6", "&Leagues"},       {"Command3", "&Game Info"},
+            {"injuriesbut", "&Player Injuries"}, {"fanbutton", "&Fan Club"},
+            {"pics", "&Startup Pics"},      {"creditsbut", "&Credits"},
+            {"Command1", "Sa&ved Games"},   {"Command2", "&Wage Limit"},
+        };
+        QWidget* previous = nullptr;
+        for (const auto& [name, caption] : buttons) {
+            auto* button = menu->findChild<QPushButton*>(name);
+            QVERIFY2(button, qPrintable(name));
+            QCOMPARE(button->text(), caption);
+            if (previous) {
+                QCOMPARE(previous->nextInFocusChain(), button);
+            }
+            previous = button;
+        }
+    }
+
+private:
+    GameFixture fixture_;
+};
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_main_menu.moc"

@@ -1,0 +1,246 @@
+#include "drives.h"
+#include "edition.h"
+#include "game_fixture.h"
+#include "main_menu.h"
+#include "message_box.h"
+#include "open_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+
+QStringList listed(OpenForm& form) {
+    auto* files = form.findChild<QListWidget*>(QStringLiteral("filFiles"));
+    QStringList names;
+    for (int row = 0; row < files->count(); ++row) {
+        names.append(files->item(row)->text());
+    }
+    return names;
+}
+
+void select(OpenForm& form, const QString& name) {
+    auto* files = form.findChild<QListWidget*>(QStringLiteral("filFiles"));
+    const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(name));
+    files->setCurrentItem(found.first());
+}
+
+QString chosen(OpenForm& form) {
+    return form.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
+}
+
+QWidget* topLevel(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestOpenForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(folder_.isValid());
+        writeFile(folder_.filePath(QStringLiteral("tc2e.exe")), GameFixture::edition16Bytes());
+        writeFile(folder_.filePath(QStringLiteral("TC2E_Eight.EXE")), QByteArray(kEdition8Length, 'x'));
+        writeFile(folder_.filePath(QStringLiteral("tc2e_short.exe")), QByteArray(kEdition16Length - 1, 'x'));
+        writeFile(folder_.filePath(QStringLiteral("other.exe")), QByteArray(kEdition16Length + 1, 'x'));
+        writeFile(folder_.filePath(QStringLiteral("readme.txt")), QByteArray("hello"));
+        QVERIFY(QDir().mkpath(folder_.filePath(QStringLiteral("sub"))));
+        writeFile(folder_.filePath(QStringLiteral("sub/tc2e_sub.exe")), QByteArray("x"));
+        QVERIFY(QDir::setCurrent(folder_.path()));
+    }
+
+    void cleanup() {
+        Drives::setSourceForTesting({});
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            widget->close();
+        }
+        QTest::qWait(0);
+    }
+
+    void opensOnTheGameFileFilter() {
+        OpenForm form;
+        auto* types = form.findChild<QComboBox*>(QStringLiteral("cboFileType"));
+        QCOMPARE(types->count(), 3);
+        QCOMPARE(types->currentText(), QStringLiteral("TC Game Files (tc2e*.exe)"));
+        QCOMPARE(listed(form), QStringList({"tc2e.exe", "TC2E_Eight.EXE", "tc2e_short.exe"}));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lblDirName"))->text(),
+                 QDir::toNativeSeparators(folder_.path()));
+        QCOMPARE(chosen(form), QString());
+
+        types->setCurrentIndex(0);
+        QCOMPARE(listed(form).size(), 5);
+        types->setCurrentIndex(2);
+        QCOMPARE(listed(form), QStringList({"other.exe", "tc2e.exe", "TC2E_Eight.EXE", "tc2e_short.exe"}));
+    }
+
+    void selectingAFileGivesItsFullPath() {
+        OpenForm form;
+        select(form, QStringLiteral("tc2e.exe"));
+        QCOMPARE(chosen(form), folder_.filePath(QStringLiteral("tc2e.exe")));
+
+        // Moving elsewhere keeps the chosen file until another is chosen.
+        form.setDirectory(folder_.filePath(QStringLiteral("sub")));
+        QCOMPARE(listed(form), QStringList({"tc2e_sub.exe"}));
+        QCOMPARE(chosen(form), folder_.filePath(QStringLiteral("tc2e.exe")));
+
+        MessageBox::Recorder messages;
+        form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(messages.prompts(), QStringList({"You selected the 16MB version for editing"}));
+    }
+
+    void aFileInTheRootHasOneSeparator() {
+        QTemporaryFile file(QStringLiteral("/tc2e-root-XXXXXX.exe"));
+        if (!file.open()) {
+            QSKIP("the root folder cannot be written here");
+        }
+        // Asking for the name makes the file appear in its folder.
+        const QString name = QFileInfo(file.fileName()).fileName();
+        OpenForm form;
+        form.findChild<QComboBox*>(QStringLiteral("cboFileType"))->setCurrentIndex(0);
+        form.setDirectory(QStringLiteral("/"));
+        select(form, name);
+        QCOMPARE(chosen(form), QStringLiteral("/") + name);
+    }
+
+    void confirmingTellsTheEdition_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("menuOpens");
+        QTest::newRow("nothing selected") << QString() << "You must first select a file!" << false;
+        QTest::newRow("16 MB edition") << "tc2e.exe" << "You selected the 16MB version for editing" << true;
+        QTest::newRow("8 MB edition") << "TC2E_Eight.EXE" << "The 8MB version is not complete yet!" << false;
+        QTest::newRow("one byte short")
+            << "tc2e_short.exe" << "Incorrect filesize. You need the patched version of tc 97/98" << false;
+    }
+    void confirmingTellsTheEdition() {
+        QFETCH(QString, name);
+        QFETCH(QString, prompt);
+        QFETCH(bool, menuOpens);
+        QPointer<OpenForm> form = new OpenForm();
+        form->show();
+        if (!name.isEmpty()) {
+            select(*form, name);
+        }
+        MessageBox::Recorder messages;
+        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(messages.prompts(), QStringList({prompt}));
+        QCOMPARE(messages.shown().first().title, QStringLiteral("Korvane"));
+        QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
+        if (menuOpens) {
+            QTRY_VERIFY(form.isNull());
+            QVERIFY(topLevel("main"));
+        } else {
+            QVERIFY(form->isVisible());
+            QCOMPARE(chosen(*form), name.isEmpty() ? QString() : folder_.filePath(name));
+            QVERIFY(!topLevel("main"));
+        }
+    }
+
+    void aFileThatVanishedIsNamedWithTheReason() {
+        OpenForm form;
+        form.show();
+        select(form, QStringLiteral("tc2e.exe"));
+        QVERIFY(QFile::remove(folder_.filePath(QStringLiteral("tc2e.exe"))));
+        MessageBox::Recorder messages;
+        form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(messages.shown().size(), 1);
+        const QString prompt = messages.shown().first().prompt;
+        QVERIFY2(prompt.contains(folder_.filePath(QStringLiteral("tc2e.exe"))), qPrintable(prompt));
+        QVERIFY2(prompt.contains(QStringLiteral("No such file or directory")), qPrintable(prompt));
+        QVERIFY(form.isVisible());
+    }
+
+    void doubleClickConfirmsTheFileClicked() {
+        QPointer<OpenForm> form = new OpenForm();
+        form->show();
+        auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
+        QListWidgetItem* item = files->findItems(QStringLiteral("TC2E_Eight.EXE"), Qt::MatchExactly).first();
+        MessageBox::Recorder messages;
+        const QPoint centre = files->visualItemRect(item).center();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(messages.prompts(), QStringList({"The 8MB version is not complete yet!"}));
+    }
+
+    void keysConfirmAndCancel_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("confirms");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Enter in the file list") << "filFiles" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Enter on the type list") << "cboFileType" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << false << true;
+        QTest::newRow("Escape in the file list") << "filFiles" << int(Qt::Key_Escape) << false << true;
+        QTest::newRow("Escape on Open") << "cmdOK" << int(Qt::Key_Escape) << false << true;
+    }
+    void keysConfirmAndCancel() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, confirms);
+        QFETCH(bool, closes);
+        QPointer<OpenForm> form = new OpenForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        select(*form, QStringLiteral("TC2E_Eight.EXE"));
+        auto* target = form->findChild<QWidget*>(focus);
+        target->setFocus();
+        MessageBox::Recorder messages;
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(messages.prompts().size(), confirms ? 1 : 0);
+        if (closes) {
+            QTRY_VERIFY(form.isNull());
+        } else {
+            QVERIFY(form->isVisible());
+        }
+    }
+
+    void anUnreadableDriveGoesBack() {
+        const QString gone = folder_.filePath(QStringLiteral("no-medium"));
+        Drives::setSourceForTesting([gone] { return QStringList({"/", gone}); });
+        OpenForm form;
+        form.show();
+        auto* drives = form.findChild<QComboBox*>(QStringLiteral("drvDrive"));
+        QCOMPARE(drives->currentData().toString(), QStringLiteral("/"));
+        MessageBox::Recorder messages;
+        drives->setCurrentIndex(1);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().prompt, QStringLiteral("No disk/cd in drive!"));
+        QCOMPARE(messages.shown().first().title, QStringLiteral("Error"));
+        QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(drives->currentData().toString(), QStringLiteral("/"));
+        QCOMPARE(form.directory(), folder_.path());
+    }
+
+    void focusOrderFollowsTheScreen() {
+        OpenForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QStringList order = {"txtFileName", "cboFileType", "filFiles", "DirDirectory",
+                                   "cmdOK",       "drvDrive",    "cmdCancel"};
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+        for (const QString& name : order.mid(1)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(TestOpenForm)
+#include "tst_open_form.moc"

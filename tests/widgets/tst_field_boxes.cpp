@@ -1,0 +1,210 @@
+#include "field_box_io.h"
+#include "field_line_edit.h"
+#include "field_text_edit.h"
+#include "game_fixture.h"
+#include "typing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace {
+
+const QChar kTabPicture(0x2409);
+const QChar kLineFeedPicture(0x240A);
+const QChar kCarriageReturnPicture(0x240D);
+
+std::unique_ptr<FieldBox> makeBox(bool multiLine, int width,
+                                  FieldTextEdit::NewLineKey key = FieldTextEdit::NewLineKey::Enter) {
+    if (multiLine) {
+        return std::make_unique<FieldTextEdit>(width, key);
+    }
+    return std::make_unique<FieldLineEdit>(width);
+}
+
+void paste(FieldBox& box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box.widget(), Qt::Key_V, Qt::ControlModifier);
+}
+
+}  // namespace
+
+class TestFieldBoxes : public QObject {
+    Q_OBJECT
+private slots:
+    void typingAndPastingStopAtTheWidth_data() {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("single line, typing") << false << QStringLiteral("Premiership") << QString()
+                                             << QStringLiteral("Premier");
+        QTest::newRow("single line, pasting") << false << QString() << QStringLiteral("Premiership")
+                                              << QStringLiteral("Premier");
+        QTest::newRow("single line, pasting after typing")
+            << false << QStringLiteral("Ab") << QStringLiteral("Premiership")
+            << QStringLiteral("AbPremi");
+        QTest::newRow("multi-line, typing") << true << QStringLiteral("Premiership") << QString()
+                                            << QStringLiteral("Premier");
+        QTest::newRow("multi-line, pasting") << true << QString() << QStringLiteral("Premiership")
+                                             << QStringLiteral("Premier");
+        QTest::newRow("multi-line, line break counts two")
+            << true << QString() << QStringLiteral("Pre\r\nmiership")
+            << QStringLiteral("Pre\r\nmi");
+        QTest::newRow("multi-line, no half line break at the limit")
+            << true << QStringLiteral("Premie") << QStringLiteral("\nx")
+            << QStringLiteral("Premie");
+    }
+    void typingAndPastingStopAtTheWidth() {
+        QFETCH(bool, multiLine);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        auto box = makeBox(multiLine, 7);
+        box->widget()->show();
+        QTest::keyClicks(box->widget(), typed);
+        if (!pasted.isEmpty()) {
+            paste(*box, pasted);
+        }
+        QCOMPARE(box->fieldText(), expected);
+    }
+
+    void enterInAMultiLineBoxAddsCrLf_data() {
+        QTest::addColumn<FieldTextEdit::NewLineKey>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Enter box, Enter") << FieldTextEdit::NewLineKey::Enter
+                                          << Qt::KeyboardModifiers() << QStringLiteral("ab\r\ncd");
+        QTest::newRow("Enter box, Shift+Enter")
+            << FieldTextEdit::NewLineKey::Enter << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << QStringLiteral("abcd");
+        QTest::newRow("Ctrl+Enter box, Enter") << FieldTextEdit::NewLineKey::CtrlEnter
+                                               << Qt::KeyboardModifiers() << QStringLiteral("abcd");
+        QTest::newRow("Ctrl+Enter box, Ctrl+Enter")
+            << FieldTextEdit::NewLineKey::CtrlEnter << Qt::KeyboardModifiers(Qt::ControlModifier)
+            << QStringLiteral("ab\r\ncd");
+    }
+    void enterInAMultiLineBoxAddsCrLf() {
+        QFETCH(FieldTextEdit::NewLineKey, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, expected);
+        FieldTextEdit box(10, key);
+        box.show();
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Return, modifiers);
+        QTest::keyClicks(&box, QStringLiteral("cd"));
+        QCOMPARE(box.fieldText(), expected);
+    }
+
+    void enterIsRefusedWhenOnlyOneByteIsLeft() {
+        FieldTextEdit box(3, FieldTextEdit::NewLineKey::Enter);
+        box.show();
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.fieldText(), QStringLiteral("ab"));
+        QTest::keyClicks(&box, QStringLiteral("cd"));
+        QCOMPARE(box.fieldText(), QStringLiteral("abc"));
+    }
+
+    void charactersOutsideTheCodePageAreRefused_data() {
+        QTest::addColumn<bool>("multiLine");
+        QTest::newRow("single line") << false;
+        QTest::newRow("multi-line") << true;
+    }
+    void charactersOutsideTheCodePageAreRefused() {
+        QFETCH(bool, multiLine);
+        auto box = makeBox(multiLine, 20);
+        box->widget()->show();
+        typeText(box->widget(), QStringLiteral("Malm\u00F6 \u0141\u00F3d\u017A"));
+        QCOMPARE(box->fieldText(), QStringLiteral("Malm\u00F6 \u00F3d"));
+        paste(*box, QStringLiteral("\u0141\u00F3d\u017A"));
+        QCOMPARE(box->fieldText(), QStringLiteral("Malm\u00F6 \u00F3d"));
+    }
+
+    void screenTextIsCutAtZeroAndWidth_data() {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("fieldText");
+        QTest::addColumn<QString>("shown");
+        const QString zeroInside = QStringLiteral("Cup") + QChar(0) + QStringLiteral("xyz");
+        QTest::newRow("single, zero inside") << false << zeroInside << QStringLiteral("Cup");
+        QTest::newRow("multi, zero inside") << true << zeroInside << QStringLiteral("Cup");
+        QTest::newRow("single, zero first") << false << QString(QChar(0)) + QStringLiteral("Cup")
+                                            << QString();
+        QTest::newRow("single, longer than width")
+            << false << QStringLiteral("Premier League") << QStringLiteral("Premier");
+        QTest::newRow("multi, longer than width")
+            << true << QStringLiteral("Premier League") << QStringLiteral("Premier");
+    }
+    void screenTextIsCutAtZeroAndWidth() {
+        QFETCH(bool, multiLine);
+        QFETCH(QString, fieldText);
+        QFETCH(QString, shown);
+        auto box = makeBox(multiLine, 7);
+        box->setFieldText(fieldText);
+        QCOMPARE(box->fieldText(), shown);
+    }
+
+    // Control bytes show as pictures and come back as the same bytes, so a field saved
+    // unedited writes what it held; CR LF is a line break only in a multi-line box.
+    void controlBytesShowAndComeBackUnchanged_data() {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QString>("fieldText");
+        QTest::addColumn<QString>("shown");
+        const QString text = QStringLiteral("a\tb\nc\rd\r\ne\u00A0f");
+        QTest::newRow("single line") << false << text
+                                     << QStringLiteral("a%1b%2c%3d%3%2e\u00A0f")
+                                            .arg(kTabPicture)
+                                            .arg(kLineFeedPicture)
+                                            .arg(kCarriageReturnPicture);
+        QTest::newRow("multi-line") << true << text
+                                    << QStringLiteral("a%1b%2c%3d\ne\u00A0f")
+                                           .arg(kTabPicture)
+                                           .arg(kLineFeedPicture)
+                                           .arg(kCarriageReturnPicture);
+    }
+    void controlBytesShowAndComeBackUnchanged() {
+        QFETCH(bool, multiLine);
+        QFETCH(QString, fieldText);
+        QFETCH(QString, shown);
+        auto box = makeBox(multiLine, 30);
+        box->setFieldText(fieldText);
+        QCOMPARE(box->shownText(), shown);
+        QCOMPARE(box->fieldText(), fieldText);
+    }
+
+    void pastedControlBytesShowAsPictures() {
+        FieldLineEdit box(10);
+        box.show();
+        paste(box, QStringLiteral("a\tb"));
+        QCOMPARE(box.text(), QStringLiteral("a%1b").arg(kTabPicture));
+        QCOMPARE(box.fieldText(), QStringLiteral("a\tb"));
+    }
+
+    void oneCharacterAtATimeSkipsZeroBytes_data() {
+        QTest::addColumn<bool>("multiLine");
+        QTest::newRow("single line") << false;
+        QTest::newRow("multi-line") << true;
+    }
+    void oneCharacterAtATimeSkipsZeroBytes() {
+        QFETCH(bool, multiLine);
+        auto box = makeBox(multiLine, 4);
+        box->setFieldText(QStringLiteral("old"));
+        box->fillOneCharacterAtATime(QStringLiteral("1") + QChar(0) + QStringLiteral("00"));
+        QCOMPARE(box->fieldText(), QStringLiteral("100"));
+        box->fillOneCharacterAtATime(QStringLiteral("\r\nab"));
+        QCOMPARE(box->fieldText(), QStringLiteral("\r\nab"));
+    }
+
+    void loadPutsTheFieldIntoTheBox() {
+        GameFixture fixture;
+        FieldLineEdit name(26);
+        QVERIFY(LoadFieldText(fixture.path(), Field::at({0x13FD81}, 26), name).ok());
+        QCOMPARE(name.text(), QStringLiteral("Touchline Chief 97/98"));
+        FieldLineEdit version(4);
+        QVERIFY(LoadFieldCharacters(fixture.path(), Field::at({0x145599}, 4), version).ok());
+        QCOMPARE(version.text(), QStringLiteral("100"));
+    }
+};
+
+QTEST_MAIN(TestFieldBoxes)
+#include "tst_field_boxes.moc"
