@@ -52,6 +52,8 @@ QString driveOf(const QString& path, const QStringList& roots) {
     return best;
 }
 
-void setSourceForTesting(std::function<QStringList()> source) { testSource() = std::move(source); }
+void setSourceForTesting(std::function<QStringList()> source) {
+    testSource() = std::move(source);
+}
 
 }  // namespace Drives

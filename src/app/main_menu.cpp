@@ -96,7 +96,9 @@ QPushButton* MainMenu::addButton(const char* name, const QString& caption, int l
     return button;
 }
 
-QString MainMenu::GameFilePath() const { return Text1_->text(); }
+QString MainMenu::GameFilePath() const {
+    return Text1_->text();
+}
 
 void MainMenu::Form_Load(OpenForm& fileSelection) {
     Text1_->setText(fileSelection.fileName());

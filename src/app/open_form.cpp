@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -61,8 +63,10 @@ void OpenForm::createControls() {
         label->setGeometry(geometry);
         return label;
     };
-    lblFileName_ = label("lblFileName", QStringLiteral("File Name:"), twipsRect(120, 120, 1095, 255));
-    lblFileType_ = label("lblFileType", QStringLiteral("File Type:"), twipsRect(120, 2880, 1095, 255));
+    lblFileName_ =
+        label("lblFileName", QStringLiteral("File Name:"), twipsRect(120, 120, 1095, 255));
+    lblFileType_ =
+        label("lblFileType", QStringLiteral("File Type:"), twipsRect(120, 2880, 1095, 255));
     lblDirectories_ =
         label("lblDirectories", QStringLiteral("Directories:"), twipsRect(3000, 120, 1215, 255));
     lblDrive_ = label("lblDrive", QStringLiteral("Drive:"), twipsRect(3000, 2880, 1095, 255));
@@ -96,6 +100,23 @@ void OpenForm::createControls() {
     }
     connect(DirDirectory_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &OpenForm::dirDirectory_Change);
+    // The tree fills in and sorts itself in the background, so after a move to a folder it
+    // is brought back into sight as rows arrive, until the user takes over the tree.
+    revealTimer_ = new QTimer(this);
+    revealTimer_->setSingleShot(true);
+    revealTimer_->setInterval(50);
+    connect(revealTimer_, &QTimer::timeout, this, [this] {
+        DirDirectory_->scrollTo(DirDirectory_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    auto reveal = [this] {
+        if (revealCurrentFolder_) {
+            revealTimer_->start();
+        }
+    };
+    connect(directories_, &QFileSystemModel::rowsInserted, this, reveal);
+    connect(directories_, &QFileSystemModel::layoutChanged, this, reveal);
+    DirDirectory_->installEventFilter(this);
+    DirDirectory_->viewport()->installEventFilter(this);
 
     drvDrive_ = new QComboBox(this);
     drvDrive_->setObjectName(QStringLiteral("drvDrive"));
@@ -150,7 +171,9 @@ bool OpenForm::Form_Load() {
     return true;
 }
 
-QString OpenForm::fileName() const { return txtFileName_->text(); }
+QString OpenForm::fileName() const {
+    return txtFileName_->text();
+}
 
 void OpenForm::setDirectory(const QString& directory) {
     const QModelIndex index = directories_->index(directory);
@@ -160,6 +183,7 @@ void OpenForm::setDirectory(const QString& directory) {
         lblDirName_->setPath(QDir::toNativeSeparators(directory_));
         return;
     }
+    revealCurrentFolder_ = true;
     if (DirDirectory_->currentIndex() == index) {
         dirDirectory_Change();
     } else {
@@ -167,6 +191,19 @@ void OpenForm::setDirectory(const QString& directory) {
         DirDirectory_->setCurrentIndex(index);
     }
     DirDirectory_->scrollTo(index);
+}
+
+bool OpenForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            revealCurrentFolder_ = false;
+            break;
+        default:
+            break;
+    }
+    return ScreenDialog::eventFilter(watched, event);
 }
 
 void OpenForm::showDrive(const QString& root) {
@@ -230,9 +267,13 @@ void OpenForm::filFiles_DblClick() {
     ConfirmGameFile();
 }
 
-void OpenForm::cmdOK_Click() { ConfirmGameFile(); }
+void OpenForm::cmdOK_Click() {
+    ConfirmGameFile();
+}
 
-void OpenForm::cmdCancel_Click() { close(); }
+void OpenForm::cmdCancel_Click() {
+    close();
+}
 
 void OpenForm::ConfirmGameFile() {
     const QString path = txtFileName_->text();
@@ -242,10 +283,11 @@ void OpenForm::ConfirmGameFile() {
     }
     const FileResult<Edition> edition = editionOf(QDir::fromNativeSeparators(path));
     if (!edition.ok()) {
-        MessageBox::show(this,
-                         tr("The size of the chosen file could not be read.\n\nFile: %1\nReason: %2")
-                             .arg(path, edition.error().reason),
-                         QString(), QMessageBox::Warning);
+        MessageBox::show(
+            this,
+            tr("The size of the chosen file could not be read.\n\nFile: %1\nReason: %2")
+                .arg(path, edition.error().reason),
+            QString(), QMessageBox::Warning);
         return;
     }
     switch (edition.value()) {
@@ -261,7 +303,8 @@ void OpenForm::ConfirmGameFile() {
             break;
         case Edition::Other:
             MessageBox::show(
-                this, QStringLiteral("Incorrect filesize. You need the patched version of tc 97/98"));
+                this,
+                QStringLiteral("Incorrect filesize. You need the patched version of tc 97/98"));
             break;
     }
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTimer;
 class QTreeView;
 class PathLabel;
 
@@ -37,6 +38,9 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls();
     void ConfirmGameFile();
@@ -56,6 +60,9 @@ private:
     QComboBox* drvDrive_;
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
+
+    QTimer* revealTimer_;
+    bool revealCurrentFolder_ = false;
 
     QString directory_;
     QString pattern_;

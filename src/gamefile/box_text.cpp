@@ -8,15 +8,21 @@ constexpr char16_t kPictureBase = 0x2400;
 constexpr QChar kCR = QChar(0x0D);
 constexpr QChar kLF = QChar(0x0A);
 
-bool isControlByte(QChar character) { return character.unicode() >= 1 && character.unicode() < 32; }
+bool isControlByte(QChar character) {
+    return character.unicode() >= 1 && character.unicode() < 32;
+}
 
 bool isControlPicture(QChar character) {
     return character.unicode() > kPictureBase && character.unicode() < kPictureBase + 32;
 }
 
-QChar picture(QChar control) { return QChar(char16_t(kPictureBase + control.unicode())); }
+QChar picture(QChar control) {
+    return QChar(char16_t(kPictureBase + control.unicode()));
+}
 
-QChar control(QChar picture) { return QChar(char16_t(picture.unicode() - kPictureBase)); }
+QChar control(QChar picture) {
+    return QChar(char16_t(picture.unicode() - kPictureBase));
+}
 
 }  // namespace
 
@@ -27,8 +33,8 @@ QString fromField(const QString& fieldText, BoxLines lines) {
     shown.reserve(fieldText.size());
     for (qsizetype i = 0; i < fieldText.size(); ++i) {
         const QChar character = fieldText.at(i);
-        if (lines == BoxLines::Multi && character == kCR &&
-            i + 1 < fieldText.size() && fieldText.at(i + 1) == kLF) {
+        if (lines == BoxLines::Multi && character == kCR && i + 1 < fieldText.size() &&
+            fieldText.at(i + 1) == kLF) {
             shown.append(QChar(u'\n'));
             ++i;
         } else if (isControlByte(character)) {

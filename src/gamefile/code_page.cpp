@@ -36,7 +36,9 @@ std::optional<uchar> toByte(QChar character) {
     return std::nullopt;
 }
 
-bool canWrite(QChar character) { return toByte(character).has_value(); }
+bool canWrite(QChar character) {
+    return toByte(character).has_value();
+}
 
 QString decode(const QByteArray& bytes) {
     QString text;

@@ -27,7 +27,9 @@ void setGameFileDeviceFactory(GameFileDeviceFactory factory) {
 
 GameFile::GameFile(QString path) : path_(std::move(path)) {}
 
-GameFile::~GameFile() { close(); }
+GameFile::~GameFile() {
+    close();
+}
 
 FileResult<> GameFile::open() {
     close();
@@ -116,4 +118,6 @@ QString unwritableTextReason(const QString& text) {
         .arg(text, character);
 }
 
-FileError GameFile::failure(const QString& reason) const { return FileError{path_, reason}; }
+FileError GameFile::failure(const QString& reason) const {
+    return FileError{path_, reason};
+}

@@ -6,7 +6,9 @@ void FieldBox::setFieldText(const QString& fieldText) {
     setBoxText(BoxText::fromField(BoxText::cutToBox(fieldText, width_), lines_));
 }
 
-QString FieldBox::fieldText() const { return BoxText::toField(shownText(), lines_); }
+QString FieldBox::fieldText() const {
+    return BoxText::toField(shownText(), lines_);
+}
 
 void FieldBox::fillOneCharacterAtATime(const QString& fieldText) {
     setBoxText(QString());

@@ -9,7 +9,9 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("FieldRows", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("FieldRows", text);
+}
 
 }  // namespace
 
@@ -45,11 +47,12 @@ QString SaveFailure::prompt() const {
     QString prompt = tr("The changes could not all be saved to the game file.\n\n"
                         "File: %1\nReason: %2\n\n")
                          .arg(QDir::toNativeSeparators(error.path), error.reason);
-    prompt += saved.isEmpty() ? tr("Nothing was saved.")
-                              : tr("Saved before the failure: %1").arg(saved.join(QStringLiteral(", ")));
+    prompt += saved.isEmpty()
+                  ? tr("Nothing was saved.")
+                  : tr("Saved before the failure: %1").arg(saved.join(QStringLiteral(", ")));
     prompt += QStringLiteral("\n") + tr("Not saved: %1").arg(notSaved.join(QStringLiteral(", ")));
-    prompt += QStringLiteral("\n\n") +
-              tr("Your texts are still on the screen, so you can try again.");
+    prompt +=
+        QStringLiteral("\n\n") + tr("Your texts are still on the screen, so you can try again.");
     return prompt;
 }
 

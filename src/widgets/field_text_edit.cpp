@@ -41,7 +41,9 @@ FieldTextEdit::FieldTextEdit(int width, NewLineKey newLineKey, QWidget* parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-QString FieldTextEdit::shownText() const { return withNewLines(document()->toRawText()); }
+QString FieldTextEdit::shownText() const {
+    return withNewLines(document()->toRawText());
+}
 
 void FieldTextEdit::setBoxText(const QString& text) {
     setPlainText(text);
@@ -99,9 +101,8 @@ void FieldTextEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString typed = event->text();
     const bool printable =
-        !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar character) {
-            return character.isPrint();
-        });
+        !typed.isEmpty() && std::all_of(typed.begin(), typed.end(),
+                                        [](QChar character) { return character.isPrint(); });
     if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         insertChecked(typed, false);
         event->accept();

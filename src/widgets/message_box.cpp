@@ -6,9 +6,13 @@ namespace {
 Recorder* activeRecorder = nullptr;
 }
 
-Recorder::Recorder() { activeRecorder = this; }
+Recorder::Recorder() {
+    activeRecorder = this;
+}
 
-Recorder::~Recorder() { activeRecorder = nullptr; }
+Recorder::~Recorder() {
+    activeRecorder = nullptr;
+}
 
 QStringList Recorder::prompts() const {
     QStringList prompts;

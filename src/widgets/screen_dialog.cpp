@@ -8,8 +8,7 @@
 #include <QScreen>
 
 ScreenDialog::ScreenDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-}
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {}
 
 void ScreenDialog::setDefaultButton(QPushButton* button) {
     if (defaultButton_) {
@@ -21,9 +20,13 @@ void ScreenDialog::setDefaultButton(QPushButton* button) {
     }
 }
 
-void ScreenDialog::setCancelButton(QPushButton* button) { cancelButton_ = button; }
+void ScreenDialog::setCancelButton(QPushButton* button) {
+    cancelButton_ = button;
+}
 
-void ScreenDialog::setClientSize(QSize size) { setFixedSize(size); }
+void ScreenDialog::setClientSize(QSize size) {
+    setFixedSize(size);
+}
 
 bool ScreenDialog::openModal() {
     if (!Form_Load()) {

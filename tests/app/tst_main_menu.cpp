@@ -44,7 +44,8 @@ private slots:
         QPointer<OpenForm> form = new OpenForm();
         form->show();
         auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
-        files->setCurrentItem(files->findItems(QStringLiteral("tc2e.exe"), Qt::MatchExactly).first());
+        files->setCurrentItem(
+            files->findItems(QStringLiteral("tc2e.exe"), Qt::MatchExactly).first());
         MessageBox::Recorder messages;
         form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         if (!QTest::qWaitFor([&] { return form.isNull(); })) {
@@ -91,11 +92,16 @@ private slots:
         MainMenu* menu = openMenu();
         QVERIFY(menu);
         const QList<QPair<QString, QString>> buttons = {
-            {"Command4", "&Exit"},          {"Command5", "&About"},
-            {"Command6", "&Leagues"},       {"Command3", "&Game Info"},
-            {"injuriesbut", "&Player Injuries"}, {"fanbutton", "&Fan Club"},
-            {"pics", "&Startup Pics"},      {"creditsbut", "&Credits"},
-            {"Command1", "Sa&ved Games"},   {"Command2", "&Wage Limit"},
+            {"Command4", "&Exit"},
+            {"Command5", "&About"},
+            {"Command6", "&Leagues"},
+            {"Command3", "&Game Info"},
+            {"injuriesbut", "&Player Injuries"},
+            {"fanbutton", "&Fan Club"},
+            {"pics", "&Startup Pics"},
+            {"creditsbut", "&Credits"},
+            {"Command1", "Sa&ved Games"},
+            {"Command2", "&Wage Limit"},
         };
         QWidget* previous = nullptr;
         for (const auto& [name, caption] : buttons) {

@@ -54,9 +54,12 @@ private slots:
     void init() {
         QVERIFY(folder_.isValid());
         writeFile(folder_.filePath(QStringLiteral("tc2e.exe")), GameFixture::edition16Bytes());
-        writeFile(folder_.filePath(QStringLiteral("TC2E_Eight.EXE")), QByteArray(kEdition8Length, 'x'));
-        writeFile(folder_.filePath(QStringLiteral("tc2e_short.exe")), QByteArray(kEdition16Length - 1, 'x'));
-        writeFile(folder_.filePath(QStringLiteral("other.exe")), QByteArray(kEdition16Length + 1, 'x'));
+        writeFile(folder_.filePath(QStringLiteral("TC2E_Eight.EXE")),
+                  QByteArray(kEdition8Length, 'x'));
+        writeFile(folder_.filePath(QStringLiteral("tc2e_short.exe")),
+                  QByteArray(kEdition16Length - 1, 'x'));
+        writeFile(folder_.filePath(QStringLiteral("other.exe")),
+                  QByteArray(kEdition16Length + 1, 'x'));
         writeFile(folder_.filePath(QStringLiteral("readme.txt")), QByteArray("hello"));
         QVERIFY(QDir().mkpath(folder_.filePath(QStringLiteral("sub"))));
         writeFile(folder_.filePath(QStringLiteral("sub/tc2e_sub.exe")), QByteArray("x"));
@@ -84,7 +87,8 @@ private slots:
         types->setCurrentIndex(0);
         QCOMPARE(listed(form).size(), 5);
         types->setCurrentIndex(2);
-        QCOMPARE(listed(form), QStringList({"other.exe", "tc2e.exe", "TC2E_Eight.EXE", "tc2e_short.exe"}));
+        QCOMPARE(listed(form),
+                 QStringList({"other.exe", "tc2e.exe", "TC2E_Eight.EXE", "tc2e_short.exe"}));
     }
 
     void selectingAFileGivesItsFullPath() {
@@ -121,10 +125,13 @@ private slots:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<bool>("menuOpens");
         QTest::newRow("nothing selected") << QString() << "You must first select a file!" << false;
-        QTest::newRow("16 MB edition") << "tc2e.exe" << "You selected the 16MB version for editing" << true;
-        QTest::newRow("8 MB edition") << "TC2E_Eight.EXE" << "The 8MB version is not complete yet!" << false;
+        QTest::newRow("16 MB edition") << "tc2e.exe"
+                                       << "You selected the 16MB version for editing" << true;
+        QTest::newRow("8 MB edition") << "TC2E_Eight.EXE"
+                                      << "The 8MB version is not complete yet!" << false;
         QTest::newRow("one byte short")
-            << "tc2e_short.exe" << "Incorrect filesize. You need the patched version of tc 97/98" << false;
+            << "tc2e_short.exe"
+            << "Incorrect filesize. You need the patched version of tc 97/98" << false;
     }
     void confirmingTellsTheEdition() {
         QFETCH(QString, name);
@@ -168,7 +175,8 @@ private slots:
         QPointer<OpenForm> form = new OpenForm();
         form->show();
         auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
-        QListWidgetItem* item = files->findItems(QStringLiteral("TC2E_Eight.EXE"), Qt::MatchExactly).first();
+        QListWidgetItem* item =
+            files->findItems(QStringLiteral("TC2E_Eight.EXE"), Qt::MatchExactly).first();
         MessageBox::Recorder messages;
         const QPoint centre = files->visualItemRect(item).center();
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, centre);
@@ -181,10 +189,13 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("confirms");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("Enter in the file list") << "filFiles" << int(Qt::Key_Return) << true << false;
-        QTest::newRow("Enter on the type list") << "cboFileType" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Enter in the file list")
+            << "filFiles" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Enter on the type list")
+            << "cboFileType" << int(Qt::Key_Return) << true << false;
         QTest::newRow("Enter on Cancel") << "cmdCancel" << int(Qt::Key_Return) << false << true;
-        QTest::newRow("Escape in the file list") << "filFiles" << int(Qt::Key_Escape) << false << true;
+        QTest::newRow("Escape in the file list")
+            << "filFiles" << int(Qt::Key_Escape) << false << true;
         QTest::newRow("Escape on Open") << "cmdOK" << int(Qt::Key_Escape) << false << true;
     }
     void keysConfirmAndCancel() {

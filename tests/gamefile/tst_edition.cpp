@@ -31,8 +31,8 @@ private slots:
     void unreadableLengthNamesTheReason_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << QStringLiteral("gone.exe")
-                                      << QStringLiteral("No such file or directory");
+        QTest::newRow("missing file")
+            << QStringLiteral("gone.exe") << QStringLiteral("No such file or directory");
         QTest::newRow("directory") << QString() << QStringLiteral("this is a folder, not a file");
     }
     void unreadableLengthNamesTheReason() {

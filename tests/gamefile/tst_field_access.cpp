@@ -31,7 +31,8 @@ private slots:
             << QByteArray("\0Premier League\0", 16) << true << QString() << kSpaces16;
         QTest::newRow("empty text writes n spaces") << premier << false << QString() << kSpaces16;
         QTest::newRow("n characters write no space")
-            << premier << false << QStringLiteral("Allsvenskan Div1") << QByteArray("Allsvenskan Div1");
+            << premier << false << QStringLiteral("Allsvenskan Div1")
+            << QByteArray("Allsvenskan Div1");
         QTest::newRow("bytes 0x80 to 0xFF round-trip")
             << QByteArray("\x80\x9F\xA0\xC5\xE5\xF6\xFF\x81\x8D\x8F\x90\x9D\0\0\0\0", 16) << true
             << QString() << QByteArray("\x80\x9F\xA0\xC5\xE5\xF6\xFF\x81\x8D\x8F\x90\x9D    ", 16);
@@ -50,7 +51,8 @@ private slots:
         QCOMPARE(loaded.value(), CodePage::decode(stored));
         const QString saved = unchanged ? BoxText::cutToBox(loaded.value(), field.width) : text;
         QVERIFY(SaveFieldText(fixture.path(), field, saved).ok());
-        COMPARE_FILE(fixture.current(), withBytes(fixture.original(), field.readPosition, expected));
+        COMPARE_FILE(fixture.current(),
+                     withBytes(fixture.original(), field.readPosition, expected));
     }
 
     void twoCopiesThatDifferedEndTheSame() {
@@ -90,13 +92,15 @@ private slots:
             << QStringLiteral("the text \"Nationalities\" is longer than the field's 7 bytes");
         QTest::newRow("outside the code page")
             << QStringLiteral("Polska\u0141")
-            << QStringLiteral("the text \"Polska\u0141\" holds \"\u0141\", which the game cannot store");
+            << QStringLiteral(
+                   "the text \"Polska\u0141\" holds \"\u0141\", which the game cannot store");
     }
     void textsThatDoNotFitAreRefusedBeforeWriting() {
         QFETCH(QString, text);
         QFETCH(QString, reason);
         GameFixture fixture;
-        const FileResult<> saved = SaveFieldText(fixture.path(), Field::at({0x1452F9, 0x1424C5}, 7), text);
+        const FileResult<> saved =
+            SaveFieldText(fixture.path(), Field::at({0x1452F9, 0x1424C5}, 7), text);
         QVERIFY(!saved.ok());
         QCOMPARE(saved.error().reason, reason);
         COMPARE_FILE(fixture.current(), fixture.original());
@@ -139,8 +143,8 @@ private slots:
     void failedWriteIsReported() {
         GameFixture fixture;
         const FailingWrites disk(20);
-        const FileResult<> saved =
-            SaveFieldText(fixture.path(), Field::at({0x1401EF, 0x14EB71}, 16), QStringLiteral("Cup"));
+        const FileResult<> saved = SaveFieldText(
+            fixture.path(), Field::at({0x1401EF, 0x14EB71}, 16), QStringLiteral("Cup"));
         QVERIFY(!saved.ok());
         QCOMPARE(saved.error().reason, QStringLiteral("No space left on device"));
         QCOMPARE(disk.written(), qint64(16));

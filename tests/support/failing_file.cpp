@@ -35,4 +35,6 @@ FailingWrites::FailingWrites(qint64 budget) : written_(std::make_shared<qint64>(
     });
 }
 
-FailingWrites::~FailingWrites() { setGameFileDeviceFactory({}); }
+FailingWrites::~FailingWrites() {
+    setGameFileDeviceFactory({});
+}

@@ -17,7 +17,9 @@ struct KnownText {
 const KnownText kKnownTexts[] = {
     // Game info: name (26), version (4), year (4), language (3).
     {0x13FD81, QByteArray("Touchline Chief 97/98\0\0\0\0\0", 26)},
-    {0x145599, QByteArray("1\0" "00", 4)},
+    {0x145599, QByteArray("1\0"
+                          "00",
+                          4)},
     {0x1455A1, QByteArray("1997", 4)},
     {0x1455AA, QByteArray("ENG", 3)},
     // English competitions: nationality (7) at both copies, premier league (16).
@@ -91,7 +93,8 @@ QByteArray firstDifference(const QByteArray& actual, const QByteArray& expected)
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         qFatal("cannot write the fixture %s", qPrintable(path));
     }
 }

@@ -44,8 +44,8 @@ QByteArray firstDifference(const QByteArray& actual, const QByteArray& expected)
 // Writes bytes to a new file at path.
 void writeFile(const QString& path, const QByteArray& bytes);
 
-#define COMPARE_FILE(actual, expected)                                      \
-    do {                                                                    \
+#define COMPARE_FILE(actual, expected)                                        \
+    do {                                                                      \
         const QByteArray difference_ = firstDifference((actual), (expected)); \
-        QVERIFY2(difference_.isEmpty(), difference_.constData());           \
+        QVERIFY2(difference_.isEmpty(), difference_.constData());             \
     } while (false)

@@ -40,15 +40,24 @@ private slots:
         QTest::addColumn<int>("saves");
         QTest::addColumn<int>("cancels");
         // No default button: Enter in a box does nothing (Qt would press the first button).
-        QTest::newRow("no default, Enter in box") << "line" << false << false << int(Qt::Key_Return) << 0 << 0;
-        QTest::newRow("no default, Enter on Save") << "save" << false << false << int(Qt::Key_Return) << 1 << 0;
-        QTest::newRow("no default, Enter on Cancel") << "cancel" << false << false << int(Qt::Key_Enter) << 0 << 1;
-        QTest::newRow("Cancel default, Enter in box") << "line" << true << false << int(Qt::Key_Return) << 0 << 1;
-        QTest::newRow("Cancel default, Enter in multi-line box") << "text" << true << false << int(Qt::Key_Return) << 0 << 1;
-        QTest::newRow("Cancel default, Enter on Save") << "save" << true << false << int(Qt::Key_Return) << 1 << 0;
-        QTest::newRow("no cancel key, Escape") << "line" << true << false << int(Qt::Key_Escape) << 0 << 0;
-        QTest::newRow("cancel key, Escape in box") << "line" << false << true << int(Qt::Key_Escape) << 0 << 1;
-        QTest::newRow("cancel key, Escape on Save") << "save" << false << true << int(Qt::Key_Escape) << 0 << 1;
+        QTest::newRow("no default, Enter in box")
+            << "line" << false << false << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("no default, Enter on Save")
+            << "save" << false << false << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("no default, Enter on Cancel")
+            << "cancel" << false << false << int(Qt::Key_Enter) << 0 << 1;
+        QTest::newRow("Cancel default, Enter in box")
+            << "line" << true << false << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("Cancel default, Enter in multi-line box")
+            << "text" << true << false << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("Cancel default, Enter on Save")
+            << "save" << true << false << int(Qt::Key_Return) << 1 << 0;
+        QTest::newRow("no cancel key, Escape")
+            << "line" << true << false << int(Qt::Key_Escape) << 0 << 0;
+        QTest::newRow("cancel key, Escape in box")
+            << "line" << false << true << int(Qt::Key_Escape) << 0 << 1;
+        QTest::newRow("cancel key, Escape on Save")
+            << "save" << false << true << int(Qt::Key_Escape) << 0 << 1;
     }
     void enterAndEscapeFollowTheScreensButtons() {
         QFETCH(QString, focus);

@@ -14,8 +14,8 @@ const QChar kTabPicture(0x2409);
 const QChar kLineFeedPicture(0x240A);
 const QChar kCarriageReturnPicture(0x240D);
 
-std::unique_ptr<FieldBox> makeBox(bool multiLine, int width,
-                                  FieldTextEdit::NewLineKey key = FieldTextEdit::NewLineKey::Enter) {
+std::unique_ptr<FieldBox> makeBox(
+    bool multiLine, int width, FieldTextEdit::NewLineKey key = FieldTextEdit::NewLineKey::Enter) {
     if (multiLine) {
         return std::make_unique<FieldTextEdit>(width, key);
     }
@@ -37,17 +37,17 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("single line, typing") << false << QStringLiteral("Premiership") << QString()
-                                             << QStringLiteral("Premier");
-        QTest::newRow("single line, pasting") << false << QString() << QStringLiteral("Premiership")
-                                              << QStringLiteral("Premier");
+        QTest::newRow("single line, typing")
+            << false << QStringLiteral("Premiership") << QString() << QStringLiteral("Premier");
+        QTest::newRow("single line, pasting")
+            << false << QString() << QStringLiteral("Premiership") << QStringLiteral("Premier");
         QTest::newRow("single line, pasting after typing")
             << false << QStringLiteral("Ab") << QStringLiteral("Premiership")
             << QStringLiteral("AbPremi");
-        QTest::newRow("multi-line, typing") << true << QStringLiteral("Premiership") << QString()
-                                            << QStringLiteral("Premier");
-        QTest::newRow("multi-line, pasting") << true << QString() << QStringLiteral("Premiership")
-                                             << QStringLiteral("Premier");
+        QTest::newRow("multi-line, typing")
+            << true << QStringLiteral("Premiership") << QString() << QStringLiteral("Premier");
+        QTest::newRow("multi-line, pasting")
+            << true << QString() << QStringLiteral("Premiership") << QStringLiteral("Premier");
         QTest::newRow("multi-line, line break counts two")
             << true << QString() << QStringLiteral("Pre\r\nmiership")
             << QStringLiteral("Pre\r\nmi");
@@ -128,8 +128,8 @@ private slots:
         const QString zeroInside = QStringLiteral("Cup") + QChar(0) + QStringLiteral("xyz");
         QTest::newRow("single, zero inside") << false << zeroInside << QStringLiteral("Cup");
         QTest::newRow("multi, zero inside") << true << zeroInside << QStringLiteral("Cup");
-        QTest::newRow("single, zero first") << false << QString(QChar(0)) + QStringLiteral("Cup")
-                                            << QString();
+        QTest::newRow("single, zero first")
+            << false << QString(QChar(0)) + QStringLiteral("Cup") << QString();
         QTest::newRow("single, longer than width")
             << false << QStringLiteral("Premier League") << QStringLiteral("Premier");
         QTest::newRow("multi, longer than width")
