@@ -11,7 +11,7 @@ void setUpApplication(QApplication& application) {
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QApplication::setWindowIcon(Artwork::applicationIcon());
     // The screens are laid out in fixed pixels for a small sans-serif font.
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(8);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.5);
     application.setFont(font);
 }

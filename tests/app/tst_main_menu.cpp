@@ -1,5 +1,6 @@
-#include "drives.h"
+#include "application.h"
 #include "game_fixture.h"
+#include "layout_check.h"
 #include "main_menu.h"
 #include "message_box.h"
 #include "open_form.h"
@@ -30,6 +31,7 @@ QList<QWidget*> visibleWindows() {
 class TestMainMenu : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { setUpApplication(*qApp); }
     void init() { QVERIFY(QDir::setCurrent(fixture_.folder())); }
 
     void cleanup() {
@@ -113,6 +115,14 @@ private slots:
             }
             previous = button;
         }
+    }
+
+    void noCaptionIsCutOff() {
+        MainMenu* menu = openMenu();
+        QVERIFY(menu);
+        QCOMPARE(clippedCaptions(menu), QStringList());
+        OpenForm form;
+        QCOMPARE(clippedCaptions(&form), QStringList());
     }
 
 private:
