@@ -1,9 +1,11 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-normal test-asan clean format
+.PHONY: deps build run test test-normal test-asan fuzz-build fuzz fuzz-smoke clean format
 
 deps:
 	./scripts/install-deps.sh
@@ -18,6 +20,7 @@ run: build
 test: deps
 	$(MAKE) test-normal
 	$(MAKE) test-asan
+	$(MAKE) fuzz-smoke
 
 test-normal:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -29,8 +32,28 @@ test-asan:
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
+fuzz-build:
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each patch reader under libFuzzer, ASan and UBSan, from its seed corpus, for FUZZ_SECONDS.
+fuzz: deps fuzz-build
+	for format in bps ips; do \
+		mkdir -p $(FUZZ_DIR)/corpus-$$format && \
+		./$(FUZZ_DIR)/tests/fuzz/fuzz_$$format -max_total_time=$(FUZZ_SECONDS) \
+			$(FUZZ_DIR)/corpus-$$format tests/fuzz/corpus/$$format || exit 1; \
+	done
+
+# A short run of each reader, part of the test command.
+fuzz-smoke: fuzz-build
+	for format in bps ips; do \
+		rm -rf $(FUZZ_DIR)/smoke-$$format && mkdir -p $(FUZZ_DIR)/smoke-$$format && \
+		./$(FUZZ_DIR)/tests/fuzz/fuzz_$$format -runs=200000 -seed=1 \
+			$(FUZZ_DIR)/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
+	done
+
 format:
 	find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
