@@ -5,7 +5,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-normal test-asan fuzz-build fuzz fuzz-smoke clean format
+.PHONY: deps build run test test-normal test-asan fuzz-build fuzz fuzz-smoke bench clean format
 
 deps:
 	./scripts/install-deps.sh
@@ -52,8 +52,12 @@ fuzz-smoke: fuzz-build
 			$(FUZZ_DIR)/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
 	done
 
+# Patch making and applying beside xdelta3 and bsdiff; not part of the tests.
+bench: deps
+	./bench/patch-bench.sh
+
 format:
 	find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-bench

@@ -1,0 +1,95 @@
+// The patch maker and applier alone, as whole processes a benchmark can time beside other
+// tools: `pair DIR` writes a 1.4 MB original and a copy with 200 scattered field edits,
+// `make ORIGINAL CHANGED PATCH` writes a BPS or IPS patch (by the patch's extension), and
+// `apply ORIGINAL PATCH OUT` writes the patched file.
+#include "bps.h"
+#include "edition.h"
+#include "ips.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        std::exit(2);
+    }
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        std::exit(2);
+    }
+}
+
+int fail(const PatchProblem& problem) {
+    std::fprintf(stderr, "%s\n", qPrintable(problem.message));
+    return 1;
+}
+
+int writePair(const QString& folder) {
+    QRandomGenerator random(1998);
+    QByteArray original(kEdition16Length, '\0');
+    for (char& byte : original) {
+        byte = char(random.bounded(256));
+    }
+    QByteArray changed = original;
+    for (int edit = 0; edit < 200; ++edit) {
+        const qsizetype at = 0x13F000 + random.bounded(0x10000);
+        const int width = 4 + random.bounded(30);
+        for (int i = 0; i < width; ++i) {
+            changed[at + i] = char('A' + random.bounded(26));
+        }
+    }
+    writeAll(folder + QStringLiteral("/original.bin"), original);
+    writeAll(folder + QStringLiteral("/changed.bin"), changed);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("pair")) {
+        return writePair(args[1]);
+    }
+    if (args.size() == 4 && args[0] == QLatin1String("make")) {
+        const QByteArray original = readAll(args[1]);
+        const QByteArray changed = readAll(args[2]);
+        if (args[3].endsWith(QLatin1String(".ips"))) {
+            const PatchResult<QByteArray> patch = Ips::make(original, changed);
+            if (!patch.ok()) {
+                return fail(patch.error());
+            }
+            writeAll(args[3], patch.value());
+        } else {
+            writeAll(args[3], Bps::make(original, changed));
+        }
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == QLatin1String("apply")) {
+        const QByteArray original = readAll(args[1]);
+        const QByteArray patch = readAll(args[2]);
+        const PatchResult<QByteArray> made = args[2].endsWith(QLatin1String(".ips"))
+                                                 ? Ips::apply(patch, original)
+                                                 : Bps::apply(patch, original);
+        if (!made.ok()) {
+            return fail(made.error());
+        }
+        writeAll(args[3], made.value());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s pair DIR | make ORIGINAL CHANGED PATCH | apply ORIGINAL PATCH OUT\n",
+                 argv[0]);
+    return 1;
+}
