@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 FieldBox* makeBox(BoxKind kind, int width, QWidget* parent) {
