@@ -2,9 +2,13 @@
 
 #include "artwork.h"
 #include "button_keys.h"
+#include "credits_screen.h"
+#include "fan_club_screen.h"
+#include "game_info_screen.h"
 #include "open_form.h"
 #include "path_display.h"
 #include "screen_dialog.h"
+#include "startup_pictures_screen.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -28,11 +32,11 @@ constexpr MenuButton kButtons[] = {
     {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
     {"Command5", "&About", 1080, 2760, nullptr},
     {"Command6", "&Leagues", 240, 240, nullptr},
-    {"Command3", "&Game Info", 240, 1080, nullptr},
+    {"Command3", "&Game Info", 240, 1080, &MainMenu::Command3_Click},
     {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
-    {"fanbutton", "&Fan Club", 3840, 240, nullptr},
-    {"pics", "&Startup Pics", 2040, 1080, nullptr},
-    {"creditsbut", "&Credits", 3840, 1080, nullptr},
+    {"fanbutton", "&Fan Club", 3840, 240, &MainMenu::fanbutton_Click},
+    {"pics", "&Startup Pics", 2040, 1080, &MainMenu::pics_Click},
+    {"creditsbut", "&Credits", 3840, 1080, &MainMenu::creditsbut_Click},
     {"Command1", "Sa&ved Games", 3840, 1920, nullptr},
     {"Command2", "&Wage Limit", 240, 1920, nullptr},
 };
@@ -108,6 +112,26 @@ void MainMenu::Form_Load(OpenForm& fileSelection) {
 void MainMenu::Command4_Click() {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+void MainMenu::Command3_Click() {
+    GameInfoScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::fanbutton_Click() {
+    FanClubScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::pics_Click() {
+    StartupPicturesScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::creditsbut_Click() {
+    CreditsScreen screen(GameFilePath(), this);
+    screen.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

@@ -22,6 +22,10 @@ public:
 
 public slots:
     void Command4_Click();
+    void Command3_Click();
+    void fanbutton_Click();
+    void pics_Click();
+    void creditsbut_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

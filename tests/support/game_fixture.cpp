@@ -26,6 +26,22 @@ const KnownText kKnownTexts[] = {
     {0x1452F9, QByteArray("English", 7)},
     {0x1424C5, QByteArray("English", 7)},
     {0x1401B5, QByteArray("Premier League\0\0", 16)},
+    // Credits, fan club and startup pictures: DOS credits (34), website (37), quit message
+    // (179), who made the game (22), company (18); button caption (11), web address (27),
+    // main text (334), title (37); developer logo (6) and publisher logo (5), each followed
+    // by its extension, which is not a field.
+    {0x14130A, QByteArray("Thanks for playing\r\nSee you\0\0\0\0\0\0\0", 34)},
+    {0x14119D, QByteArray("www.touchline.example\t\xE9t\xE9\0old\0\0\0\0\0\0\0\0", 37)},
+    {0x1411DF, QByteArray("Goodbye!\r\nlone LF\nlone CR\rend").leftJustified(179, '.')},
+    {0x141299, QByteArray("Touchline Chief team\0\0", 22)},
+    {0x1412B1, QByteArray("Chief Software Ltd", 18)},
+    {0x140855, QByteArray("Fan Club\0\0\0", 11)},
+    {0x1408B1, QByteArray("www.fans.example").leftJustified(27, '\0')},
+    {0x1408CD,
+     QByteArray("Welcome to the fan club!\r\nWrite here.\0more", 42).leftJustified(334, '\0')},
+    {0x140A25, QByteArray("Official Fan Club").leftJustified(37, '\0')},
+    {0x14556D, QByteArray("devlgo.pcx", 10)},
+    {0x145579, QByteArray("pub\0\0.pcx", 9)},
 };
 
 }  // namespace
