@@ -2,10 +2,13 @@
 
 #include "artwork.h"
 #include "button_keys.h"
+#include "injury_remover.h"
 #include "open_form.h"
 #include "path_display.h"
+#include "saved_game_renamer.h"
 #include "screen_dialog.h"
 #include "twips.h"
+#include "wage_limit_screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,12 +32,12 @@ constexpr MenuButton kButtons[] = {
     {"Command5", "&About", 1080, 2760, nullptr},
     {"Command6", "&Leagues", 240, 240, nullptr},
     {"Command3", "&Game Info", 240, 1080, nullptr},
-    {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
+    {"injuriesbut", "&Player Injuries", 2040, 240, &MainMenu::injuriesbut_Click},
     {"fanbutton", "&Fan Club", 3840, 240, nullptr},
     {"pics", "&Startup Pics", 2040, 1080, nullptr},
     {"creditsbut", "&Credits", 3840, 1080, nullptr},
-    {"Command1", "Sa&ved Games", 3840, 1920, nullptr},
-    {"Command2", "&Wage Limit", 240, 1920, nullptr},
+    {"Command1", "Sa&ved Games", 3840, 1920, &MainMenu::Command1_Click},
+    {"Command2", "&Wage Limit", 240, 1920, &MainMenu::Command2_Click},
 };
 
 }  // namespace
@@ -108,6 +111,21 @@ void MainMenu::Form_Load(OpenForm& fileSelection) {
 void MainMenu::Command4_Click() {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+void MainMenu::injuriesbut_Click() {
+    InjuryRemover screen([this] { return GameFilePath(); }, this);
+    screen.openModal();
+}
+
+void MainMenu::Command2_Click() {
+    WageLimitScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::Command1_Click() {
+    SavedGameRenamer screen(this);
+    screen.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

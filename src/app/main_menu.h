@@ -22,6 +22,9 @@ public:
 
 public slots:
     void Command4_Click();
+    void injuriesbut_Click();
+    void Command2_Click();
+    void Command1_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
