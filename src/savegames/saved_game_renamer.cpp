@@ -6,6 +6,7 @@
 #include "twips.h"
 
 #include <QDir>
+#include <QFont>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,10 +57,20 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
     setClientSize(twipsSize(6690, 5025));
 
     addFrame("Frame1", QStringLiteral("Welcome"), 120, 120, 6495, 1935);
-    auto* instructions = new QPlainTextEdit(kInstructions, this);
+    auto* instructions = new QPlainTextEdit(this);
     instructions->setObjectName(QStringLiteral("Text2"));
     instructions->setGeometry(twipsRect(240, 360, 6255, 1575));
     instructions->setReadOnly(true);
+    instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The instructions are laid out to fit the box whole, without a scroll bar: with the usual
+    // margins and spacing the first line would wrap and the last lines, which explain empty
+    // boxes, would be out of sight.
+    instructions->document()->setDocumentMargin(2);
+    QFont narrower = instructions->font();
+    narrower.setLetterSpacing(QFont::PercentageSpacing, 96);
+    instructions->setFont(narrower);
+    instructions->setPlainText(kInstructions);
 
     for (const IndexColumn& column : kColumns) {
         addFrame(column.frameName, QString::fromLatin1(column.frameCaption), column.frameLeft, 2160,
@@ -91,6 +102,10 @@ void SavedGameRenamer::addFrame(const char* name, const QString& caption, int le
     auto* frame = new QGroupBox(caption, this);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(twipsRect(left, top, width, height));
+    // The caption sits in the frame's top line, so the boxes placed just below it stay clear.
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     frame->lower();
 }
 

@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <optional>
 
@@ -224,6 +226,15 @@ private slots:
         QCOMPARE(screen.objectName(), QStringLiteral("SaveGame"));
         QCOMPARE(screen.windowTitle(), QStringLiteral("Saved Game File Renamer!"));
         QCOMPARE(clippedCaptions(&screen), QStringList());
+        // The instructions show whole, with no part scrolled out of sight.
+        screen.show();
+        auto* instructions = screen.findChild<QPlainTextEdit*>("Text2");
+        QVERIFY(instructions->toPlainText().endsWith("in your TC 97/98 directory.\n"));
+        QTextDocument* text = instructions->document();
+        const QTextCursor lastWord =
+            text->find("directory.", text->characterCount() - 1, QTextDocument::FindBackward);
+        QVERIFY(!lastWord.isNull());
+        QVERIFY(instructions->cursorRect(lastWord).bottom() < instructions->viewport()->height());
     }
 
 private:
