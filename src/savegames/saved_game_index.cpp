@@ -22,10 +22,10 @@ QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
     if (matches.isEmpty()) {
         return QString();
     }
-    // The game itself reads and writes this file, and on a folder shared with a system that
-    // ignores letter case it finds the name as the game spells it. Where a second spelling sits
-    // beside it, the game's own is the one it really uses; taking it for both loading and
-    // saving also means the names shown are the names saved over.
+    // Here two files can differ only in letter case, where the game's own system would see one.
+    // The game names the file exactly so, so that spelling is the one its saved games belong to
+    // and any other is most likely a stray copy. Loading and saving both come through here, so
+    // whichever is chosen, the names shown are the names saved over.
     return folder.filePath(matches.contains(exact) ? exact : matches.first());
 }
 
@@ -65,7 +65,7 @@ FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index,
     if (!bytes) {
         return FileError{path, unwritableTextReason(name)};
     }
-    if (bytes->size() > kSavedGameNameWidth || bytes->contains('\0')) {
+    if (bytes->size() > kSavedGameNameWidth) {
         return FileError{path, tr("the name \"%1\" does not fit the %2 bytes of a saved game's "
                                   "name")
                                    .arg(name)

@@ -145,6 +145,25 @@ private slots:
         QCOMPARE(messages.prompts(), QStringList({"Changes have been saved!"}));
     }
 
+    // A short file reads as zero bytes where it ends; a save fills the gap with zero bytes up to
+    // the last name field.
+    void shortFileReadsAsZeroAndGrowsWithZeroBytes() {
+        QByteArray stored = indexBytes(
+            {QByteArray("First\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20), QByteArray("Second")});
+        stored.truncate(85);
+        writeFile("Gamess16.idx", stored);
+        SavedGameRenamer screen;
+        QVERIFY(screen.Form_Load());
+        QCOMPARE(boxTexts(screen, kBoxes16), QStringList({"First", "Secon", "", "", "", "", ""}));
+        MessageBox::Recorder messages;
+
+        screen.findChild<QPushButton*>("Command2")->click();
+
+        QByteArray expected = stored.left(80) + nameField("Secon");
+        expected += QByteArray(500 - expected.size(), '\0');
+        COMPARE_FILE(readFile("Gamess16.idx"), expected);
+    }
+
     // The file is found whatever the letter case of its name, and the same file is written.
     // Where two spellings sit side by side, the game's own is the one used.
     void fileOfOtherLetterCaseIsReadAndWritten_data() {
