@@ -5,11 +5,14 @@
 #include "credits_screen.h"
 #include "fan_club_screen.h"
 #include "game_info_screen.h"
+#include "injury_remover.h"
 #include "open_form.h"
 #include "path_display.h"
+#include "saved_game_renamer.h"
 #include "screen_dialog.h"
 #include "startup_pictures_screen.h"
 #include "twips.h"
+#include "wage_limit_screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,12 +36,12 @@ constexpr MenuButton kButtons[] = {
     {"Command5", "&About", 1080, 2760, nullptr},
     {"Command6", "&Leagues", 240, 240, nullptr},
     {"Command3", "&Game Info", 240, 1080, &MainMenu::Command3_Click},
-    {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
+    {"injuriesbut", "&Player Injuries", 2040, 240, &MainMenu::injuriesbut_Click},
     {"fanbutton", "&Fan Club", 3840, 240, &MainMenu::fanbutton_Click},
     {"pics", "&Startup Pics", 2040, 1080, &MainMenu::pics_Click},
     {"creditsbut", "&Credits", 3840, 1080, &MainMenu::creditsbut_Click},
-    {"Command1", "Sa&ved Games", 3840, 1920, nullptr},
-    {"Command2", "&Wage Limit", 240, 1920, nullptr},
+    {"Command1", "Sa&ved Games", 3840, 1920, &MainMenu::Command1_Click},
+    {"Command2", "&Wage Limit", 240, 1920, &MainMenu::Command2_Click},
 };
 
 }  // namespace
@@ -131,6 +134,21 @@ void MainMenu::pics_Click() {
 
 void MainMenu::creditsbut_Click() {
     CreditsScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::injuriesbut_Click() {
+    InjuryRemover screen([this] { return GameFilePath(); }, this);
+    screen.openModal();
+}
+
+void MainMenu::Command2_Click() {
+    WageLimitScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::Command1_Click() {
+    SavedGameRenamer screen(this);
     screen.openModal();
 }
 

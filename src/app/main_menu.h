@@ -26,6 +26,9 @@ public slots:
     void fanbutton_Click();
     void pics_Click();
     void creditsbut_Click();
+    void injuriesbut_Click();
+    void Command2_Click();
+    void Command1_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
