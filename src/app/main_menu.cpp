@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "button_keys.h"
+#include "league_chooser.h"
 #include "open_form.h"
 #include "path_display.h"
 #include "screen_dialog.h"
@@ -27,7 +28,7 @@ struct MenuButton {
 constexpr MenuButton kButtons[] = {
     {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
     {"Command5", "&About", 1080, 2760, nullptr},
-    {"Command6", "&Leagues", 240, 240, nullptr},
+    {"Command6", "&Leagues", 240, 240, &MainMenu::Command6_Click},
     {"Command3", "&Game Info", 240, 1080, nullptr},
     {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
     {"fanbutton", "&Fan Club", 3840, 240, nullptr},
@@ -108,6 +109,11 @@ void MainMenu::Form_Load(OpenForm& fileSelection) {
 void MainMenu::Command4_Click() {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+void MainMenu::Command6_Click() {
+    LeagueChooser chooser(GameFilePath(), this);
+    chooser.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

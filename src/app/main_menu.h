@@ -22,6 +22,7 @@ public:
 
 public slots:
     void Command4_Click();
+    void Command6_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
