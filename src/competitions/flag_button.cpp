@@ -8,6 +8,8 @@ FlagButton::FlagButton(const QPixmap& flag, const QString& countryName, QWidget*
     setToolTip(countryName);
     setAccessibleName(countryName);
     setCursor(Qt::PointingHandCursor);
+    // A click leaves the focus where it was, so Enter still closes the chooser afterwards.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void FlagButton::paintEvent(QPaintEvent*) {

@@ -85,12 +85,20 @@ private slots:
         chooser.close();
     }
 
+    // Also after a flag's screen has been opened by a click and closed again.
     void enterClosesAndEscapeDoesNothing() {
-        LeagueChooser chooser{QString()};
+        GameFixture fixture;
+        LeagueChooser chooser(fixture.path());
         chooser.show();
         QVERIFY(QTest::qWaitForWindowActive(&chooser));
         QCOMPARE(clippedCaptions(&chooser), QStringList());
         QCOMPARE(chooser.windowTitle(), QStringLiteral("League Edit"));
+        {
+            ModalDriver driver([](QWidget* modal) { modal->close(); });
+            QTest::mouseClick(flagsInPlace(&chooser).at(8), Qt::LeftButton);
+        }
+        chooser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(chooser.isVisible());
         // Tab reaches the flags; Enter on the focused flag opens its screen, not "&Close".
