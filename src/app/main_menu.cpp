@@ -6,6 +6,7 @@
 #include "fan_club_screen.h"
 #include "game_info_screen.h"
 #include "injury_remover.h"
+#include "league_chooser.h"
 #include "open_form.h"
 #include "path_display.h"
 #include "saved_game_renamer.h"
@@ -34,7 +35,7 @@ struct MenuButton {
 constexpr MenuButton kButtons[] = {
     {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
     {"Command5", "&About", 1080, 2760, nullptr},
-    {"Command6", "&Leagues", 240, 240, nullptr},
+    {"Command6", "&Leagues", 240, 240, &MainMenu::Command6_Click},
     {"Command3", "&Game Info", 240, 1080, &MainMenu::Command3_Click},
     {"injuriesbut", "&Player Injuries", 2040, 240, &MainMenu::injuriesbut_Click},
     {"fanbutton", "&Fan Club", 3840, 240, &MainMenu::fanbutton_Click},
@@ -150,6 +151,11 @@ void MainMenu::Command2_Click() {
 void MainMenu::Command1_Click() {
     SavedGameRenamer screen(this);
     screen.openModal();
+}
+
+void MainMenu::Command6_Click() {
+    LeagueChooser chooser(GameFilePath(), this);
+    chooser.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

@@ -29,6 +29,7 @@ public slots:
     void injuriesbut_Click();
     void Command2_Click();
     void Command1_Click();
+    void Command6_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -73,6 +73,30 @@ const KnownText kKnownTexts[] = {
     {0x14D7ED, QByteArray("\x50\xC3", 2)},
     {0x152CA3, QByteArray("\x50\xC3", 2)},
     {0x152F13, QByteArray("\x50\xC3", 2)},
+    // Competition screens (english, italian, spanish, german, french, scottish, dutch,
+    // portuguese, belgian): country names that fill their fields, zero-padded texts, a byte
+    // above 0x7F, and two fields whose copies differ, read from their second position.
+    {0x140721, QByteArray("Transfers\0\0\0\0\0\0\0\0", 17)},
+    {0x14A85D, QByteArray("Transfers\0\0\0\0\0\0\0\0", 17)},
+    {0x14530D, QByteArray("Italian", 7)},
+    {0x1424CD, QByteArray("Italian", 7)},
+    {0x1440DD, QByteArray("Italy", 5)},
+    {0x1440ED, QByteArray("Spain", 5)},
+    {0x140422, QByteArray("Segunda Divisi\xF3n\0", 16)},
+    {0x140433, QByteArray("Copa del Rey", 12)},
+    {0x1440D5, QByteArray("Germany", 7)},
+    {0x145295, QByteArray("Bundesliga\0\0\0", 13)},
+    {0x1440E5, QByteArray("France", 6)},
+    {0x14037F, QByteArray("Coupe de France", 15)},
+    {0x1440C9, QByteArray("Scotland", 8)},
+    {0x1402DD, QByteArray("Old Cup\0\0\0\0\0\0\0\0\0\0\0\0\0", 20)},
+    {0x14F12D, QByteArray("Challenge Cup\0\0\0\0\0\0\0", 20)},
+    {0x144101, QByteArray("Holland", 7)},
+    {0x140791, QByteArray("Old transfers\0\0", 15)},
+    {0x14A8C1, QByteArray("Transfermarkt\0\0", 15)},
+    {0x1440F5, QByteArray("Portugal", 8)},
+    {0x144109, QByteArray("Belgium", 7)},
+    {0x14FAE1, QByteArray("Super Cup\0\0\0\0\0\0\0\0\0\0\0", 20)},
 };
 
 }  // namespace
