@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, and nothing when all are present.
 set -eu
 
-PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2"
+PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola"
 
 missing=""
 for package in $PACKAGES; do

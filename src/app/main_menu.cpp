@@ -2,10 +2,18 @@
 
 #include "artwork.h"
 #include "button_keys.h"
+#include "credits_screen.h"
+#include "fan_club_screen.h"
+#include "game_info_screen.h"
+#include "injury_remover.h"
+#include "league_chooser.h"
 #include "open_form.h"
 #include "path_display.h"
+#include "saved_game_renamer.h"
 #include "screen_dialog.h"
+#include "startup_pictures_screen.h"
 #include "twips.h"
+#include "wage_limit_screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,14 +35,14 @@ struct MenuButton {
 constexpr MenuButton kButtons[] = {
     {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
     {"Command5", "&About", 1080, 2760, nullptr},
-    {"Command6", "&Leagues", 240, 240, nullptr},
-    {"Command3", "&Game Info", 240, 1080, nullptr},
-    {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
-    {"fanbutton", "&Fan Club", 3840, 240, nullptr},
-    {"pics", "&Startup Pics", 2040, 1080, nullptr},
-    {"creditsbut", "&Credits", 3840, 1080, nullptr},
-    {"Command1", "Sa&ved Games", 3840, 1920, nullptr},
-    {"Command2", "&Wage Limit", 240, 1920, nullptr},
+    {"Command6", "&Leagues", 240, 240, &MainMenu::Command6_Click},
+    {"Command3", "&Game Info", 240, 1080, &MainMenu::Command3_Click},
+    {"injuriesbut", "&Player Injuries", 2040, 240, &MainMenu::injuriesbut_Click},
+    {"fanbutton", "&Fan Club", 3840, 240, &MainMenu::fanbutton_Click},
+    {"pics", "&Startup Pics", 2040, 1080, &MainMenu::pics_Click},
+    {"creditsbut", "&Credits", 3840, 1080, &MainMenu::creditsbut_Click},
+    {"Command1", "Sa&ved Games", 3840, 1920, &MainMenu::Command1_Click},
+    {"Command2", "&Wage Limit", 240, 1920, &MainMenu::Command2_Click},
 };
 
 }  // namespace
@@ -108,6 +116,46 @@ void MainMenu::Form_Load(OpenForm& fileSelection) {
 void MainMenu::Command4_Click() {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+void MainMenu::Command3_Click() {
+    GameInfoScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::fanbutton_Click() {
+    FanClubScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::pics_Click() {
+    StartupPicturesScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::creditsbut_Click() {
+    CreditsScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::injuriesbut_Click() {
+    InjuryRemover screen([this] { return GameFilePath(); }, this);
+    screen.openModal();
+}
+
+void MainMenu::Command2_Click() {
+    WageLimitScreen screen(GameFilePath(), this);
+    screen.openModal();
+}
+
+void MainMenu::Command1_Click() {
+    SavedGameRenamer screen(this);
+    screen.openModal();
+}
+
+void MainMenu::Command6_Click() {
+    LeagueChooser chooser(GameFilePath(), this);
+    chooser.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

@@ -22,6 +22,14 @@ public:
 
 public slots:
     void Command4_Click();
+    void Command3_Click();
+    void fanbutton_Click();
+    void pics_Click();
+    void creditsbut_Click();
+    void injuriesbut_Click();
+    void Command2_Click();
+    void Command1_Click();
+    void Command6_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "field.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// The nine countries whose competitions the editor renames, in the order of their screens.
+enum class Country { England, Italy, Spain, Germany, France, Scotland, Holland, Portugal, Belgium };
+
+// Where a row's box stands: beside its label, or in the row below the box of the label above
+// (a label's second field, which has no label of its own).
+enum class Box { Beside, Below };
+
+// One text box of a country screen and the field it edits.
+struct CountryRow {
+    QString box;    // objectName of the text box
+    QString label;  // the label beside the box, or above it for a second box
+    Box place = Box::Beside;
+    int width = 0;
+    qint64 readPosition = 0;
+    QList<qint64> positions;  // write positions, in the order they are written
+
+    Field field() const;
+    // How a save failure names the row: its label without the colon, "(second box)" added
+    // for the box below a label.
+    QString name() const;
+};
+
+// Everything that tells one country screen from another.
+struct CountryScreen {
+    Country country;
+    QString window;  // objectName of the window
+    QString caption;
+    QString title;
+    QSize clientTwips;
+    QString saveButton;  // objectName of "&Save Changes"
+    QString cancelButton;
+    bool cancelIsDefault = false;  // whether Enter presses "&Cancel"
+    QString countryBox;            // the "Country:" box, which the save checks; empty if none
+    // Rows from this index on stand in a right-hand column; rows.size() when there is none.
+    int rightColumnFrom = 0;
+    QList<CountryRow> rows;  // in load and save order
+};
+
+// The nine screens, in the order of the Country enumeration.
+const QList<CountryScreen>& countryScreens();
+const CountryScreen& countryScreen(Country country);

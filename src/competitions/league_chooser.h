@@ -1,0 +1,22 @@
+#pragma once
+
+#include "country_tables.h"
+#include "screen_dialog.h"
+
+// The league chooser (window "league"): nine flags, each opening its country's screen modally
+// on top of the chooser. The chooser itself neither reads nor writes the game file; it hands
+// the path on to the screens it opens.
+class LeagueChooser : public ScreenDialog {
+    Q_OBJECT
+public:
+    explicit LeagueChooser(QString gameFilePath, QWidget* parent = nullptr);
+
+public slots:
+    void Command2_Click();
+
+private:
+    // Creates the country's screen afresh, shows it modally and discards it when it closes.
+    void openCountry(Country country);
+
+    QString gameFilePath_;
+};

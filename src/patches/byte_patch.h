@@ -1,0 +1,41 @@
+#pragma once
+
+#include "file_error.h"
+#include "file_pos.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Raw bytes for one place in the game file, named the way the user knows that place (a
+// player, a position), so a failure can say what was written and what was not.
+struct BytePatch {
+    FilePos position;
+    QByteArray bytes;
+    QString label;
+};
+
+// A run of writes that stopped part-way: the writes listed first reached the file, the
+// others did not.
+struct PatchFailure {
+    FileError error;
+    QStringList written;
+    QStringList notWritten;
+
+    // The headline, the file and the reason, then what was and was not written.
+    QString prompt(const QString& headline) const;
+};
+
+// Writes every patch in order within one opening of the game file. Every position is checked
+// against the file's length before the first byte is written, so a file that shrank is left
+// untouched; a write that fails stops the run.
+std::optional<PatchFailure> WriteBytePatches(const QString& gameFilePath,
+                                             const QList<BytePatch>& patches);
+
+// Several openings, one per group, in order; stops at the first failure. A failure lists as
+// written everything the earlier groups wrote.
+std::optional<PatchFailure> WriteBytePatchGroups(const QString& gameFilePath,
+                                                 const QList<QList<BytePatch>>& groups);

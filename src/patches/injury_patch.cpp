@@ -1,0 +1,41 @@
+#include "injury_patch.h"
+
+namespace {
+
+BytePatch removal(const InjurySlot& slot) {
+    return {slot.filePos(), QByteArray(1, '\0'), slot.displayName()};
+}
+
+BytePatch restoration(const InjurySlot& slot) {
+    return {slot.filePos(), QByteArray(1, slot.restoreByte), slot.displayName()};
+}
+
+}  // namespace
+
+std::optional<PatchFailure> RemoveInjury(const QString& gameFilePath, const InjurySlot& slot) {
+    return WriteBytePatches(gameFilePath, {removal(slot)});
+}
+
+std::optional<PatchFailure> RestoreInjury(const QString& gameFilePath, const InjurySlot& slot) {
+    return WriteBytePatches(gameFilePath, {restoration(slot)});
+}
+
+std::optional<PatchFailure> RemoveAllInjuries(const QString& gameFilePath) {
+    QList<BytePatch> patches;
+    for (const InjurySlot& slot : injurySlots()) {
+        patches.append(removal(slot));
+    }
+    return WriteBytePatches(gameFilePath, patches);
+}
+
+std::optional<PatchFailure> RestoreAllInjuries(const QString& gameFilePath) {
+    QList<QList<BytePatch>> groups;
+    for (const QList<InjurySlot>& group : injuryRestoreGroups()) {
+        QList<BytePatch> patches;
+        for (const InjurySlot& slot : group) {
+            patches.append(restoration(slot));
+        }
+        groups.append(patches);
+    }
+    return WriteBytePatchGroups(gameFilePath, groups);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "file_pos.h"
+
+#include <QList>
+#include <QString>
+
+// One of the twenty players the game injures from the start. The slot's byte is the first
+// letter of the player's name as the game stores it: writing 0x00 there empties the name and
+// so removes the injury; writing the letter back restores it.
+struct InjurySlot {
+    int number;              // 1 to 20
+    const char* nameButton;  // objectName of the button that removes the injury
+    const char* undoButton;  // objectName of the button that restores it
+    qint64 position;
+    char restoreByte;
+    const char* name;  // shown in the messages; the button shows caption()
+
+    FilePos filePos() const { return FilePos(position); }
+    QString displayName() const { return QString::fromLatin1(name); }
+    // "A. Marrowby": the first initial and the rest of the name, short enough for the button.
+    QString caption() const;
+};
+
+// The twenty slots in slot order: slots 1 to 10 fill the left column, 11 to 20 the right.
+const QList<InjurySlot>& injurySlots();
+
+// The slots grouped by restore byte, in the order "Undo All Changes" writes them: one opening
+// of the game file per group.
+QList<QList<InjurySlot>> injuryRestoreGroups();
+
+// "Alden Marrowby's", or "Orrin Fetherstones'" for a name ending in "s".
+QString possessive(const QString& name);
+QString injuryRemovedMessage(const InjurySlot& slot);
+QString injuryRestoredMessage(const InjurySlot& slot);

@@ -1,0 +1,61 @@
+#include "wage_limit.h"
+
+#include "field.h"
+#include "game_file.h"
+
+namespace {
+
+FileResult<QByteArray> readValue(const QString& gameFilePath, qint64 position) {
+    GameFile file(gameFilePath);
+    if (auto opened = file.open(); !opened.ok()) {
+        return opened.error();
+    }
+    FileResult<QByteArray> value = file.ReadFieldBytes(FilePos(position), kWageValueWidth);
+    file.close();
+    return value;
+}
+
+}  // namespace
+
+FileResult<WageValues> ReadWageValues(const QString& gameFilePath) {
+    const struct {
+        qint64 position;
+        QByteArray WageValues::*value;
+    } reads[] = {
+        {0x78076, &WageValues::limit100K},
+        {0x14C0C9, &WageValues::current},
+        {0x2A29, &WageValues::limit50K},
+        {0x31F0, &WageValues::limit25K},
+    };
+    WageValues values;
+    for (const auto& read : reads) {
+        FileResult<QByteArray> value = readValue(gameFilePath, read.position);
+        if (!value.ok()) {
+            return value.error();
+        }
+        values.*read.value = value.value();
+    }
+    return values;
+}
+
+QString wageLimitCaption(const WageValues& values) {
+    QString caption = kNoWageLimitCaption;
+    if (values.limit100K == values.current) {
+        caption = kWageLimit100KCaption;
+    }
+    if (values.limit50K == values.current) {
+        caption = kWageLimit50KCaption;
+    }
+    if (values.limit25K == values.current) {
+        caption = kWageLimit25KCaption;
+    }
+    return caption;
+}
+
+std::optional<PatchFailure> PatchWageLimit(const QString& gameFilePath, const QByteArray& value) {
+    QList<BytePatch> patches;
+    for (FilePos position : kWageLimitPositions) {
+        patches.append({position, value, hexPosition(position)});
+    }
+    return WriteBytePatches(gameFilePath, patches);
+}

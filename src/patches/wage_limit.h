@@ -1,0 +1,47 @@
+#pragma once
+
+#include "byte_patch.h"
+#include "file_error.h"
+#include "file_pos.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The game's maximum wage: a two-byte value kept at five places. The editor carries none of
+// the three values itself; it copies them from reference places of the same file that the
+// game never changes and the editor never writes.
+
+inline constexpr int kWageValueWidth = 2;
+
+// The places a patch writes, in the order it writes them; the first also tells the current
+// limit.
+inline const QList<FilePos> kWageLimitPositions = {
+    FilePos(0x14C0C9), FilePos(0x14D79D), FilePos(0x14D7ED), FilePos(0x152CA3), FilePos(0x152F13)};
+
+// The four values read when the screen opens, each its two raw bytes. They are kept whole,
+// zero bytes included: a value cut at a zero byte would compare wrongly and would be written
+// short, leaving half of the old value in the game.
+struct WageValues {
+    QByteArray limit100K;  // from 0x78076
+    QByteArray current;    // from 0x14C0C9
+    QByteArray limit50K;   // from 0x2A29
+    QByteArray limit25K;   // from 0x31F0
+};
+
+// Reads the four values, one opening of the game file each, in the order above.
+FileResult<WageValues> ReadWageValues(const QString& gameFilePath);
+
+inline const QString kNoWageLimitCaption = QStringLiteral("The current wage limit is:-");
+inline const QString kWageLimit100KCaption = QStringLiteral("Current Wage Limit: 100k");
+inline const QString kWageLimit50KCaption = QStringLiteral("Current Wage Limit: 50k");
+inline const QString kWageLimit25KCaption = QStringLiteral("Current Wage Limit: 25k");
+
+// The status caption: 100K, then 50K, then 25K are compared with the current value, and a
+// later match wins, so where the reference values coincide 25K comes before 50K before 100K.
+QString wageLimitCaption(const WageValues& values);
+
+// Writes the value at the five places, in order, within one opening of the game file.
+std::optional<PatchFailure> PatchWageLimit(const QString& gameFilePath, const QByteArray& value);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "file_error.h"
+#include "file_pos.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+// The game's saved-game index files, one per edition, in the folder the editor runs from:
+// 80-byte entries whose first 20 bytes hold a saved game's name, padded with zero bytes. The
+// editor touches only the name fields of the first seven entries.
+
+inline constexpr int kSavedGameEntries = 7;
+inline constexpr int kSavedGameNameWidth = 20;
+inline constexpr int kSavedGameEntryLength = 80;
+
+// Where entry 1 to 7's name field starts.
+constexpr FilePos savedGameNamePosition(int entry) {
+    return FilePos(1 + kSavedGameEntryLength * (entry - 1));
+}
+
+struct SavedGameIndex {
+    const char* readName;  // how the game names the file
+    const char* saveName;  // the name a save gives a file that does not exist yet
+};
+
+inline constexpr SavedGameIndex kIndex16{"Gamess16.idx", "gamess16.idx"};
+inline constexpr SavedGameIndex kIndex8{"Gamess8.idx", "gamess8.idx"};
+
+// The existing file in folder whose name is index's name in any letter case, or an empty
+// text when there is none.
+QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index);
+
+// The 20 bytes of an entry's name field as text, one character per byte. Bytes the file does
+// not have (it is short, or missing) read as zero; a missing file is not created.
+FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry);
+
+// Writes the name followed by zero bytes over the entry's 20 bytes, in one opening. A missing
+// file is created; bytes before the field that the file did not have yet become zero.
+FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
+                                const QString& name);

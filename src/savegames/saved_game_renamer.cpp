@@ -1,0 +1,162 @@
+#include "saved_game_renamer.h"
+
+#include "field_line_edit.h"
+#include "message_box.h"
+#include "saved_game_index.h"
+#include "twips.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+struct IndexColumn {
+    const SavedGameIndex* index;
+    const char* frameName;
+    const char* frameCaption;
+    int frameLeft;
+    int boxLeft;
+    const char* boxNames[kSavedGameEntries];
+    const char* label;
+};
+
+const IndexColumn kColumns[] = {
+    {&kIndex16,
+     "Frame2",
+     "16Mb Saved Games",
+     120,
+     240,
+     {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"},
+     "16Mb game %1"},
+    {&kIndex8,
+     "Frame3",
+     "8Mb Saved Games",
+     2640,
+     2760,
+     {"Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15"},
+     "8Mb game %1"},
+};
+
+const QString kInstructions = QStringLiteral(
+    "To rename you saved games, just type in new values below, and click 'Save Changes' \n"
+    "when you are done.  If you wish to cancel any changes you have made, just click \n"
+    "'Cancel' to exit.\n"
+    "\n"
+    "To use this utility, you must have the Korvane program in the same directory as TC "
+    "97/98.  If there are just blank spaces in the boxes below, it probably means that you do "
+    "not have this program in your TC 97/98 directory.\n");
+
+}  // namespace
+
+SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
+    setObjectName(QStringLiteral("SaveGame"));
+    setWindowTitle(QStringLiteral("Saved Game File Renamer!"));
+    setClientSize(twipsSize(6690, 5025));
+
+    addFrame("Frame1", QStringLiteral("Welcome"), 120, 120, 6495, 1935);
+    auto* instructions = new QPlainTextEdit(this);
+    instructions->setObjectName(QStringLiteral("Text2"));
+    instructions->setGeometry(twipsRect(240, 360, 6255, 1575));
+    instructions->setReadOnly(true);
+    instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The instructions are laid out to fit the box whole, without a scroll bar: with the usual
+    // margins and spacing the first line would wrap and the last lines, which explain empty
+    // boxes, would be out of sight.
+    instructions->document()->setDocumentMargin(2);
+    QFont narrower = instructions->font();
+    narrower.setLetterSpacing(QFont::PercentageSpacing, 96);
+    instructions->setFont(narrower);
+    instructions->setPlainText(kInstructions);
+
+    for (const IndexColumn& column : kColumns) {
+        addFrame(column.frameName, QString::fromLatin1(column.frameCaption), column.frameLeft, 2160,
+                 2295, 2775);
+        for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
+            auto* box = new FieldLineEdit(kSavedGameNameWidth, this);
+            box->setObjectName(QLatin1String(column.boxNames[entry - 1]));
+            box->setGeometry(twipsRect(column.boxLeft, 2400 + 360 * (entry - 1), 2055, 285));
+            boxes_.append({column.index, entry, tr(column.label).arg(entry), box});
+        }
+    }
+
+    auto* save = new QPushButton(QStringLiteral("&Save Changes"), this);
+    save->setObjectName(QStringLiteral("Command2"));
+    save->setGeometry(twipsRect(5280, 2760, 1215, 495));
+    connect(save, &QPushButton::clicked, this, &SavedGameRenamer::Command2_Click);
+
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command1"));
+    cancel->setGeometry(twipsRect(5280, 3840, 1215, 495));
+    connect(cancel, &QPushButton::clicked, this, &SavedGameRenamer::Command1_Click);
+
+    setCancelButton(cancel);
+    boxes_.first().box->setFocus();
+}
+
+void SavedGameRenamer::addFrame(const char* name, const QString& caption, int left, int top,
+                                int width, int height) {
+    auto* frame = new QGroupBox(caption, this);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(twipsRect(left, top, width, height));
+    // The caption sits in the frame's top line, so the boxes placed just below it stay clear.
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    frame->lower();
+}
+
+bool SavedGameRenamer::Form_Load() {
+    for (const NameBox& name : boxes_) {
+        FileResult<QString> text = ReadSavedGameName(QDir::current(), *name.index, name.entry);
+        if (!text.ok()) {
+            MessageBox::show(
+                parentWidget(),
+                tr("The saved game names could not be read, so this screen was "
+                   "not opened.\n\nFile: %1\nReason: %2")
+                    .arg(QDir::toNativeSeparators(text.error().path), text.error().reason),
+                QString(), QMessageBox::Warning);
+            return false;
+        }
+        name.box->setFieldText(text.value());
+    }
+    return true;
+}
+
+void SavedGameRenamer::Command2_Click() {
+    for (qsizetype i = 0; i < boxes_.size(); ++i) {
+        const NameBox& name = boxes_.at(i);
+        FileResult<> written =
+            WriteSavedGameName(QDir::current(), *name.index, name.entry, name.box->fieldText());
+        if (written.ok()) {
+            continue;
+        }
+        QStringList saved;
+        QStringList notSaved;
+        for (qsizetype j = 0; j < boxes_.size(); ++j) {
+            (j < i ? saved : notSaved).append(boxes_.at(j).label);
+        }
+        QString prompt =
+            tr("The saved game names could not all be saved.\n\n"
+               "File: %1\nReason: %2\n\n")
+                .arg(QDir::toNativeSeparators(written.error().path), written.error().reason);
+        prompt += saved.isEmpty()
+                      ? tr("Nothing was saved.")
+                      : tr("Saved before the failure: %1").arg(saved.join(QStringLiteral(", ")));
+        prompt += QStringLiteral("\n") +
+                  tr("Not saved: %1").arg(notSaved.join(QStringLiteral(", "))) +
+                  QStringLiteral("\n\n") +
+                  tr("Your names are still on the screen, so you can try again.");
+        MessageBox::show(this, prompt, QString(), QMessageBox::Warning);
+        return;
+    }
+    MessageBox::show(this, QStringLiteral("Changes have been saved!"));
+    accept();
+}
+
+void SavedGameRenamer::Command1_Click() {
+    reject();
+}

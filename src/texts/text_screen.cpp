@@ -1,0 +1,116 @@
+#include "text_screen.h"
+
+#include "field_box_io.h"
+#include "field_line_edit.h"
+#include "field_text_edit.h"
+#include "message_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+FieldBox* makeBox(BoxKind kind, int width, QWidget* parent) {
+    if (kind == BoxKind::Line) {
+        return new FieldLineEdit(width, parent);
+    }
+    auto* box =
+        new FieldTextEdit(width,
+                          kind == BoxKind::LinesOnEnter ? FieldTextEdit::NewLineKey::Enter
+                                                        : FieldTextEdit::NewLineKey::CtrlEnter,
+                          parent);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return box;
+}
+
+// A multi-line box only one line high loses its line to the document's usual margin; the
+// margin shrinks until a line fits inside the frame.
+void fitOneLine(FieldTextEdit* box) {
+    const int room = box->contentsRect().height() - box->fontMetrics().lineSpacing();
+    const qreal margin = std::clamp(room / 2, 0, int(box->document()->documentMargin()));
+    box->document()->setDocumentMargin(margin);
+}
+
+}  // namespace
+
+TextScreen::TextScreen(const char* name, const QString& caption, QSize clientSize,
+                       QString gameFilePath, QString confirmation, QWidget* parent)
+    : ScreenDialog(parent),
+      gameFilePath_(std::move(gameFilePath)),
+      confirmation_(std::move(confirmation)) {
+    setObjectName(QLatin1String(name));
+    setWindowTitle(caption);
+    setClientSize(clientSize);
+}
+
+void TextScreen::addFieldRows(std::span<const TextFieldRow> rows) {
+    for (const TextFieldRow& row : rows) {
+        addLabel(row.labelName, QString::fromLatin1(row.label), row.labelRect);
+        FieldBox* box = makeBox(row.kind, row.width, this);
+        box->widget()->setObjectName(QLatin1String(row.boxName));
+        box->widget()->setGeometry(row.boxRect);
+        if (auto* lines = dynamic_cast<FieldTextEdit*>(box)) {
+            fitOneLine(lines);
+        }
+        rows_.append(FieldRow{QString::fromLatin1(row.fieldName),
+                              Field::at({row.position}, row.width), box});
+        fills_.append(row.fill);
+    }
+}
+
+QLabel* TextScreen::addLabel(const char* name, const QString& text, QRect rect) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* TextScreen::addButton(const char* name, const QString& caption, QRect rect) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(rect);
+    return button;
+}
+
+void TextScreen::setFocusOrder(std::initializer_list<const char*> names) {
+    QWidget* previous = nullptr;
+    for (const char* name : names) {
+        auto* control = findChild<QWidget*>(QLatin1String(name));
+        Q_ASSERT(control);
+        if (previous) {
+            setTabOrder(previous, control);
+        } else {
+            control->setFocus();
+        }
+        previous = control;
+    }
+}
+
+bool TextScreen::Form_Load() {
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const FieldRow& row = rows_.at(i);
+        const FileResult<> loaded = fills_.at(i) == Fill::OneCharacterAtATime
+                                        ? LoadFieldCharacters(gameFilePath_, row.field, *row.box)
+                                        : LoadFieldText(gameFilePath_, row.field, *row.box);
+        if (!loaded.ok()) {
+            MessageBox::show(parentWidget(), loadFailurePrompt(loaded.error()), QString(),
+                             QMessageBox::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TextScreen::saveChanges() {
+    if (const auto failure = SaveFieldRows(gameFilePath_, rows_)) {
+        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
+        return;
+    }
+    MessageBox::show(this, confirmation_);
+    accept();
+}

@@ -1,0 +1,493 @@
+#include "application.h"
+#include "code_page.h"
+#include "country_check.h"
+#include "country_editor.h"
+#include "failing_file.h"
+#include "field_line_edit.h"
+#include "game_fixture.h"
+#include "layout_check.h"
+#include "message_box.h"
+#include "modal_driver.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSaved = QStringLiteral("Changes have been saved to the game file!");
+
+// How each screen's buttons are named and which answers Enter, as the screens are specified;
+// the tests find the buttons by these names rather than by the editor's own table.
+struct Buttons {
+    QString save;
+    QString cancel;
+    bool cancelIsDefault;
+};
+
+Buttons buttonsOf(Country country) {
+    const QString one = QStringLiteral("Command1");
+    const QString two = QStringLiteral("Command2");
+    switch (country) {
+        case Country::England:
+        case Country::Italy:
+        case Country::Germany:
+            return {two, one, true};
+        case Country::France:
+            return {one, two, true};
+        case Country::Scotland:
+        case Country::Belgium:
+            return {two, one, false};
+        case Country::Spain:
+        case Country::Holland:
+        case Country::Portugal:
+            return {one, two, false};
+    }
+    return {};
+}
+
+// A screen opened on the fixture the way the chooser opens it, but shown without exec().
+std::unique_ptr<CountryEditor> openScreen(Country country, const QString& path) {
+    auto editor = std::make_unique<CountryEditor>(countryScreen(country), path);
+    if (!editor->Form_Load()) {
+        return nullptr;
+    }
+    editor->show();
+    return editor;
+}
+
+FieldLineEdit* boxOf(QWidget* editor, const QString& name) {
+    return editor->findChild<FieldLineEdit*>(name);
+}
+
+QPushButton* buttonOf(QWidget* editor, const QString& name) {
+    return editor->findChild<QPushButton*>(name);
+}
+
+// The text a field shows: its bytes at the read position up to the first zero byte.
+QByteArray shownBytes(const QByteArray& file, const CountryRow& row) {
+    const QByteArray bytes = file.mid(row.readPosition - 1, row.width);
+    const qsizetype zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+// The file after rows have been saved with the given texts (bytes), each padded with spaces.
+QByteArray savedFile(QByteArray file, const QList<CountryRow>& rows,
+                     const QList<QByteArray>& texts) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QByteArray padded = texts[i].leftJustified(rows[i].width, ' ');
+        for (qint64 position : rows[i].positions) {
+            file = withBytes(file, FilePos(position), padded);
+        }
+    }
+    return file;
+}
+
+// The file after saving rows unchanged.
+QByteArray savedUnchanged(const QByteArray& file, const QList<CountryRow>& rows) {
+    QList<QByteArray> texts;
+    for (const CountryRow& row : rows) {
+        texts.append(shownBytes(file, row));
+    }
+    return savedFile(file, rows, texts);
+}
+
+void addScreenColumn() {
+    QTest::addColumn<Country>("country");
+}
+
+void addScreenRows(const QString& suffix = QString()) {
+    for (const CountryScreen& screen : countryScreens()) {
+        QTest::newRow(qPrintable(screen.window + suffix)) << screen.country;
+    }
+}
+
+}  // namespace
+
+class TestCountryEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(*qApp); }
+
+    void cleanup() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName() + " left open"));
+        }
+    }
+
+    void boxesShowTheFixtureTexts_data() {
+        addScreenColumn();
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("english nationality") << Country::England << "Text1"
+                                             << "English";
+        QTest::newRow("english zero-padded") << Country::England << "Text5"
+                                             << "Premier League";
+        QTest::newRow("italian country") << Country::Italy << "Text10"
+                                         << "Italy";
+        QTest::newRow("spanish byte above 0x7F")
+            << Country::Spain << "Text6" << QStringLiteral("Segunda Divisi\u00F3n");
+        QTest::newRow("spanish no colon") << Country::Spain << "Text7"
+                                          << "Copa del Rey";
+        QTest::newRow("german zero-padded") << Country::Germany << "Text3"
+                                            << "Bundesliga";
+        QTest::newRow("french full width") << Country::France << "Text8"
+                                           << "Coupe de France";
+        QTest::newRow("scottish second position") << Country::Scotland << "Text14"
+                                                  << "Challenge Cup";
+        QTest::newRow("dutch second position") << Country::Holland << "Text5"
+                                               << "Transfermarkt";
+        QTest::newRow("portuguese country") << Country::Portugal << "Text2"
+                                            << "Portugal";
+        QTest::newRow("belgian second box") << Country::Belgium << "Text13"
+                                            << "Super Cup";
+    }
+    void boxesShowTheFixtureTexts() {
+        QFETCH(Country, country);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        GameFixture fixture;
+        auto editor = openScreen(country, fixture.path());
+        QVERIFY(editor);
+        QCOMPARE(boxOf(editor.get(), box)->fieldText(), text);
+        editor->close();
+    }
+
+    // Every field is rewritten, unchanged, at every position: zero padding becomes spaces and
+    // nothing else in the file moves.
+    void savingUnchangedPadsWithSpaces_data() {
+        addScreenColumn();
+        addScreenRows();
+    }
+    void savingUnchangedPadsWithSpaces() {
+        QFETCH(Country, country);
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        auto editor = openScreen(country, fixture.path());
+        QVERIFY(editor);
+        const CountryScreen& screen = countryScreen(country);
+        for (const CountryRow& row : screen.rows) {
+            QCOMPARE(CodePage::encode(boxOf(editor.get(), row.box)->fieldText()).value(),
+                     shownBytes(fixture.original(), row));
+        }
+        buttonOf(editor.get(), buttonsOf(country).save)->click();
+        QCOMPARE(messages.prompts(), QStringList{kSaved});
+        QCOMPARE(messages.shown().first().title, MessageBox::kApplicationTitle);
+        QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
+        QVERIFY(!editor->isVisible());
+        COMPARE_FILE(fixture.current(), savedUnchanged(fixture.original(), screen.rows));
+    }
+
+    // Each box gets its own text, so a box wired to the wrong field shows; an over-long text is
+    // cut by the box to the field's width.
+    void typedTextsArePaddedAtEveryPosition_data() {
+        addScreenColumn();
+        QTest::addColumn<bool>("overlong");
+        for (const CountryScreen& screen : countryScreens()) {
+            QTest::newRow(qPrintable(screen.window + " short")) << screen.country << false;
+            QTest::newRow(qPrintable(screen.window + " over-long")) << screen.country << true;
+        }
+    }
+    void typedTextsArePaddedAtEveryPosition() {
+        QFETCH(Country, country);
+        QFETCH(bool, overlong);
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        auto editor = openScreen(country, fixture.path());
+        QVERIFY(editor);
+        const CountryScreen& screen = countryScreen(country);
+        QList<QByteArray> texts;
+        for (qsizetype i = 0; i < screen.rows.size(); ++i) {
+            const CountryRow& row = screen.rows[i];
+            QByteArray text = "r" + QByteArray::number(i);
+            if (overlong) {
+                text += "abcdefghijklmnopqrstuvwxyz";
+            }
+            FieldLineEdit* box = boxOf(editor.get(), row.box);
+            box->clear();
+            QTest::keyClicks(box, QString::fromLatin1(text));
+            texts.append(text.left(row.width));
+        }
+        buttonOf(editor.get(), buttonsOf(country).save)->click();
+        QCOMPARE(messages.prompts(), QStringList{kSaved});
+        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), screen.rows, texts));
+    }
+
+    // Cancel, the title-bar close button, Escape and Enter after editing: only Cancel (and Enter
+    // where Cancel is the default button) closes the screen, and nothing is ever written.
+    void closingWithoutSavingWritesNothing_data() {
+        addScreenColumn();
+        QTest::addColumn<QString>("action");
+        for (const QString action : {"cancel", "close button", "Escape", "Enter"}) {
+            for (const CountryScreen& screen : countryScreens()) {
+                QTest::newRow(qPrintable(screen.window + " " + action)) << screen.country << action;
+            }
+        }
+    }
+    void closingWithoutSavingWritesNothing() {
+        QFETCH(Country, country);
+        QFETCH(QString, action);
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        auto editor = openScreen(country, fixture.path());
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        for (FieldLineEdit* box : editor->findChildren<FieldLineEdit*>()) {
+            box->clear();
+            QTest::keyClicks(box, QStringLiteral("x"));
+        }
+        FieldLineEdit* first = boxOf(editor.get(), QStringLiteral("Text1"));
+        first->setFocus();
+        const Buttons buttons = buttonsOf(country);
+        bool closes = true;
+        if (action == QLatin1String("cancel")) {
+            buttonOf(editor.get(), buttons.cancel)->click();
+        } else if (action == QLatin1String("close button")) {
+            editor->close();
+        } else if (action == QLatin1String("Escape")) {
+            QTest::keyClick(first, Qt::Key_Escape);
+            closes = false;
+        } else {
+            QTest::keyClick(first, Qt::Key_Return);
+            closes = buttons.cancelIsDefault;
+        }
+        QCOMPARE(editor->isVisible(), !closes);
+        QCOMPARE(messages.prompts(), QStringList());
+        COMPARE_FILE(fixture.current(), fixture.original());
+        editor->close();
+    }
+
+    // The warning comes for the country field's exact blank only; the save goes on after it.
+    void countryCheck_data() {
+        addScreenColumn();
+        QTest::addColumn<int>("width");
+        const QList<std::pair<Country, int>> widths = {
+            {Country::Italy, 5},    {Country::Spain, 5},    {Country::France, 6},
+            {Country::Germany, 7},  {Country::Holland, 7},  {Country::Belgium, 7},
+            {Country::Scotland, 8}, {Country::Portugal, 8},
+        };
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("warns");
+        for (const auto& [country, width] : widths) {
+            const QString window = countryScreen(country).window;
+            QTest::newRow(qPrintable(window + " blank"))
+                << country << width << QString(width, u' ') << true;
+            QTest::newRow(qPrintable(window + " one space fewer"))
+                << country << width << QString(width - 1, u' ') << false;
+            QTest::newRow(qPrintable(window + " empty")) << country << width << QString() << false;
+        }
+    }
+    void countryCheck() {
+        QFETCH(Country, country);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(bool, warns);
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        auto editor = openScreen(country, fixture.path());
+        QVERIFY(editor);
+        const CountryScreen& screen = countryScreen(country);
+        FieldLineEdit* box = boxOf(editor.get(), screen.rows[1].box);
+        QCOMPARE(box->fieldWidth(), width);
+        box->setFieldText(text);
+        buttonOf(editor.get(), buttonsOf(country).save)->click();
+
+        const QStringList expected =
+            warns ? QStringList{QStringLiteral("You did not enter a country.  This will cause the "
+                                               "game to crash!"),
+                                kSaved}
+                  : QStringList{kSaved};
+        QCOMPARE(messages.prompts(), expected);
+        QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
+        QVERIFY(!editor->isVisible());
+        QList<QByteArray> texts;
+        for (const CountryRow& row : screen.rows) {
+            texts.append(shownBytes(fixture.original(), row));
+        }
+        texts[1] = text.toLatin1();
+        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), screen.rows, texts));
+    }
+
+    // The warning comes once the country field is written and before the next field is: a
+    // write that fails on the country field gives no warning, one that fails right after does.
+    void countryCheckComesRightAfterTheCountryRow_data() {
+        QTest::addColumn<int>("rowsWritten");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("fails on the country row") << 1 << false;
+        QTest::newRow("fails on the row after") << 2 << true;
+    }
+    void countryCheckComesRightAfterTheCountryRow() {
+        QFETCH(int, rowsWritten);
+        QFETCH(bool, warns);
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        auto editor = openScreen(Country::Italy, fixture.path());
+        QVERIFY(editor);
+        const CountryScreen& screen = countryScreen(Country::Italy);
+        boxOf(editor.get(), QStringLiteral("Text10"))->setFieldText(QStringLiteral("     "));
+        // Each row writes its blank and then its text at every position.
+        qint64 budget = 0;
+        for (int i = 0; i < rowsWritten; ++i) {
+            const CountryRow& row = screen.rows[i];
+            budget += row.positions.size() *
+                      (row.width + boxOf(editor.get(), row.box)->fieldText().size());
+        }
+        {
+            FailingWrites failing(budget);
+            buttonOf(editor.get(), QStringLiteral("Command2"))->click();
+        }
+        QStringList prompts = messages.prompts();
+        QCOMPARE(prompts.size(), warns ? 2 : 1);
+        QCOMPARE(prompts.first() == CountryCheck::kPrompt, warns);
+        QVERIFY(prompts.last().contains(warns ? "Saved before the failure: Nationality, Country\n"
+                                              : "Saved before the failure: Nationality\n"));
+        QVERIFY(editor->isVisible());
+        editor->close();
+    }
+
+    void englishAndScottishShareTheTransfersButton_data() {
+        QTest::addColumn<Country>("savedOn");
+        QTest::addColumn<QString>("savedBox");
+        QTest::addColumn<Country>("shownOn");
+        QTest::addColumn<QString>("shownBox");
+        QTest::newRow("english to scottish")
+            << Country::England << "Text4" << Country::Scotland << "Text5";
+        QTest::newRow("scottish to english")
+            << Country::Scotland << "Text5" << Country::England << "Text4";
+    }
+    void englishAndScottishShareTheTransfersButton() {
+        QFETCH(Country, savedOn);
+        QFETCH(QString, savedBox);
+        QFETCH(Country, shownOn);
+        QFETCH(QString, shownBox);
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        auto saving = openScreen(savedOn, fixture.path());
+        QVERIFY(saving);
+        boxOf(saving.get(), savedBox)->setFieldText(QStringLiteral("Mercato"));
+        buttonOf(saving.get(), buttonsOf(savedOn).save)->click();
+        QCOMPARE(messages.prompts(), QStringList{kSaved});
+        auto showing = openScreen(shownOn, fixture.path());
+        QVERIFY(showing);
+        QCOMPARE(boxOf(showing.get(), shownBox)->fieldText(), QStringLiteral("Mercato          "));
+        showing->close();
+    }
+
+    void loadFailureKeepsTheScreenClosed_data() {
+        QTest::addColumn<bool>("vanished");
+        QTest::newRow("file vanished") << true;
+        QTest::newRow("file shrank") << false;
+    }
+    void loadFailureKeepsTheScreenClosed() {
+        QFETCH(bool, vanished);
+        GameFixture fixture;
+        if (vanished) {
+            QVERIFY(QFile::remove(fixture.path()));
+        } else {
+            fixture.truncate(0x145000);
+        }
+        MessageBox::Recorder messages;
+        CountryEditor editor(countryScreen(Country::England), fixture.path());
+        QVERIFY(!editor.openModal());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
+        QVERIFY(messages.prompts().first().contains(QStringLiteral("tc2e.exe")));
+        if (vanished) {
+            QVERIFY(!QFile::exists(fixture.path()));
+        } else {
+            COMPARE_FILE(fixture.current(), fixture.original());
+        }
+    }
+
+    // The file goes away, or shrinks, while the country warning is on screen: the rows saved
+    // before are named, the screen stays open with its boxes as they were, and nothing is
+    // written past the file's end or in place of the missing file.
+    void saveFailureMidwayKeepsTheScreen_data() {
+        QTest::addColumn<bool>("vanished");
+        QTest::newRow("file vanished") << true;
+        QTest::newRow("file shrank") << false;
+    }
+    void saveFailureMidwayKeepsTheScreen() {
+        QFETCH(bool, vanished);
+        GameFixture fixture;
+        auto editor = openScreen(Country::Italy, fixture.path());
+        QVERIFY(editor);
+        boxOf(editor.get(), QStringLiteral("Text10"))->setFieldText(QStringLiteral("     "));
+        QMap<QString, QString> before;
+        for (FieldLineEdit* box : editor->findChildren<FieldLineEdit*>()) {
+            before.insert(box->objectName(), box->fieldText());
+        }
+        constexpr qint64 kShrunkLength = 0x145000;
+        QStringList prompts;
+        QList<QMessageBox::Icon> icons;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                return;
+            }
+            prompts.append(box->text());
+            icons.append(box->icon());
+            if (prompts.size() == 1) {
+                if (vanished) {
+                    QFile::remove(fixture.path());
+                } else {
+                    QFile::resize(fixture.path(), kShrunkLength);
+                }
+            }
+            box->accept();
+        });
+        buttonOf(editor.get(), QStringLiteral("Command2"))->click();
+
+        QCOMPARE(prompts.size(), 2);
+        QCOMPARE(prompts[0], CountryCheck::kPrompt);
+        QCOMPARE(icons[1], QMessageBox::Warning);
+        QVERIFY(
+            prompts[1].contains(QStringLiteral("Saved before the failure: Nationality, Country\n"
+                                               "Not saved: League selection button, ")));
+        QVERIFY(prompts[1].contains(QStringLiteral("Italian Super Cup (second box)")));
+        QVERIFY(editor->isVisible());
+        for (FieldLineEdit* box : editor->findChildren<FieldLineEdit*>()) {
+            QCOMPARE(box->fieldText(), before.value(box->objectName()));
+        }
+        if (vanished) {
+            QVERIFY(!QFile::exists(fixture.path()));
+        } else {
+            const QList<CountryRow> firstTwo = countryScreen(Country::Italy).rows.mid(0, 2);
+            const QByteArray expected = savedFile(fixture.original(), firstTwo,
+                                                  {QByteArray("Italian"), QByteArray("     ")});
+            COMPARE_FILE(fixture.current(), expected.left(kShrunkLength));
+        }
+        editor->close();
+    }
+
+    void layoutFitsTheWindow_data() {
+        addScreenColumn();
+        addScreenRows();
+    }
+    void layoutFitsTheWindow() {
+        QFETCH(Country, country);
+        CountryEditor editor(countryScreen(country), QString());
+        QCOMPARE(clippedCaptions(&editor), QStringList());
+        const QList<QWidget*> parts = editor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            QVERIFY2(editor.rect().contains(parts[i]->geometry()),
+                     qPrintable(parts[i]->objectName() + " reaches outside the window"));
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                QVERIFY2(
+                    !parts[i]->geometry().intersects(parts[j]->geometry()),
+                    qPrintable(parts[i]->objectName() + " overlaps " + parts[j]->objectName()));
+            }
+        }
+        const auto* title = editor.findChild<QLabel*>(QStringLiteral("Label1"));
+        QCOMPARE(title->text(), countryScreen(country).title);
+        QCOMPARE(editor.windowTitle(), countryScreen(country).caption);
+    }
+};
+
+QTEST_MAIN(TestCountryEditor)
+#include "tst_country_editor.moc"
