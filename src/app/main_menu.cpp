@@ -1,5 +1,6 @@
 #include "main_menu.h"
 
+#include "about_screen.h"
 #include "artwork.h"
 #include "button_keys.h"
 #include "open_form.h"
@@ -26,7 +27,7 @@ struct MenuButton {
 // In focus order: "&Exit" first, so it holds the focus when the menu opens.
 constexpr MenuButton kButtons[] = {
     {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
-    {"Command5", "&About", 1080, 2760, nullptr},
+    {"Command5", "&About", 1080, 2760, &MainMenu::Command5_Click},
     {"Command6", "&Leagues", 240, 240, nullptr},
     {"Command3", "&Game Info", 240, 1080, nullptr},
     {"injuriesbut", "&Player Injuries", 2040, 240, nullptr},
@@ -108,6 +109,11 @@ void MainMenu::Form_Load(OpenForm& fileSelection) {
 void MainMenu::Command4_Click() {
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+void MainMenu::Command5_Click() {
+    AboutScreen about(this);
+    about.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

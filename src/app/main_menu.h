@@ -22,6 +22,7 @@ public:
 
 public slots:
     void Command4_Click();
+    void Command5_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
