@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-normal test-asan clean format
+.PHONY: deps build run test test-normal test-asan install package clean format
 
 deps:
 	./scripts/install-deps.sh
@@ -28,6 +29,14 @@ test-asan:
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The program, its menu entry, icons and metainfo, under PREFIX.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A .deb in the build folder, for `apt install ./build/korvane_*.deb`.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
