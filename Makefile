@@ -4,8 +4,9 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-normal test-asan fuzz-build fuzz fuzz-smoke bench clean format
+.PHONY: deps build run test test-normal test-asan install package fuzz-build fuzz fuzz-smoke bench clean format
 
 deps:
 	./scripts/install-deps.sh
@@ -31,6 +32,14 @@ test-asan:
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The program, its menu entry, icons and metainfo, under PREFIX.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A .deb in the build folder, for `apt install ./build/korvane_*.deb`.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 fuzz-build:
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON

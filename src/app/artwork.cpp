@@ -2,25 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace {
 
 const QColor kGrassLight(0x3f, 0x8f, 0x3a);
 const QColor kGrassDark(0x36, 0x7d, 0x32);
 const QColor kChalk(0xf4, 0xf4, 0xec);
-
-void drawBall(QPainter& painter, QPointF centre, qreal radius) {
-    painter.setPen(QPen(Qt::black, radius / 8));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(centre, radius, radius);
-    QPolygonF patch;
-    for (int corner = 0; corner < 5; ++corner) {
-        const qreal angle = (corner * 72 - 90) * M_PI / 180;
-        patch << centre + QPointF(std::cos(angle), std::sin(angle)) * radius * 0.42;
-    }
-    painter.setBrush(Qt::black);
-    painter.drawPolygon(patch);
-}
 
 void drawSheet(QPainter& painter, QRectF sheet, const QColor& paper) {
     const qreal fold = sheet.width() * 0.3;
@@ -87,15 +75,14 @@ QPixmap patchCreatorIcon(QSize size) {
 }
 
 QIcon applicationIcon() {
+    QSvgRenderer drawing(QStringLiteral(":/icons/korvane.svg"));
     QIcon icon;
     for (int side : {16, 24, 32, 48, 64, 128, 256}) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawSheet(painter, QRectF(side * 0.12, side * 0.04, side * 0.7, side * 0.9), Qt::white);
-        painter.fillRect(QRectF(side * 0.2, side * 0.5, side * 0.54, side * 0.34), kGrassLight);
-        drawBall(painter, QPointF(side * 0.62, side * 0.62), side * 0.26);
+        drawing.render(&painter);
+        painter.end();
         icon.addPixmap(pixmap);
     }
     return icon;

@@ -1,12 +1,14 @@
 #include "application.h"
-#include "open_form.h"
+#include "quote_splash.h"
+#include "startup_clock.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     setUpApplication(application);
-    auto* fileSelection = new OpenForm();
-    fileSelection->show();
+    SystemClock clock;
+    auto* splash = new QuoteSplash(clock);
+    splash->show();
     return application.exec();
 }

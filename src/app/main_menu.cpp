@@ -1,5 +1,6 @@
 #include "main_menu.h"
 
+#include "about_screen.h"
 #include "artwork.h"
 #include "button_keys.h"
 #include "credits_screen.h"
@@ -34,7 +35,7 @@ struct MenuButton {
 // In focus order: "&Exit" first, so it holds the focus when the menu opens.
 constexpr MenuButton kButtons[] = {
     {"Command4", "&Exit", 2760, 2760, &MainMenu::Command4_Click},
-    {"Command5", "&About", 1080, 2760, nullptr},
+    {"Command5", "&About", 1080, 2760, &MainMenu::Command5_Click},
     {"Command6", "&Leagues", 240, 240, &MainMenu::Command6_Click},
     {"Command3", "&Game Info", 240, 1080, &MainMenu::Command3_Click},
     {"injuriesbut", "&Player Injuries", 2040, 240, &MainMenu::injuriesbut_Click},
@@ -156,6 +157,11 @@ void MainMenu::Command1_Click() {
 void MainMenu::Command6_Click() {
     LeagueChooser chooser(GameFilePath(), this);
     chooser.openModal();
+}
+
+void MainMenu::Command5_Click() {
+    AboutScreen about(this);
+    about.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,7 @@ public slots:
     void Command2_Click();
     void Command1_Click();
     void Command6_Click();
+    void Command5_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

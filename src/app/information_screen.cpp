@@ -1,0 +1,63 @@
+#include "information_screen.h"
+
+#include "twips.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const char* const kIntroduction =
+    "Welcome to Korvane, the first editor from Brindlemoor, designed for the 8MB* and the "
+    "16MB editions of Touchline Chief 97/98.\n"
+    "\n"
+    "For three years we have left the making of editors to others. We hope that our own will "
+    "not disappoint you.\n"
+    "\n"
+    "Korvane was programmed by Martin Kessel, who has now joined the Brindlemoor team. We plan "
+    "to build a development team for future editors and patches: if you would like to be part "
+    "of it, apply by e-mail to team@brindlemoor.example.\n"
+    "\n"
+    "We hope you will go on supporting us until the next game of the series.\n"
+    "\n"
+    "Helen Marsh\n"
+    "Brindlemoor web site manager\n"
+    "\n"
+    "* The 8MB edition is still being developed.";
+
+}  // namespace
+
+InformationScreen::InformationScreen(QWidget* parent) : ScreenDialog(parent) {
+    setObjectName(QStringLiteral("phase"));
+    setWindowTitle(QStringLiteral("Information"));
+    setClientSize(twipsSize(7470, 6315));
+
+    auto* frame = new QGroupBox(QStringLiteral("Brindlemoor..."), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(twipsRect(120, 120, 7215, 5295));
+    QFont caption = frame->font();
+    caption.setPointSizeF(13.5);
+    frame->setFont(caption);
+
+    // A sibling laid over the frame rather than its child, so the box keeps the screen's font
+    // instead of taking the frame caption's.
+    auto* text = new QPlainTextEdit(QString::fromLatin1(kIntroduction), this);
+    text->setObjectName(QStringLiteral("Text1"));
+    text->setGeometry(twipsRect(240, 480, 6975, 4815));
+    text->setReadOnly(true);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    close->setGeometry(twipsRect(3120, 5640, 1215, 495));
+    connect(close, &QPushButton::clicked, this, &InformationScreen::Command1_Click);
+    // Nothing here can be lost, so Enter and Escape both close the screen.
+    setDefaultButton(close);
+    setCancelButton(close);
+    text->setFocus();
+}
+
+void InformationScreen::Command1_Click() {
+    close();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The welcome screen (window "Welcome"): the way on to the file selection, the information
+// screen, or out of the program.
+class WelcomeScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit WelcomeScreen(QWidget* parent = nullptr);
+
+public slots:
+    void Command2_Click();
+    void Command3_Click();
+    void Command1_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* addButton(const char* name, const QString& caption, int left);
+
+    bool placed_ = false;
+};
