@@ -11,7 +11,9 @@ constexpr qsizetype kFooterSize = 12;
 
 enum Action { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
 
-QString tr(const char* text) { return QCoreApplication::translate("Bps", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("Bps", text);
+}
 
 PatchProblem damaged(const QString& detail) {
     return PatchProblem{PatchProblem::Kind::Damaged,
@@ -142,7 +144,8 @@ QByteArray make(QByteArrayView source, QByteArrayView target) {
         } else {
             // A lone matching byte costs as much to read from the source as to carry, so
             // a target read runs on until at least two bytes match again.
-            while (end < target.size() && (!same(end) || !(end + 1 < target.size() && same(end + 1)))) {
+            while (end < target.size() &&
+                   (!same(end) || !(end + 1 < target.size() && same(end + 1)))) {
                 ++end;
             }
             appendAction(TargetRead, end - position);

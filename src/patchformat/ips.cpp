@@ -17,7 +17,9 @@ constexpr qsizetype kRecordHeader = 5;
 // A repeat record costs 8 bytes in all; a run of one byte shorter than that is carried.
 constexpr qsizetype kShortestRepeat = 9;
 
-QString tr(const char* text) { return QCoreApplication::translate("Ips", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("Ips", text);
+}
 
 PatchProblem damaged(const QString& detail) {
     return PatchProblem{PatchProblem::Kind::Damaged,
@@ -41,9 +43,9 @@ qsizetype bigEndianAt(QByteArrayView bytes, qsizetype at, int count) {
 void appendRecord(QByteArray& out, QByteArrayView target, qsizetype start, qsizetype length) {
     appendBigEndian(out, start, 3);
     const QByteArrayView bytes = target.sliced(start, length);
-    const bool repeated = length >= kShortestRepeat &&
-                          std::all_of(bytes.begin(), bytes.end(),
-                                      [&](char byte) { return byte == bytes.front(); });
+    const bool repeated =
+        length >= kShortestRepeat &&
+        std::all_of(bytes.begin(), bytes.end(), [&](char byte) { return byte == bytes.front(); });
     if (repeated) {
         appendBigEndian(out, 0, 2);
         appendBigEndian(out, length, 2);

@@ -7,11 +7,9 @@
 
 namespace {
 
-constexpr TextFieldRow kFields[] = {
-    {"Label2", "Developer Logo:", twipsRect(240, 840, 1215, 255), "Text1", BoxKind::Line,
-     twipsRect(1440, 840, 1215, 285), "Developer logo file name", 0x14556D, 6},
-    {"Label3", "Publisher Logo:", twipsRect(240, 1200, 1215, 255), "Text2", BoxKind::Line,
-     twipsRect(1440, 1200, 1215, 285), "Publisher logo file name", 0x145579, 5},
+constexpr TextFieldLayout kLayout[] = {
+    {"Label2", twipsRect(240, 840, 1215, 255), twipsRect(1440, 840, 1215, 285)},
+    {"Label3", twipsRect(240, 1200, 1215, 255), twipsRect(1440, 1200, 1215, 285)},
 };
 
 struct ExtensionBox {
@@ -27,14 +25,13 @@ constexpr ExtensionBox kExtensionBoxes[] = {
 }  // namespace
 
 StartupPicturesScreen::StartupPicturesScreen(QString gameFilePath, QWidget* parent)
-    : TextScreen("startpics", QStringLiteral("Startup Pictures"), twipsSize(4185, 2385),
-                 std::move(gameFilePath),
+    : TextScreen(textScreenFields("startpics"), twipsSize(4185, 2385), std::move(gameFilePath),
                  QStringLiteral("Changes have been saved to the game file!"), parent) {
     addLabel("Label1",
              QStringLiteral("Choose which 2 files the game should display when loading. "
                             "Replacement files must have same length of name as originals: "),
              twipsRect(240, 120, 3375, 615));
-    addFieldRows(kFields);
+    addFieldRows(kLayout);
     // The extension is fixed in the game file; these boxes only show it.
     for (const ExtensionBox& entry : kExtensionBoxes) {
         auto* box = new QLineEdit(QStringLiteral(".pcx"), this);

@@ -36,27 +36,29 @@ void fitOneLine(FieldTextEdit* box) {
 
 }  // namespace
 
-TextScreen::TextScreen(const char* name, const QString& caption, QSize clientSize,
-                       QString gameFilePath, QString confirmation, QWidget* parent)
+TextScreen::TextScreen(const TextScreenFields& screen, QSize clientSize, QString gameFilePath,
+                       QString confirmation, QWidget* parent)
     : ScreenDialog(parent),
+      screen_(screen),
       gameFilePath_(std::move(gameFilePath)),
       confirmation_(std::move(confirmation)) {
-    setObjectName(QLatin1String(name));
-    setWindowTitle(caption);
+    setObjectName(QLatin1String(screen.window));
+    setWindowTitle(QString::fromLatin1(screen.caption));
     setClientSize(clientSize);
 }
 
-void TextScreen::addFieldRows(std::span<const TextFieldRow> rows) {
-    for (const TextFieldRow& row : rows) {
-        addLabel(row.labelName, QString::fromLatin1(row.label), row.labelRect);
+void TextScreen::addFieldRows(std::span<const TextFieldLayout> layout) {
+    Q_ASSERT(layout.size() == screen_.fields.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const TextField& row = screen_.fields[i];
+        addLabel(layout[i].labelName, QString::fromLatin1(row.label), layout[i].labelRect);
         FieldBox* box = makeBox(row.kind, row.width, this);
-        box->widget()->setObjectName(QLatin1String(row.boxName));
-        box->widget()->setGeometry(row.boxRect);
+        box->widget()->setObjectName(QLatin1String(row.box));
+        box->widget()->setGeometry(layout[i].boxRect);
         if (auto* lines = dynamic_cast<FieldTextEdit*>(box)) {
             fitOneLine(lines);
         }
-        rows_.append(FieldRow{QString::fromLatin1(row.fieldName),
-                              Field::at({row.position}, row.width), box});
+        rows_.append(FieldRow{QString::fromLatin1(row.name), row.field(), box});
         fills_.append(row.fill);
     }
 }

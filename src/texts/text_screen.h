@@ -2,6 +2,7 @@
 
 #include "field_rows.h"
 #include "screen_dialog.h"
+#include "text_fields.h"
 
 #include <QList>
 #include <QRect>
@@ -13,27 +14,13 @@
 class QLabel;
 class QPushButton;
 
-// The kind of box that shows a field, and which key starts a new line in it.
-enum class BoxKind { Line, LinesOnEnter, LinesOnCtrlEnter };
-
-// How a box is filled when its screen opens: as one text (it shows the field up to its first
-// zero byte), or one character at a time (zero bytes are skipped and the rest still shown).
-enum class Fill { WholeText, OneCharacterAtATime };
-
-// One field of a text screen: the label beside its box, the box, and where the field lies in
-// the game file. Rectangles are in pixels, from the twips the screen is drawn in.
-struct TextFieldRow {
+// Where a text screen draws one of its fields: the label's objectName and place, and the
+// box's place, in the order of the screen's fields. Rectangles are in pixels, from the twips
+// the screen is drawn in.
+struct TextFieldLayout {
     const char* labelName;
-    const char* label;
     QRect labelRect;
-    const char* boxName;
-    BoxKind kind;
     QRect boxRect;
-    // Names the field when a save fails part-way.
-    const char* fieldName;
-    qint64 position;
-    int width;
-    Fill fill = Fill::WholeText;
 };
 
 // A modal screen that edits a few texts of the game file: it reads every field when it opens
@@ -45,10 +32,11 @@ public:
     bool Form_Load() override;
 
 protected:
-    TextScreen(const char* name, const QString& caption, QSize clientSize, QString gameFilePath,
+    TextScreen(const TextScreenFields& screen, QSize clientSize, QString gameFilePath,
                QString confirmation, QWidget* parent);
 
-    void addFieldRows(std::span<const TextFieldRow> rows);
+    // The screen's labels and boxes, one for each of its fields, placed as layout says.
+    void addFieldRows(std::span<const TextFieldLayout> layout);
     QLabel* addLabel(const char* name, const QString& text, QRect rect);
     QPushButton* addButton(const char* name, const QString& caption, QRect rect);
     // Chains the named controls in this Tab order; the first holds the focus when the screen
@@ -60,6 +48,7 @@ protected:
     void saveChanges();
 
 private:
+    const TextScreenFields& screen_;
     QString gameFilePath_;
     QString confirmation_;
     QList<FieldRow> rows_;

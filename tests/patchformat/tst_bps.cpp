@@ -97,38 +97,45 @@ private slots:
         QByteArray flipped = patch;
         flipped[20] = char(flipped[20] ^ 1);
         QTest::newRow("a flipped bit") << flipped << source << PatchProblem::Kind::Damaged;
-        QTest::newRow("cut short") << patch.first(patch.size() - 1) << source << PatchProblem::Kind::Damaged;
-        QTest::newRow("not a patch") << QByteArray("PATCH....EOF") << source << PatchProblem::Kind::Damaged;
+        QTest::newRow("cut short")
+            << patch.first(patch.size() - 1) << source << PatchProblem::Kind::Damaged;
+        QTest::newRow("not a patch")
+            << QByteArray("PATCH....EOF") << source << PatchProblem::Kind::Damaged;
         QTest::newRow("already applied") << patch << target << PatchProblem::Kind::AlreadyApplied;
         QByteArray other = source;
         other[5] = char(other[5] ^ 1);
         QTest::newRow("another file") << patch << other << PatchProblem::Kind::WrongFile;
-        QTest::newRow("a shorter file") << patch << source.first(1000) << PatchProblem::Kind::WrongFile;
+        QTest::newRow("a shorter file")
+            << patch << source.first(1000) << PatchProblem::Kind::WrongFile;
 
         HandPatch reads;
         reads.source = "abc";
         reads.target = "abcd";
         reads.action(0, 4);  // reads a byte past the source's end
-        QTest::newRow("source read past the end") << reads.bytes() << reads.source << PatchProblem::Kind::Damaged;
+        QTest::newRow("source read past the end")
+            << reads.bytes() << reads.source << PatchProblem::Kind::Damaged;
 
         HandPatch ahead;
         ahead.source = "abc";
         ahead.target = "aaaa";
         ahead.action(3, 4);  // copies from output not written yet
         ahead.offset(0);
-        QTest::newRow("target copy of nothing") << ahead.bytes() << ahead.source << PatchProblem::Kind::Damaged;
+        QTest::newRow("target copy of nothing")
+            << ahead.bytes() << ahead.source << PatchProblem::Kind::Damaged;
 
         HandPatch huge;
         huge.source = "abc";
         huge.target = "abc";
         huge.action(1, quint64(1) << 40);
-        QTest::newRow("an enormous read") << huge.bytes() << huge.source << PatchProblem::Kind::Damaged;
+        QTest::newRow("an enormous read")
+            << huge.bytes() << huge.source << PatchProblem::Kind::Damaged;
 
         HandPatch lying;
         lying.source = "abc";
         lying.target = "abd";
         lying.action(0, 3);  // makes "abc", but the checksum promises "abd"
-        QTest::newRow("result off its checksum") << lying.bytes() << lying.source << PatchProblem::Kind::Damaged;
+        QTest::newRow("result off its checksum")
+            << lying.bytes() << lying.source << PatchProblem::Kind::Damaged;
     }
     void badPatchesAreToldApart() {
         QFETCH(QByteArray, patch);

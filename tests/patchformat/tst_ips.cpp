@@ -50,12 +50,14 @@ private slots:
     void handBuiltPatchesApply_data() {
         QTest::addColumn<QByteArray>("patch");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("plain record") << QByteArray("PATCH") + record(2, "XY") + "EOF" << QByteArray("abXYefgh");
-        QTest::newRow("repeat record") << QByteArray("PATCH") + repeat(1, 3, 'z') + "EOF" << QByteArray("azzzefgh");
-        QTest::newRow("record past the end") << QByteArray("PATCH") + record(10, "Z") + "EOF"
-                                             << QByteArray("abcdefgh\0\0Z", 11);
-        QTest::newRow("cut to a length") << QByteArray("PATCH") + "EOF" + QByteArray("\0\0\x05", 3)
-                                         << QByteArray("abcde");
+        QTest::newRow("plain record")
+            << QByteArray("PATCH") + record(2, "XY") + "EOF" << QByteArray("abXYefgh");
+        QTest::newRow("repeat record")
+            << QByteArray("PATCH") + repeat(1, 3, 'z') + "EOF" << QByteArray("azzzefgh");
+        QTest::newRow("record past the end")
+            << QByteArray("PATCH") + record(10, "Z") + "EOF" << QByteArray("abcdefgh\0\0Z", 11);
+        QTest::newRow("cut to a length")
+            << QByteArray("PATCH") + "EOF" + QByteArray("\0\0\x05", 3) << QByteArray("abcde");
     }
     void handBuiltPatchesApply() {
         QFETCH(QByteArray, patch);
@@ -71,16 +73,20 @@ private slots:
         const QByteArray start("PATCH");
         QTest::newRow("not a patch") << QByteArray("BPS1") << PatchProblem::Kind::Damaged;
         QTest::newRow("no end marker") << start + record(2, "XY") << PatchProblem::Kind::Damaged;
-        QTest::newRow("record cut short") << start + record(2, "XY").chopped(1) << PatchProblem::Kind::Damaged;
-        QTest::newRow("repeat of zero") << start + repeat(2, 0, 'z') + "EOF" << PatchProblem::Kind::Damaged;
-        QTest::newRow("repeat cut short") << start + repeat(2, 3, 'z').chopped(1) << PatchProblem::Kind::Damaged;
-        QTest::newRow("garbage after the end") << start + "EOF" + "xy" << PatchProblem::Kind::Damaged;
+        QTest::newRow("record cut short")
+            << start + record(2, "XY").chopped(1) << PatchProblem::Kind::Damaged;
+        QTest::newRow("repeat of zero")
+            << start + repeat(2, 0, 'z') + "EOF" << PatchProblem::Kind::Damaged;
+        QTest::newRow("repeat cut short")
+            << start + repeat(2, 3, 'z').chopped(1) << PatchProblem::Kind::Damaged;
+        QTest::newRow("garbage after the end")
+            << start + "EOF" + "xy" << PatchProblem::Kind::Damaged;
         QTest::newRow("a record at the end marker")
             << start + record(0x454F46, "X") + "EOF" << PatchProblem::Kind::Damaged;
         QTest::newRow("cut to beyond the file")
             << start + "EOF" + QByteArray("\0\0\x20", 3) << PatchProblem::Kind::Damaged;
-        QTest::newRow("beyond 16 MiB") << start + repeat(0xFFFFFF, 0xFFFF, 'z') + "EOF"
-                                       << PatchProblem::Kind::TooLarge;
+        QTest::newRow("beyond 16 MiB")
+            << start + repeat(0xFFFFFF, 0xFFFF, 'z') + "EOF" << PatchProblem::Kind::TooLarge;
     }
     void badPatchesAreRefused() {
         QFETCH(QByteArray, patch);
