@@ -18,17 +18,8 @@ FileResult<QByteArray> readValue(const QString& gameFilePath, qint64 position) {
 }  // namespace
 
 FileResult<WageValues> ReadWageValues(const QString& gameFilePath) {
-    const struct {
-        qint64 position;
-        QByteArray WageValues::*value;
-    } reads[] = {
-        {0x78076, &WageValues::limit100K},
-        {0x14C0C9, &WageValues::current},
-        {0x2A29, &WageValues::limit50K},
-        {0x31F0, &WageValues::limit25K},
-    };
     WageValues values;
-    for (const auto& read : reads) {
+    for (const WageValueRead& read : kWageValueReads) {
         FileResult<QByteArray> value = readValue(gameFilePath, read.position);
         if (!value.ok()) {
             return value.error();

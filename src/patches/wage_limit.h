@@ -31,6 +31,18 @@ struct WageValues {
     QByteArray limit25K;   // from 0x31F0
 };
 
+// Where each of the four values is read, in the order they are read.
+struct WageValueRead {
+    qint64 position;
+    QByteArray WageValues::*value;
+};
+inline constexpr WageValueRead kWageValueReads[] = {
+    {0x78076, &WageValues::limit100K},
+    {0x14C0C9, &WageValues::current},
+    {0x2A29, &WageValues::limit50K},
+    {0x31F0, &WageValues::limit25K},
+};
+
 // Reads the four values, one opening of the game file each, in the order above.
 FileResult<WageValues> ReadWageValues(const QString& gameFilePath);
 

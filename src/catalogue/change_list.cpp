@@ -1,0 +1,231 @@
+#include "change_list.h"
+
+#include "box_text.h"
+#include "code_page.h"
+#include "file_pos.h"
+#include "injury_slots.h"
+#include "known_fields.h"
+#include "wage_limit.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kBytesShown = 16;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ChangeList", text);
+}
+
+// Compares the two files byte by byte and remembers which differing bytes a change has
+// already named.
+class Difference {
+public:
+    Difference(QByteArrayView original, QByteArrayView changed)
+        : original_(original),
+          changed_(changed),
+          common_(std::min(original.size(), changed.size())),
+          named_(std::size_t(common_)) {}
+
+    bool differs(qint64 offset, qint64 length) const {
+        for (qint64 at = offset; at < offset + length && at < common_; ++at) {
+            if (original_[at] != changed_[at]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void name(qint64 offset, qint64 length) {
+        for (qint64 at = offset; at < std::min(offset + length, common_); ++at) {
+            named_[std::size_t(at)] = true;
+        }
+    }
+
+    bool unnamed(qint64 at) const {
+        return original_[at] != changed_[at] && !named_[std::size_t(at)];
+    }
+
+    QByteArrayView original(qint64 offset, qint64 length) const {
+        return slice(original_, offset, length);
+    }
+    QByteArrayView changed(qint64 offset, qint64 length) const {
+        return slice(changed_, offset, length);
+    }
+    qint64 common() const { return common_; }
+    QByteArrayView originalFile() const { return original_; }
+
+private:
+    static QByteArrayView slice(QByteArrayView bytes, qint64 offset, qint64 length) {
+        if (offset >= bytes.size()) {
+            return {};
+        }
+        return bytes.sliced(offset, std::min(length, bytes.size() - offset));
+    }
+
+    QByteArrayView original_;
+    QByteArrayView changed_;
+    qint64 common_;
+    std::vector<bool> named_;
+};
+
+QString shownText(QByteArrayView bytes, const KnownTextField& field) {
+    QString text = CodePage::decode(bytes.toByteArray());
+    if (field.skipsZeroBytes) {
+        text.remove(QChar(u'\0'));
+    } else {
+        text = BoxText::cutToBox(text, field.field.width);
+    }
+    return BoxText::fromField(text, BoxLines::Single);
+}
+
+void listTextFields(Difference& difference, QList<Change>& changes) {
+    // Screens that share a field (two countries' screens showing the same bytes) are named
+    // together, once.
+    std::map<std::pair<qint64, int>, QStringList> names;
+    std::map<std::pair<qint64, int>, const KnownTextField*> fields;
+    for (const KnownTextField& field : knownTextFields()) {
+        const auto key = std::make_pair(field.field.readPosition.value, field.field.width);
+        names[key].append(QStringLiteral("%1 / %2").arg(field.screenTitle, field.label));
+        fields.emplace(key, &field);
+    }
+    for (const auto& [key, field] : fields) {
+        const Field& where = field->field;
+        bool changed = false;
+        for (FilePos position : where.positions) {
+            changed = changed || difference.differs(position.offset(), where.width);
+        }
+        if (!changed) {
+            continue;
+        }
+        const qint64 read = where.readPosition.offset();
+        QString before = shownText(difference.original(read, where.width), *field);
+        QString after = shownText(difference.changed(read, where.width), *field);
+        const QString name = names[key].join(QStringLiteral(" and "));
+        QString text = before == after
+                           ? tr("%1: '%2', with bytes after its end changed").arg(name, after)
+                           : tr("%1: '%2' to '%3'").arg(name, before, after);
+        qint64 first = read;
+        for (FilePos position : where.positions) {
+            difference.name(position.offset(), where.width);
+            if (difference.differs(position.offset(), where.width)) {
+                first = std::min(first, position.offset());
+            }
+        }
+        changes.append({first, text});
+    }
+}
+
+void listInjuries(Difference& difference, QList<Change>& changes) {
+    for (const InjurySlot& slot : injurySlots()) {
+        const qint64 at = slot.filePos().offset();
+        if (!difference.differs(at, 1)) {
+            continue;
+        }
+        const char now = difference.changed(at, 1).front();
+        const QString state = now == '\0' ? tr("removed")
+                              : now == slot.restoreByte
+                                  ? tr("restored")
+                                  : tr("set to 0x%1").arg(quint8(now), 2, 16, QLatin1Char('0'));
+        changes.append(
+            {at,
+             tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.displayName(), state)});
+        difference.name(at, 1);
+    }
+}
+
+// A wage value named as the screen names it, by the reference values of the original file;
+// where those coincide the later of 100K, 50K, 25K wins, as on the screen.
+QString wageName(QByteArrayView value, const WageValues& references) {
+    QString name = QStringLiteral("0x%1").arg(QString::fromLatin1(value.toByteArray().toHex()));
+    const std::pair<const QByteArray*, const char*> limits[] = {{&references.limit100K, "100K"},
+                                                                {&references.limit50K, "50K"},
+                                                                {&references.limit25K, "25K"}};
+    for (const auto& [reference, label] : limits) {
+        if (value == *reference) {
+            name = QString::fromLatin1(label);
+        }
+    }
+    return name;
+}
+
+void listWageLimit(Difference& difference, QList<Change>& changes) {
+    bool changed = false;
+    for (FilePos position : kWageLimitPositions) {
+        changed = changed || difference.differs(position.offset(), kWageValueWidth);
+    }
+    if (!changed) {
+        return;
+    }
+    WageValues references;
+    for (const WageValueRead& read : kWageValueReads) {
+        references.*read.value =
+            difference.original(FilePos(read.position).offset(), kWageValueWidth).toByteArray();
+    }
+    const qint64 at = kWageLimitPositions.first().offset();
+    changes.append({at, tr("Wage limit: %1 to %2")
+                            .arg(wageName(difference.original(at, kWageValueWidth), references),
+                                 wageName(difference.changed(at, kWageValueWidth), references))});
+    for (FilePos position : kWageLimitPositions) {
+        difference.name(position.offset(), kWageValueWidth);
+    }
+}
+
+QString hexBytes(QByteArrayView bytes) {
+    QString hex = QString::fromLatin1(
+        bytes.first(std::min<qsizetype>(bytes.size(), kBytesShown)).toByteArray().toHex(' '));
+    return bytes.size() > kBytesShown ? hex + QStringLiteral(" \u2026") : hex;
+}
+
+void listOtherBytes(Difference& difference, QList<Change>& changes) {
+    for (qint64 at = 0; at < difference.common(); ++at) {
+        if (!difference.unnamed(at)) {
+            continue;
+        }
+        qint64 end = at;
+        while (end < difference.common() && difference.unnamed(end)) {
+            ++end;
+        }
+        changes.append(
+            {at, tr("%1 bytes at %2: %3 to %4")
+                     .arg(end - at)
+                     .arg(hexPosition(FilePos(at + 1)), hexBytes(difference.original(at, end - at)),
+                          hexBytes(difference.changed(at, end - at)))});
+        at = end;
+    }
+}
+
+}  // namespace
+
+QList<Change> listChanges(QByteArrayView original, QByteArrayView changed) {
+    Difference difference(original, changed);
+    QList<Change> changes;
+    listTextFields(difference, changes);
+    listInjuries(difference, changes);
+    listWageLimit(difference, changes);
+    listOtherBytes(difference, changes);
+    if (changed.size() != original.size()) {
+        const qint64 common = difference.common();
+        changes.append(
+            {common, changed.size() > original.size()
+                         ? tr("%1 bytes added at the end: %2")
+                               .arg(changed.size() - common)
+                               .arg(hexBytes(changed.sliced(common)))
+                         : tr("%1 bytes cut from the end").arg(original.size() - common)});
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& a, const Change& b) { return a.offset < b.offset; });
+    return changes;
+}
+
+QString changeListText(const QList<Change>& changes) {
+    QString text;
+    for (const Change& change : changes) {
+        text += change.text + QLatin1Char('\n');
+    }
+    return text;
+}

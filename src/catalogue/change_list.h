@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// What differs between two copies of the game file, named the way the editor's screens name
+// it: a text field by its screen and label with its old and new text as the screen shows it,
+// an injury slot by its number and player, the wage limit by its values; anything outside
+// the known fields by its position and bytes.
+struct Change {
+    qint64 offset = 0;  // the first differing byte, 0-based
+    QString text;
+};
+
+// In file order. Empty when the two are the same.
+QList<Change> listChanges(QByteArrayView original, QByteArrayView changed);
+
+// One change a line, ready to copy or save beside a patch.
+QString changeListText(const QList<Change>& changes);

@@ -1,0 +1,32 @@
+#include "known_fields.h"
+
+#include "country_tables.h"
+#include "text_fields.h"
+
+namespace {
+
+QList<KnownTextField> collect() {
+    QList<KnownTextField> fields;
+    for (const CountryScreen& screen : countryScreens()) {
+        for (const CountryRow& row : screen.rows) {
+            fields.append({screen.window, screen.caption, row.box, row.name(), row.field(),
+                           BoxLines::Single, false});
+        }
+    }
+    for (const TextScreenFields& screen : textScreenFields()) {
+        for (const TextField& row : screen.fields) {
+            fields.append({QString::fromLatin1(screen.window), QString::fromLatin1(screen.caption),
+                           QString::fromLatin1(row.box), QString::fromLatin1(row.name), row.field(),
+                           row.kind == BoxKind::Line ? BoxLines::Single : BoxLines::Multi,
+                           row.fill == Fill::OneCharacterAtATime});
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+const QList<KnownTextField>& knownTextFields() {
+    static const QList<KnownTextField> fields = collect();
+    return fields;
+}
