@@ -9,6 +9,8 @@
 #include "injury_remover.h"
 #include "league_chooser.h"
 #include "open_form.h"
+#include "packaged_object_icon.h"
+#include "patch_creator.h"
 #include "path_display.h"
 #include "saved_game_renamer.h"
 #include "screen_dialog.h"
@@ -75,12 +77,13 @@ MainMenu::MainMenu(QWidget* parent)
         previous = button;
     }
 
-    auto* patchCreator = new QLabel(this);
+    auto* patchCreator = new PackagedObjectIcon(this);
     patchCreator->setObjectName(QStringLiteral("OLE1"));
     patchCreator->setGeometry(twipsRect(2280, 1800, 615, 615));
-    patchCreator->setAlignment(Qt::AlignCenter);
     patchCreator->setPixmap(Artwork::patchCreatorIcon(patchCreator->size()));
-    patchCreator->setEnabled(false);
+    patchCreator->setToolTip(tr("Patch Creator: double-click to make or apply a patch"));
+    connect(patchCreator, &PackagedObjectIcon::activated, this, &MainMenu::OLE1_Activate);
+    setTabOrder(previous, patchCreator);
 
     auto* patchCreatorLabel = new QLabel(QStringLiteral("Patch Creator"), this);
     patchCreatorLabel->setObjectName(QStringLiteral("Label1"));
@@ -162,6 +165,11 @@ void MainMenu::Command6_Click() {
 void MainMenu::Command5_Click() {
     AboutScreen about(this);
     about.openModal();
+}
+
+void MainMenu::OLE1_Activate() {
+    PatchCreator creator(GameFilePath(), this);
+    creator.openModal();
 }
 
 void MainMenu::keyPressEvent(QKeyEvent* event) {

@@ -22,6 +22,8 @@ public:
 
 public slots:
     void Command4_Click();
+    // The packaged Patch Creator is started from its icon, not by a handler of the menu's own.
+    void OLE1_Activate();
     void Command3_Click();
     void fanbutton_Click();
     void pics_Click();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "patch_files.h"
+#include "screen_dialog.h"
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// The Patch Creator (window "patchcreator"), opened from the main menu's icon: makes a patch
+// from an unchanged and a changed copy of the game, and applies a patch to a game file, each
+// time showing what changes in the game's own terms before anything is written.
+class PatchCreator : public ScreenDialog {
+    Q_OBJECT
+public:
+    // gameFilePath: the file the main menu holds, offered as the file to patch.
+    explicit PatchCreator(const QString& gameFilePath, QWidget* parent = nullptr);
+
+public slots:
+    void compareFiles();
+    void checkPatch();
+    void applyPatch();
+
+private:
+    QWidget* createMakeTab();
+    QWidget* createApplyTab();
+    QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
+                          const QString& filter, bool forSaving);
+    void savePatch(PatchFiles::Format format);
+    void saveChangeList();
+    void showOutcome(const PatchFiles::Outcome<>& outcome, const QString& success);
+
+    QTabWidget* tabs_;
+    QLineEdit* unchangedPath_;
+    QLineEdit* changedPath_;
+    QPlainTextEdit* madeChanges_;
+    QPushButton* saveBps_;
+    QPushButton* saveIps_;
+    QPushButton* saveList_;
+    QPushButton* copyList_;
+    QLineEdit* patchPath_;
+    QLineEdit* gamePath_;
+    QLabel* verdict_;
+    QPlainTextEdit* patchChanges_;
+    QPushButton* apply_;
+
+    std::optional<PatchFiles::Pair> pair_;
+    std::optional<PatchFiles::Check> check_;
+};

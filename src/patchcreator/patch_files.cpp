@@ -1,0 +1,153 @@
+#include "patch_files.h"
+
+#include "bps.h"
+#include "edition.h"
+#include "ips.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace PatchFiles {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("PatchFiles", text);
+}
+
+QString named(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+Outcome<QByteArray> readFile(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return tr("%1 is a folder, not a file.").arg(named(path));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return tr("%1 could not be read: %2.").arg(named(path), file.errorString());
+    }
+    const qint64 size = file.size();
+    if (size > kLargestPatchedFile) {
+        return tr("%1 is larger than any game file or patch (%2 bytes).")
+            .arg(named(path))
+            .arg(size);
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != size) {
+        return tr("%1 could not be read: %2.").arg(named(path), file.errorString());
+    }
+    return bytes;
+}
+
+Outcome<QByteArray> readGameFile(const QString& path) {
+    Outcome<QByteArray> bytes = readFile(path);
+    if (bytes.ok() && editionOfLength(bytes.value().size()) != Edition::Edition16) {
+        return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
+            .arg(named(path))
+            .arg(bytes.value().size())
+            .arg(kEdition16Length);
+    }
+    return bytes;
+}
+
+Outcome<> writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        return tr("%1 could not be written: %2. The file is as it was.")
+            .arg(named(path), file.errorString());
+    }
+    return {};
+}
+
+Check refused(const QByteArray& original, const QString& verdict) {
+    return Check{false, verdict, original, {}, {}};
+}
+
+}  // namespace
+
+Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) {
+    const Outcome<QByteArray> unchanged = readGameFile(unchangedPath);
+    if (!unchanged.ok()) {
+        return unchanged.error();
+    }
+    const Outcome<QByteArray> changed = readGameFile(changedPath);
+    if (!changed.ok()) {
+        return changed.error();
+    }
+    if (unchanged.value() == changed.value()) {
+        return tr("The two files are the same, so a patch would change nothing.");
+    }
+    return Pair{unchanged.value(), changed.value(),
+                listChanges(unchanged.value(), changed.value())};
+}
+
+Outcome<> writePatch(const QString& path, Format format, const Pair& pair) {
+    if (format == Format::Bps) {
+        return writeWhole(path, Bps::make(pair.unchanged, pair.changed));
+    }
+    const PatchResult<QByteArray> patch = Ips::make(pair.unchanged, pair.changed);
+    if (!patch.ok()) {
+        return patch.error().message;
+    }
+    return writeWhole(path, patch.value());
+}
+
+Outcome<> writeText(const QString& path, const QString& text) {
+    return writeWhole(path, text.toUtf8());
+}
+
+Check check(const QString& patchPath, const QString& gamePath) {
+    const Outcome<QByteArray> patch = readFile(patchPath);
+    if (!patch.ok()) {
+        return refused({}, patch.error());
+    }
+    const Outcome<QByteArray> game = readFile(gamePath);
+    if (!game.ok()) {
+        return refused({}, game.error());
+    }
+    const QByteArray& original = game.value();
+    PatchResult<QByteArray> patched = QByteArray();
+    if (patch.value().startsWith("BPS1")) {
+        patched = Bps::apply(patch.value(), original);
+    } else if (patch.value().startsWith("PATCH")) {
+        // An IPS patch carries no checksum: the edition is the only check of the file.
+        if (editionOfLength(original.size()) != Edition::Edition16) {
+            return refused(original, tr("%1 is not a game file of the 16 MB edition, and this "
+                                        "IPS patch cannot tell which file it was made for.")
+                                         .arg(named(gamePath)));
+        }
+        patched = Ips::apply(patch.value(), original);
+    } else {
+        return refused(original, tr("%1 is neither a BPS nor an IPS patch.").arg(named(patchPath)));
+    }
+    if (!patched.ok()) {
+        return refused(original, patched.error().message);
+    }
+    if (patched.value() == original) {
+        return refused(original, tr("This file already has the changes of this patch."));
+    }
+    QList<Change> changes = listChanges(original, patched.value());
+    return Check{true, tr("The patch fits this file. These are the changes it will make:"),
+                 original, patched.value(), changes};
+}
+
+Outcome<> apply(const QString& gamePath, const Check& check) {
+    if (!check.fits) {
+        return check.verdict;
+    }
+    const Outcome<QByteArray> now = readFile(gamePath);
+    if (!now.ok()) {
+        return now.error();
+    }
+    if (now.value() != check.original) {
+        return tr("%1 has changed since the patch was checked. Check the patch again.")
+            .arg(named(gamePath));
+    }
+    return writeWhole(gamePath, check.patched);
+}
+
+}  // namespace PatchFiles

@@ -1,0 +1,143 @@
+#include "game_fixture.h"
+#include "patch_files.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// An unchanged game, a changed copy and a third copy to patch, side by side.
+struct Workshop {
+    GameFixture unchanged{QStringLiteral("tc2e.exe")};
+    QString changedPath = unchanged.folder() + QStringLiteral("/changed.exe");
+    QString gamePath = unchanged.folder() + QStringLiteral("/game.exe");
+    QByteArray changed;
+
+    Workshop() {
+        changed = withBytes(unchanged.original(), FilePos(0x1401B5), "Allsvenskan     ");
+        changed = withBytes(changed, FilePos(0x145389), QByteArray(1, '\0'));
+        writeFile(changedPath, changed);
+        writeFile(gamePath, unchanged.original());
+    }
+
+    QString patch(PatchFiles::Format format) {
+        const QString path =
+            unchanged.folder() + (format == PatchFiles::Format::Bps ? QStringLiteral("/mod.bps")
+                                                                    : QStringLiteral("/mod.ips"));
+        const auto pair = PatchFiles::compare(unchanged.path(), changedPath);
+        if (!pair.ok() || !PatchFiles::writePatch(path, format, pair.value()).ok()) {
+            return QString();
+        }
+        return path;
+    }
+};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestPatchFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void aPatchMakesTheChangedFile_data() {
+        QTest::addColumn<PatchFiles::Format>("format");
+        QTest::newRow("BPS") << PatchFiles::Format::Bps;
+        QTest::newRow("IPS") << PatchFiles::Format::Ips;
+    }
+    void aPatchMakesTheChangedFile() {
+        QFETCH(PatchFiles::Format, format);
+        Workshop workshop;
+        const QString patch = workshop.patch(format);
+        QVERIFY(!patch.isEmpty());
+        const PatchFiles::Check check = PatchFiles::check(patch, workshop.gamePath);
+        QVERIFY2(check.fits, qPrintable(check.verdict));
+        QCOMPARE(check.changes.size(), 2);
+        QVERIFY(PatchFiles::apply(workshop.gamePath, check).ok());
+        COMPARE_FILE(contents(workshop.gamePath), workshop.changed);
+
+        const PatchFiles::Check again = PatchFiles::check(patch, workshop.gamePath);
+        QVERIFY(!again.fits);
+        QCOMPARE(again.verdict, QStringLiteral("This file already has the changes of this patch."));
+    }
+
+    void identicalOrForeignFilesMakeNoPatch() {
+        Workshop workshop;
+        const auto same = PatchFiles::compare(workshop.unchanged.path(), workshop.gamePath);
+        QVERIFY(!same.ok());
+        QCOMPARE(same.error(),
+                 QStringLiteral("The two files are the same, so a patch would change nothing."));
+        const QString small = workshop.unchanged.folder() + QStringLiteral("/small.exe");
+        writeFile(small, "tiny");
+        const auto foreign = PatchFiles::compare(small, workshop.changedPath);
+        QVERIFY(!foreign.ok());
+        QVERIFY(foreign.error().contains(small));
+        QVERIFY(foreign.error().contains(QStringLiteral("4 bytes long")));
+    }
+
+    // Each refusal leaves the game file exactly as it was.
+    void refusedPatchesWriteNothing_data() {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("verdictStart");
+        QTest::newRow("damaged") << "damaged"
+                                 << "The patch file is damaged";
+        QTest::newRow("another game") << "other"
+                                      << "This is not the file the patch was made for";
+        QTest::newRow("IPS on another edition") << "ips-edition"
+                                                << "";
+        QTest::newRow("not a patch") << "text"
+                                     << "";
+    }
+    void refusedPatchesWriteNothing() {
+        QFETCH(QString, problem);
+        QFETCH(QString, verdictStart);
+        Workshop workshop;
+        QString patch =
+            workshop.patch(problem == QLatin1String("ips-edition") ? PatchFiles::Format::Ips
+                                                                   : PatchFiles::Format::Bps);
+        QByteArray game = workshop.unchanged.original();
+        if (problem == QLatin1String("damaged")) {
+            QByteArray bytes = contents(patch);
+            bytes[10] = char(bytes[10] ^ 0x40);
+            writeFile(patch, bytes);
+        } else if (problem == QLatin1String("other")) {
+            game[100] = char(game[100] ^ 1);
+        } else if (problem == QLatin1String("ips-edition")) {
+            game.append('x');
+        } else {
+            writeFile(patch, "just some text");
+        }
+        writeFile(workshop.gamePath, game);
+
+        const PatchFiles::Check check = PatchFiles::check(patch, workshop.gamePath);
+        QVERIFY(!check.fits);
+        QVERIFY2(check.verdict.startsWith(verdictStart), qPrintable(check.verdict));
+        if (verdictStart.isEmpty()) {
+            QVERIFY2(check.verdict.contains(problem == QLatin1String("text") ? patch
+                                                                             : workshop.gamePath),
+                     qPrintable(check.verdict));
+        }
+        QVERIFY(!PatchFiles::apply(workshop.gamePath, check).ok());
+        COMPARE_FILE(contents(workshop.gamePath), game);
+    }
+
+    void aGameChangedSinceTheCheckIsNotPatched() {
+        Workshop workshop;
+        const PatchFiles::Check check =
+            PatchFiles::check(workshop.patch(PatchFiles::Format::Bps), workshop.gamePath);
+        QVERIFY(check.fits);
+        const QByteArray edited =
+            withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
+        writeFile(workshop.gamePath, edited);
+        const PatchFiles::Outcome<> applied = PatchFiles::apply(workshop.gamePath, check);
+        QVERIFY(!applied.ok());
+        QVERIFY(
+            applied.error().contains(QStringLiteral("has changed since the patch was checked")));
+        COMPARE_FILE(contents(workshop.gamePath), edited);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPatchFiles)
+#include "tst_patch_files.moc"
