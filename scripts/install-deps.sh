@@ -2,8 +2,10 @@
 # Installs the Debian packages the build and the tests need, and nothing when all are present.
 set -eu
 
-# appstream, desktop-file-utils, dpkg-dev and file check the installed desktop files and build
-# the .deb (dpkg-shlibdeps finds its library dependencies; CPack uses file to find programs).
+# clang and its runtime build the fuzz targets; fonts-symbola draws the pictures of control
+# bytes; appstream, desktop-file-utils, dpkg-dev and file check the installed desktop files and
+# build the .deb (dpkg-shlibdeps finds its library dependencies; CPack uses file to find
+# programs).
 PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola appstream desktop-file-utils dpkg-dev file"
 
 missing=""
