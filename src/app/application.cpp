@@ -7,7 +7,6 @@
 
 void setUpApplication(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("korvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QApplication::setWindowIcon(Artwork::applicationIcon());
     // The screens are laid out in fixed pixels for a small sans-serif font.

@@ -127,6 +127,14 @@ Check check(const QString& patchPath, const QString& gamePath) {
     if (!patched.ok()) {
         return refused(original, patched.error().message);
     }
+    // The editor's screens write at the positions of the 16 MB edition: a patched file of any
+    // other length would have them write into the wrong places.
+    if (editionOfLength(patched.value().size()) != Edition::Edition16) {
+        return refused(original, tr("The patch would make a file of %1 bytes, which is not a "
+                                    "game file of the 16 MB edition (%2 bytes).")
+                                     .arg(patched.value().size())
+                                     .arg(kEdition16Length));
+    }
     if (patched.value() == original) {
         return refused(original, tr("This file already has the changes of this patch."));
     }

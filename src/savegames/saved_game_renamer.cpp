@@ -60,7 +60,8 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
     auto* instructions = new QPlainTextEdit(this);
     instructions->setObjectName(QStringLiteral("Text2"));
     instructions->setGeometry(twipsRect(240, 360, 6255, 1575));
-    instructions->setReadOnly(true);
+    // The user may type here, as in any box, but nothing typed is ever stored.
+    instructions->setTabChangesFocus(true);
     instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The instructions are laid out to fit the box whole, without a scroll bar: with the usual

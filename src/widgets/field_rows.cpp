@@ -50,7 +50,11 @@ QString SaveFailure::prompt() const {
     prompt += saved.isEmpty()
                   ? tr("Nothing was saved.")
                   : tr("Saved before the failure: %1").arg(saved.join(QStringLiteral(", ")));
-    prompt += QStringLiteral("\n") + tr("Not saved: %1").arg(notSaved.join(QStringLiteral(", ")));
+    // The field being saved when the failure came may hold its blank, or part of its text.
+    QStringList notSavedNamed = notSaved;
+    notSavedNamed.first() += tr(" (may be partly written)");
+    prompt +=
+        QStringLiteral("\n") + tr("Not saved: %1").arg(notSavedNamed.join(QStringLiteral(", ")));
     prompt +=
         QStringLiteral("\n\n") + tr("Your texts are still on the screen, so you can try again.");
     return prompt;

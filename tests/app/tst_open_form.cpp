@@ -92,18 +92,20 @@ private slots:
     }
 
     void selectingAFileGivesItsFullPath() {
-        OpenForm form;
-        select(form, QStringLiteral("tc2e.exe"));
-        QCOMPARE(chosen(form), folder_.filePath(QStringLiteral("tc2e.exe")));
+        // The form deletes itself when the main menu closes it, so it lives on the heap.
+        QPointer<OpenForm> form = new OpenForm();
+        select(*form, QStringLiteral("tc2e.exe"));
+        QCOMPARE(chosen(*form), folder_.filePath(QStringLiteral("tc2e.exe")));
 
         // Moving elsewhere keeps the chosen file until another is chosen.
-        form.setDirectory(folder_.filePath(QStringLiteral("sub")));
-        QCOMPARE(listed(form), QStringList({"tc2e_sub.exe"}));
-        QCOMPARE(chosen(form), folder_.filePath(QStringLiteral("tc2e.exe")));
+        form->setDirectory(folder_.filePath(QStringLiteral("sub")));
+        QCOMPARE(listed(*form), QStringList({"tc2e_sub.exe"}));
+        QCOMPARE(chosen(*form), folder_.filePath(QStringLiteral("tc2e.exe")));
 
         MessageBox::Recorder messages;
-        form.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(messages.prompts(), QStringList({"You selected the 16MB version for editing"}));
+        QTRY_VERIFY(form.isNull());
     }
 
     void aFileInTheRootHasOneSeparator() {

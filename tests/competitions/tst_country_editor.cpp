@@ -446,9 +446,9 @@ private slots:
         QCOMPARE(prompts.size(), 2);
         QCOMPARE(prompts[0], CountryCheck::kPrompt);
         QCOMPARE(icons[1], QMessageBox::Warning);
-        QVERIFY(
-            prompts[1].contains(QStringLiteral("Saved before the failure: Nationality, Country\n"
-                                               "Not saved: League selection button, ")));
+        QVERIFY(prompts[1].contains(
+            QStringLiteral("Saved before the failure: Nationality, Country\n"
+                           "Not saved: League selection button (may be partly written), ")));
         QVERIFY(prompts[1].contains(QStringLiteral("Italian Super Cup (second box)")));
         QVERIFY(editor->isVisible());
         for (FieldLineEdit* box : editor->findChildren<FieldLineEdit*>()) {

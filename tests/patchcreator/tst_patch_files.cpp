@@ -89,6 +89,9 @@ private slots:
                                                 << "";
         QTest::newRow("not a patch") << "text"
                                      << "";
+        QTest::newRow("a patch that lengthens the game")
+            << "lengthens"
+            << "The patch would make a file of 1407138 bytes";
     }
     void refusedPatchesWriteNothing() {
         QFETCH(QString, problem);
@@ -106,6 +109,10 @@ private slots:
             game[100] = char(game[100] ^ 1);
         } else if (problem == QLatin1String("ips-edition")) {
             game.append('x');
+        } else if (problem == QLatin1String("lengthens")) {
+            QByteArray ips("PATCH");
+            ips.append("\x15\x78\xA1\x00\x01x", 6).append("EOF");  // one byte past the end
+            writeFile(patch, ips);
         } else {
             writeFile(patch, "just some text");
         }

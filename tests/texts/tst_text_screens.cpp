@@ -487,7 +487,7 @@ private slots:
         QVERIFY2(prompt.contains(QStringLiteral("Saved before the failure: Name of the game")),
                  qPrintable(prompt));
         QVERIFY2(prompt.contains(
-                     QStringLiteral("Not saved: Version number, Year version, Language version")),
+                     QStringLiteral("Not saved: Version number (may be partly written), Year version, Language version")),
                  qPrintable(prompt));
         QCOMPARE(box(window, "Text2")->shownText(), QStringLiteral("2.0"));
         COMPARE_FILE(fixture.current(), nameSaved);
