@@ -27,9 +27,6 @@ int runEdits(const QString& gamePath, const GameEdits& edits, bool dryRun, const
     for (const QString& message : notes.messages) {
         printOut(message + QLatin1Char('\n'));
     }
-    if (changed == original.value() && !notes.messages.isEmpty()) {
-        return kSuccess;
-    }
     return writeChanges(gamePath, original.value(), changed, dryRun, done);
 }
 
@@ -49,8 +46,8 @@ int writeChanges(const QString& gamePath, const QByteArray& original, const QByt
     if (auto written = writeFileAtomically(gamePath, changed); !written.ok()) {
         return reportFailure(written.error());
     }
-    printOut((done.isEmpty() ? tr("%1 changes written to %2.").arg(changes.size()).arg(file)
-                             : done) +
-             QLatin1Char('\n'));
+    printOut(
+        (done.isEmpty() ? tr("%1 changes written to %2.").arg(changes.size()).arg(file) : done) +
+        QLatin1Char('\n'));
     return kSuccess;
 }

@@ -49,14 +49,13 @@ int runFields(const QStringList& arguments) {
                           field.field.readPosition, positionList(field.field.positions));
     }
     for (const InjurySlot& slot : injurySlots()) {
-        text += fieldLine(QStringLiteral("injuries"),
-                          tr("slot %1 (%2)").arg(slot.number).arg(slot.displayName()),
-                          QString::fromLatin1(slot.nameButton), 1, slot.filePos(),
-                          hexPosition(slot.filePos()));
+        text += fieldLine(
+            QStringLiteral("injuries"), tr("slot %1 (%2)").arg(slot.number).arg(slot.displayName()),
+            QString::fromLatin1(slot.nameButton), 1, slot.filePos(), hexPosition(slot.filePos()));
     }
-    text += fieldLine(QStringLiteral("wages"), tr("Wage limit"), QStringLiteral("-"),
-                      kWageValueWidth, kWageLimitPositions.first(),
-                      positionList(kWageLimitPositions));
+    text +=
+        fieldLine(QStringLiteral("wages"), tr("Wage limit"), QStringLiteral("-"), kWageValueWidth,
+                  kWageLimitPositions.first(), positionList(kWageLimitPositions));
     for (const WageChoice& choice : kWageChoices) {
         for (const WageValueRead& read : kWageValueReads) {
             if (read.value == choice.value) {
@@ -109,7 +108,8 @@ int runShow(const QStringList& arguments) {
             game.value().mid(field.field.readPosition.offset(), field.field.width);
         const QString head = QStringLiteral("  %1 %2: ").arg(field.box, -6).arg(field.label);
         QString shown = field.boxText(CodePage::decode(bytes));
-        shown.replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(head.size(), QLatin1Char(' ')));
+        shown.replace(QLatin1Char('\n'),
+                      QLatin1Char('\n') + QString(head.size(), QLatin1Char(' ')));
         text += head + shown + QLatin1Char('\n');
     }
     printOut(text);

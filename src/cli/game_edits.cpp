@@ -1,9 +1,11 @@
 #include "game_edits.h"
 
 #include "box_text.h"
+#include "code_page.h"
 #include "country_check.h"
 #include "country_tables.h"
 #include "field_access.h"
+#include "game_file.h"
 #include "injury_slots.h"
 
 #include <QCoreApplication>
@@ -47,14 +49,19 @@ bool overlaps(const Field& a, const Field& b) {
 }  // namespace
 
 QString textEditProblem(const KnownTextField& field, const QString& boxText) {
+    const QString text = field.fieldText(boxText);
     for (QChar character : boxText) {
-        if (!BoxText::accepts(character, field.lines)) {
-            return tr("the text holds U+%1, which a box cannot hold (a control byte is written "
-                      "as its picture, U+2401 to U+241F)")
-                .arg(character.unicode(), 4, 16, QLatin1Char('0'));
+        if (BoxText::accepts(character, field.lines)) {
+            continue;
         }
+        if (!CodePage::canWrite(character)) {
+            return unwritableTextReason(text);
+        }
+        return tr("the text holds U+%1, which a box cannot hold (a control byte is written "
+                  "as its picture, U+2401 to U+241F)")
+            .arg(character.unicode(), 4, 16, QLatin1Char('0'));
     }
-    return fieldTextProblem(field.field, field.fieldText(boxText)).value_or(QString());
+    return fieldTextProblem(field.field, text).value_or(QString());
 }
 
 QStringList conflictingTexts(const QList<TextEdit>& texts) {
@@ -96,14 +103,15 @@ EditNotes applyEdits(QByteArray& game, const GameEdits& edits) {
             put(game, write.position, write.bytes);
         }
         if (isCountryField(*edit.field) && CountryCheck::warns(text, edit.field->field.width)) {
-            notes.warnings.append(QStringLiteral("%1: %2").arg(edit.field->key(), CountryCheck::kPrompt));
+            notes.warnings.append(
+                QStringLiteral("%1: %2").arg(edit.field->key(), CountryCheck::kPrompt));
         }
     }
 
     QList<InjuryEdit> injuries = edits.injuries;
-    std::stable_sort(injuries.begin(), injuries.end(), [](const InjuryEdit& a, const InjuryEdit& b) {
-        return a.slot->number < b.slot->number;
-    });
+    std::stable_sort(
+        injuries.begin(), injuries.end(),
+        [](const InjuryEdit& a, const InjuryEdit& b) { return a.slot->number < b.slot->number; });
     for (const InjuryEdit& edit : injuries) {
         put(game, edit.slot->filePos(), QByteArray(1, edit.byte));
     }

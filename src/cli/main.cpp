@@ -55,10 +55,9 @@ int main(int argc, char* argv[]) {
         return command->run(QStringList{QString::fromLatin1(command->name)} +
                             arguments.mid(1 + words));
     }
-    const QString problem = first.isEmpty()
-                                ? QStringLiteral("no command given")
-                                : QStringLiteral("unknown command '%1'")
-                                      .arg(arguments.mid(1, 2).join(QLatin1Char(' ')));
+    const QString problem = first.isEmpty() ? QStringLiteral("no command given")
+                                            : QStringLiteral("unknown command '%1'")
+                                                  .arg(arguments.mid(1, 2).join(QLatin1Char(' ')));
     return reportFailure(inputError(
         problem + QStringLiteral("\nTry 'korvane-cli --help' for the list of commands.")));
 }

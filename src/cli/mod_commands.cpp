@@ -125,9 +125,9 @@ int runSet(const QStringList& arguments) {
         for (const QString& problem : problems) {
             reportFailure(inputError(problem));
         }
-        return reportFailure(inputError(
-            tr("nothing was written to %1")
-                .arg(QDir::toNativeSeparators(line.positional().at(0)))));
+        return reportFailure(
+            inputError(tr("nothing was written to %1")
+                           .arg(QDir::toNativeSeparators(line.positional().at(0)))));
     }
     return runEdits(line.positional().at(0), edits, line.parser().isSet(dryRun));
 }

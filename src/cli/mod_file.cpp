@@ -91,8 +91,8 @@ public:
             }
         }
         if (!mod.contains(QStringLiteral("format"))) {
-            problem(QStringLiteral("format"), tr("missing; a mod starts with \"format\": \"%1\"")
-                                                  .arg(kFormat));
+            problem(QStringLiteral("format"),
+                    tr("missing; a mod starts with \"format\": \"%1\"").arg(kFormat));
         }
         problems += conflictingTexts(edits.texts);
     }
@@ -158,8 +158,8 @@ private:
                     problem(key, tr("unknown box of the screen \"%1\"").arg(screen.key()));
                     continue;
                 }
-                const auto text = entryValue(key, box.value(), QStringLiteral("text"),
-                                             QStringLiteral("label"));
+                const auto text =
+                    entryValue(key, box.value(), QStringLiteral("text"), QStringLiteral("label"));
                 if (!text) {
                     continue;
                 }
@@ -186,12 +186,12 @@ private:
                 }
             }
             if (!slot) {
-                problem(key, tr("unknown injury slot; the slots are 1 to %1")
-                                 .arg(injurySlots().size()));
+                problem(key,
+                        tr("unknown injury slot; the slots are 1 to %1").arg(injurySlots().size()));
                 continue;
             }
-            const auto state = entryValue(key, entry.value(), QStringLiteral("state"),
-                                          QStringLiteral("player"));
+            const auto state =
+                entryValue(key, entry.value(), QStringLiteral("state"), QStringLiteral("player"));
             if (!state) {
                 continue;
             }
@@ -237,8 +237,8 @@ std::optional<WageEdit> wageEditFromName(const QString& name) {
 }
 
 QByteArray modFromGame(const QByteArray& game) {
-    QByteArray json = "{\n  \"format\": " + quoted(kFormat) + ",\n  \"version\": " +
-                      QByteArray::number(kVersion) + ",\n  \"texts\": {";
+    QByteArray json = "{\n  \"format\": " + quoted(kFormat) +
+                      ",\n  \"version\": " + QByteArray::number(kVersion) + ",\n  \"texts\": {";
     QString screen;
     for (const KnownTextField& field : knownTextFields()) {
         if (field.screen != screen) {
@@ -248,8 +248,7 @@ QByteArray modFromGame(const QByteArray& game) {
         } else {
             json += ",\n";
         }
-        const QByteArray bytes =
-            game.mid(field.field.readPosition.offset(), field.field.width);
+        const QByteArray bytes = game.mid(field.field.readPosition.offset(), field.field.width);
         json += "      " + quoted(field.box) + ": {\"label\": " + quoted(field.label) +
                 ", \"text\": " + quoted(field.boxText(CodePage::decode(bytes))) + "}";
     }
@@ -269,9 +268,8 @@ Result<GameEdits, QStringList> editsFromMod(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
-        return QStringList{tr("not valid JSON at character %1: %2")
-                               .arg(error.offset)
-                               .arg(error.errorString())};
+        return QStringList{
+            tr("not valid JSON at character %1: %2").arg(error.offset).arg(error.errorString())};
     }
     if (!document.isObject()) {
         return QStringList{tr("a mod is a JSON object")};

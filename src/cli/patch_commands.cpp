@@ -36,9 +36,8 @@ QString native(const QString& path) {
 }
 
 CliFailure notAPatch(const QString& patchPath) {
-    return inputError(
-        tr("%1: This is neither a BPS patch (\"BPS1\") nor an IPS patch (\"PATCH\").")
-            .arg(native(patchPath)));
+    return inputError(tr("%1: This is neither a BPS patch (\"BPS1\") nor an IPS patch (\"PATCH\").")
+                          .arg(native(patchPath)));
 }
 
 // A problem of the patch itself names the patch; one of the game file names the game file.
@@ -146,9 +145,9 @@ int runPatchMake(const QStringList& arguments) {
         return reportFailure(changed.error());
     }
     if (original.value() == changed.value()) {
-        return reportFailure(inputError(tr("%1 and %2 are the same: there is nothing to patch.")
-                                            .arg(native(line.positional().at(0)),
-                                                 native(line.positional().at(1)))));
+        return reportFailure(
+            inputError(tr("%1 and %2 are the same: there is nothing to patch.")
+                           .arg(native(line.positional().at(0)), native(line.positional().at(1)))));
     }
     QByteArray patch;
     if (bps) {

@@ -45,11 +45,12 @@ int runSavegamesList(const QStringList& arguments) {
             if (!name.ok()) {
                 return reportFailure(fileError(name.error()));
             }
-            text += QStringLiteral("%1\t%2\t%3\n")
-                        .arg(QString::fromLatin1(edition.name))
-                        .arg(entry)
-                        .arg(BoxText::fromField(BoxText::cutToBox(name.value(), kSavedGameNameWidth),
-                                                BoxLines::Single));
+            text +=
+                QStringLiteral("%1\t%2\t%3\n")
+                    .arg(QString::fromLatin1(edition.name))
+                    .arg(entry)
+                    .arg(BoxText::fromField(BoxText::cutToBox(name.value(), kSavedGameNameWidth),
+                                            BoxLines::Single));
         }
     }
     printOut(text);
@@ -88,9 +89,9 @@ int runSavegamesRename(const QStringList& arguments) {
     const QString name = values.at(2);
     for (QChar character : name) {
         if (!BoxText::accepts(character, BoxLines::Single)) {
-            return reportFailure(inputError(
-                tr("the name holds U+%1, which a saved game's name cannot hold")
-                    .arg(character.unicode(), 4, 16, QLatin1Char('0'))));
+            return reportFailure(
+                inputError(tr("the name holds U+%1, which a saved game's name cannot hold")
+                               .arg(character.unicode(), 4, 16, QLatin1Char('0'))));
         }
     }
     const QString fieldName = BoxText::toField(name, BoxLines::Single);
