@@ -55,9 +55,21 @@ int main(int argc, char* argv[]) {
         return command->run(QStringList{QString::fromLatin1(command->name)} +
                             arguments.mid(1 + words));
     }
-    const QString problem = first.isEmpty() ? QStringLiteral("no command given")
-                                            : QStringLiteral("unknown command '%1'")
-                                                  .arg(arguments.mid(1, 2).join(QLatin1Char(' ')));
+    QStringList family;
+    for (const Command& command : commands()) {
+        const QString name = QString::fromLatin1(command.name);
+        if (name.startsWith(first + QLatin1Char(' '))) {
+            family.append(name.mid(first.size() + 1));
+        }
+    }
+    QString problem =
+        QStringLiteral("unknown command '%1'").arg(arguments.mid(1, 2).join(QLatin1Char(' ')));
+    if (first.isEmpty()) {
+        problem = QStringLiteral("no command given");
+    } else if (!family.isEmpty()) {
+        problem =
+            QStringLiteral("%1 needs one of: %2").arg(first, family.join(QStringLiteral(", ")));
+    }
     return reportFailure(inputError(
         problem + QStringLiteral("\nTry 'korvane-cli --help' for the list of commands.")));
 }

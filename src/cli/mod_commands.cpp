@@ -92,9 +92,9 @@ int runSet(const QStringList& arguments) {
                      tr("Sets texts of a game file, each as its screen would save it. Every "
                         "assignment is checked before anything is written."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
-    line.addArgument(QStringLiteral("SCREEN.BOX=TEXT"),
-                     tr("A box of a screen, as 'korvane-cli fields' names them, and its new "
-                        "text, e.g. english.Text5='Premier Division'."),
+    line.addArgument(QStringLiteral("ASSIGNMENT"),
+                     tr("SCREEN.BOX=TEXT: a box of a screen, as 'korvane-cli fields' names "
+                        "them, and its new text, e.g. english.Text5='Premier Division'."),
                      QStringLiteral("SCREEN.BOX=TEXT..."));
     const QCommandLineOption dryRun = dryRunOption();
     line.parser().addOption(dryRun);

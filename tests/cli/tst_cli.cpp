@@ -300,6 +300,8 @@ private slots:
             << QStringList{"import", "--help"} << 0 << "Usage: korvane-cli import [options]";
         QTest::newRow("no command") << QStringList{} << 1 << "no command given";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 1 << "unknown command";
+        QTest::newRow("command family")
+            << QStringList{"patch"} << 1 << "patch needs one of: make, apply, info, changes";
         QTest::newRow("unknown option")
             << QStringList{"show", "GAME", "--colour"} << 1 << "Unknown option 'colour'";
         QTest::newRow("missing argument")
