@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-normal test-asan install package fuzz-build fuzz fuzz-smoke bench clean format
+.PHONY: deps build run test test-normal test-asan install package fuzz-build fuzz fuzz-smoke bench clean format bench-cli
 
 deps:
 	./scripts/install-deps.sh
@@ -64,6 +64,10 @@ fuzz-smoke: fuzz-build
 # Patch making and applying beside xdelta3 and bsdiff; not part of the tests.
 bench: deps
 	./bench/patch-bench.sh
+
+# korvane-cli importing a full mod beside its own start-up, and its peak memory; not part of the tests.
+bench-cli: deps
+	./bench/cli-bench.sh
 
 format:
 	find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -7,6 +7,8 @@ set -eu
 # build the .deb (dpkg-shlibdeps finds its library dependencies; CPack uses file to find
 # programs).
 PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola appstream desktop-file-utils dpkg-dev file"
+# groff-base renders the command-line tool's manual page for its check.
+PACKAGES="$PACKAGES groff-base"
 
 missing=""
 for package in $PACKAGES; do

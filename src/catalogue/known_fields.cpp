@@ -30,3 +30,24 @@ const QList<KnownTextField>& knownTextFields() {
     static const QList<KnownTextField> fields = collect();
     return fields;
 }
+
+QString KnownTextField::boxText(const QString& fieldText) const {
+    QString loaded = fieldText;
+    if (skipsZeroBytes) {
+        loaded.remove(QChar(u'\0'));
+    }
+    return BoxText::fromField(BoxText::cutToBox(loaded, field.width), lines);
+}
+
+QString KnownTextField::fieldText(const QString& boxText) const {
+    return BoxText::toField(boxText, lines);
+}
+
+const KnownTextField* findKnownTextField(const QString& screen, const QString& box) {
+    for (const KnownTextField& field : knownTextFields()) {
+        if (field.screen == screen && field.box == box) {
+            return &field;
+        }
+    }
+    return nullptr;
+}

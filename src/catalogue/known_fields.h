@@ -19,6 +19,18 @@ struct KnownTextField {
     // The screen fills the box one character at a time, so zero bytes are skipped rather
     // than ending the text.
     bool skipsZeroBytes = false;
+
+    // What the field's box shows once its screen has loaded fieldText, the field's bytes as
+    // read: cut at the first zero byte (or with zero bytes skipped), at most the field's
+    // width, control bytes as pictures and, in a multi-line box, CR LF as a line break.
+    QString boxText(const QString& fieldText) const;
+    // What saving a box that shows boxText writes into the field: the inverse of boxText.
+    QString fieldText(const QString& boxText) const;
+    // "english.Text5": how a mod file and the command-line tool name the field.
+    QString key() const { return screen + QLatin1Char('.') + box; }
 };
 
 const QList<KnownTextField>& knownTextFields();
+
+// The field a screen's box shows, or nullptr when the screen has no such box.
+const KnownTextField* findKnownTextField(const QString& screen, const QString& box);

@@ -34,3 +34,15 @@ FileResult<Edition> editionOf(const QString& path) {
     }
     return editionOfLength(static_cast<qint64>(length));
 }
+
+std::optional<QString> editionRefusal(Edition edition) {
+    switch (edition) {
+        case Edition::Edition16:
+            return std::nullopt;
+        case Edition::Edition8:
+            return QStringLiteral("The 8MB version is not complete yet!");
+        case Edition::Other:
+            break;
+    }
+    return QStringLiteral("Incorrect filesize. You need the patched version of tc 97/98");
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The two editions of the game program file, told apart by their exact length in bytes.
 enum class Edition { Edition16, Edition8, Other };
 
@@ -15,3 +17,7 @@ Edition editionOfLength(qint64 length);
 // The edition of the file at path, or why its length could not be read (it does not exist,
 // it is a folder, access is refused).
 FileResult<Edition> editionOf(const QString& path);
+
+// What the file selection tells the user about a file of this edition that it does not accept,
+// or nothing for Edition16.
+std::optional<QString> editionRefusal(Edition edition);

@@ -15,16 +15,35 @@ FileResult<QString> LoadFieldText(const QString& gameFilePath, const Field& fiel
     return text;
 }
 
-FileResult<> SaveFieldText(const QString& gameFilePath, const Field& field, const QString& text) {
+std::optional<QString> fieldTextProblem(const Field& field, const QString& text) {
     if (CodePage::firstUnwritable(text)) {
-        return FileError{gameFilePath, unwritableTextReason(text)};
+        return unwritableTextReason(text);
     }
     if (text.size() > field.width) {
-        return FileError{gameFilePath,
-                         QCoreApplication::translate(
-                             "GameFile", "the text \"%1\" is longer than the field's %2 bytes")
-                             .arg(text)
-                             .arg(field.width)};
+        return QCoreApplication::translate("GameFile",
+                                           "the text \"%1\" is longer than the field's %2 bytes")
+            .arg(text)
+            .arg(field.width);
+    }
+    return std::nullopt;
+}
+
+QList<FieldWrite> fieldTextWrites(const Field& field, const QString& text) {
+    const QByteArray blank(field.width, ' ');
+    const QByteArray bytes = CodePage::encode(text).value_or(QByteArray());
+    QList<FieldWrite> writes;
+    for (FilePos position : field.positions) {
+        writes.append({position, blank});
+    }
+    for (FilePos position : field.positions) {
+        writes.append({position, bytes});
+    }
+    return writes;
+}
+
+FileResult<> SaveFieldText(const QString& gameFilePath, const Field& field, const QString& text) {
+    if (auto problem = fieldTextProblem(field, text)) {
+        return FileError{gameFilePath, *problem};
     }
 
     GameFile file(gameFilePath);
@@ -36,14 +55,8 @@ FileResult<> SaveFieldText(const QString& gameFilePath, const Field& field, cons
             return range.error();
         }
     }
-    const QString blank(field.width, QChar(u' '));
-    for (FilePos position : field.positions) {
-        if (auto written = file.WriteFieldText(position, blank); !written.ok()) {
-            return written.error();
-        }
-    }
-    for (FilePos position : field.positions) {
-        if (auto written = file.WriteFieldText(position, text); !written.ok()) {
+    for (const FieldWrite& write : fieldTextWrites(field, text)) {
+        if (auto written = file.WriteFieldBytes(write.position, write.bytes); !written.ok()) {
             return written.error();
         }
     }

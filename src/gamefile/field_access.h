@@ -3,7 +3,11 @@
 #include "field.h"
 #include "file_error.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The per-field procedures every text screen uses: each is one opening of the game file.
 
@@ -15,3 +19,17 @@ FileResult<QString> LoadFieldText(const QString& gameFilePath, const Field& fiel
 // the code page; every position is checked against the file's length before the first byte
 // is written, so a field is never half-written because the file shrank.
 FileResult<> SaveFieldText(const QString& gameFilePath, const Field& field, const QString& text);
+
+// One write of saving a field: bytes at a position.
+struct FieldWrite {
+    FilePos position;
+    QByteArray bytes;
+};
+
+// Why text cannot be saved into field, or nothing when it can: a character outside the code
+// page, or more characters than the field's width.
+std::optional<QString> fieldTextProblem(const Field& field, const QString& text);
+
+// The writes that save text into field, in the order SaveFieldText makes them: the field's blank
+// at every position, then the text at every position. The text must have no fieldTextProblem.
+QList<FieldWrite> fieldTextWrites(const Field& field, const QString& text);

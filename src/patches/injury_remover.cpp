@@ -87,12 +87,12 @@ void InjuryRemover::restoreOne(const InjurySlot& slot) {
 }
 
 void InjuryRemover::Command22_Click() {
-    report(RemoveAllInjuries(gameFilePath_()), QStringLiteral("All injuries have been removed!"),
+    report(RemoveAllInjuries(gameFilePath_()), kAllInjuriesRemovedMessage,
            tr("The injuries could not all be removed."));
 }
 
 void InjuryRemover::Command23_Click() {
-    report(RestoreAllInjuries(gameFilePath_()), QStringLiteral("All injuries have been restored!"),
+    report(RestoreAllInjuries(gameFilePath_()), kAllInjuriesRestoredMessage,
            tr("The injuries could not all be restored."));
 }
 

@@ -31,5 +31,8 @@ QList<QList<InjurySlot>> injuryRestoreGroups();
 
 // "Alden Marrowby's", or "Orrin Fetherstones'" for a name ending in "s".
 QString possessive(const QString& name);
+inline const QString kAllInjuriesRemovedMessage = QStringLiteral("All injuries have been removed!");
+inline const QString kAllInjuriesRestoredMessage =
+    QStringLiteral("All injuries have been restored!");
 QString injuryRemovedMessage(const InjurySlot& slot);
 QString injuryRestoredMessage(const InjurySlot& slot);

@@ -55,5 +55,25 @@ inline const QString kWageLimit25KCaption = QStringLiteral("Current Wage Limit: 
 // later match wins, so where the reference values coincide 25K comes before 50K before 100K.
 QString wageLimitCaption(const WageValues& values);
 
+// The three limits a patch sets, each with the value it copies, the caption that says it is set
+// and what the user is told. 50K is the game's own limit, which is why its box says "Not
+// Patched".
+struct WageChoice {
+    const char* name;  // "25k": how the command-line tool and its mods name the limit
+    const QString& setCaption;
+    QByteArray WageValues::*value;
+    const char* alreadySetPrompt;
+    const char* alreadySetTitle;
+    const char* successPrompt;
+};
+inline const WageChoice kWageChoices[] = {
+    {"25k", kWageLimit25KCaption, &WageValues::limit25K, "Wage limit is alreadt set to 25K!",
+     "Already Patched", "The wage limit has been set to 25K"},
+    {"50k", kWageLimit50KCaption, &WageValues::limit50K, "Wage limit is already set to 50K!",
+     "Not Patched", "The wage limit has been set to 50K"},
+    {"100k", kWageLimit100KCaption, &WageValues::limit100K, "Wage limit is already set to 100K!",
+     "Already Patched", "The wage limit has been set to 100K"},
+};
+
 // Writes the value at the five places, in order, within one opening of the game file.
 std::optional<PatchFailure> PatchWageLimit(const QString& gameFilePath, const QByteArray& value);

@@ -13,26 +13,15 @@ struct WageButton {
     const char* caption;
     int left;
     void (WageLimitScreen::*click)();
-    const QString& alreadySetCaption;
-    QByteArray WageValues::*value;
-    const char* alreadySetPrompt;
-    const char* alreadySetTitle;
-    const char* successPrompt;
+    const WageChoice& choice;
 };
 
 namespace {
 
-// 50K is the game's own limit, which is why its box says "Not Patched".
 const WageButton kButtons[] = {
-    {"Command1", "25K Limit", 120, &WageLimitScreen::Command1_Click, kWageLimit25KCaption,
-     &WageValues::limit25K, "Wage limit is alreadt set to 25K!", "Already Patched",
-     "The wage limit has been set to 25K"},
-    {"Command2", "50K Limit", 1920, &WageLimitScreen::Command2_Click, kWageLimit50KCaption,
-     &WageValues::limit50K, "Wage limit is already set to 50K!", "Not Patched",
-     "The wage limit has been set to 50K"},
-    {"Command3", "100K Limit", 3720, &WageLimitScreen::Command3_Click, kWageLimit100KCaption,
-     &WageValues::limit100K, "Wage limit is already set to 100K!", "Already Patched",
-     "The wage limit has been set to 100K"},
+    {"Command1", "25K Limit", 120, &WageLimitScreen::Command1_Click, kWageChoices[0]},
+    {"Command2", "50K Limit", 1920, &WageLimitScreen::Command2_Click, kWageChoices[1]},
+    {"Command3", "100K Limit", 3720, &WageLimitScreen::Command3_Click, kWageChoices[2]},
 };
 
 }  // namespace
@@ -120,15 +109,16 @@ void WageLimitScreen::Command4_Click() {
 }
 
 void WageLimitScreen::patch(const WageButton& button) {
-    if (Label3_->text() == button.alreadySetCaption) {
-        MessageBox::show(this, QString::fromLatin1(button.alreadySetPrompt),
-                         QString::fromLatin1(button.alreadySetTitle));
+    const WageChoice& choice = button.choice;
+    if (Label3_->text() == choice.setCaption) {
+        MessageBox::show(this, QString::fromLatin1(choice.alreadySetPrompt),
+                         QString::fromLatin1(choice.alreadySetTitle));
         return;
     }
-    if (auto failure = PatchWageLimit(gameFilePath_, values_.*button.value)) {
+    if (auto failure = PatchWageLimit(gameFilePath_, values_.*choice.value)) {
         MessageBox::show(this, failure->prompt(tr("The wage limit could not be set.")), QString(),
                          QMessageBox::Warning);
         return;
     }
-    MessageBox::show(this, QString::fromLatin1(button.successPrompt));
+    MessageBox::show(this, QString::fromLatin1(choice.successPrompt));
 }

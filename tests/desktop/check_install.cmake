@@ -57,3 +57,7 @@ endforeach()
 # Validates the metainfo, and that the entry it launches is installed beside it.
 run(appstreamcli validate-tree --no-net "${PREFIX}")
 message(STATUS "${output}")
+
+# The command-line tool and its manual page install beside the editor.
+require_file("${PREFIX}/bin/korvane-cli")
+require_file("${PREFIX}/share/man/man1/korvane-cli.1")

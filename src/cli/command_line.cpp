@@ -1,0 +1,71 @@
+#include "command_line.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kHelpWidth = 79;
+
+// Qt prints a description as one line; help reads better wrapped at word boundaries.
+QString wrapped(const QString& text) {
+    QString result;
+    int column = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (column > 0 && column + 1 + word.size() > kHelpWidth) {
+            result += QLatin1Char('\n');
+            column = 0;
+        } else if (column > 0) {
+            result += QLatin1Char(' ');
+            ++column;
+        }
+        result += word;
+        column += int(word.size());
+    }
+    return result;
+}
+
+}  // namespace
+
+CommandLine::CommandLine(QString command, const QString& description)
+    : command_(std::move(command)) {
+    parser_.setApplicationDescription(wrapped(description));
+    parser_.addHelpOption();
+}
+
+void CommandLine::addArgument(const QString& name, const QString& description,
+                              const QString& syntax) {
+    parser_.addPositionalArgument(name, description, syntax);
+}
+
+std::optional<int> CommandLine::parse(const QStringList& arguments, int minimum, int maximum) {
+    if (!parser_.parse(arguments)) {
+        reportFailure(usageError(parser_.errorText()));
+        return kInputError;
+    }
+    if (parser_.isSet(QStringLiteral("help"))) {
+        // Qt's usage line names the program as it was started; a command's names the command.
+        QString help = parser_.helpText();
+        help.replace(QCoreApplication::arguments().constFirst(),
+                     QCoreApplication::applicationName() + QLatin1Char(' ') + command_);
+        printOut(help);
+        return kSuccess;
+    }
+    const qsizetype count = positional().size();
+    if (count < minimum) {
+        reportFailure(usageError(QCoreApplication::translate("CommandLine", "missing arguments")));
+        return kInputError;
+    }
+    if (count > maximum) {
+        reportFailure(
+            usageError(QCoreApplication::translate("CommandLine", "too many arguments: %1")
+                           .arg(positional().mid(maximum).join(QLatin1Char(' ')))));
+        return kInputError;
+    }
+    return std::nullopt;
+}
+
+CliFailure CommandLine::usageError(const QString& message) const {
+    const QString program = QCoreApplication::applicationName();
+    return inputError(QStringLiteral("%1: %2\nTry '%3 %1 --help' for more information.")
+                          .arg(command_, message, program));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli_failure.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <optional>
+
+// The parser of one command ("import", "patch apply"): its usage line, its description, its
+// arguments and options, and --help, in the usual GNU form.
+class CommandLine {
+public:
+    CommandLine(QString command, const QString& description);
+
+    QCommandLineParser& parser() { return parser_; }
+    void addArgument(const QString& name, const QString& description,
+                     const QString& syntax = QString());
+
+    // Parses the command's arguments (its name first). Returns an exit status when the command
+    // is done already: 0 after --help, 1 after a usage error (told on standard error). Else
+    // checks that there are between minimum and maximum positional arguments.
+    std::optional<int> parse(const QStringList& arguments, int minimum, int maximum);
+    QStringList positional() const { return parser_.positionalArguments(); }
+
+    // A usage error, with the hint to ask for help.
+    CliFailure usageError(const QString& message) const;
+
+private:
+    QString command_;
+    QCommandLineParser parser_;
+};

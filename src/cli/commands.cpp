@@ -1,0 +1,26 @@
+#include "commands.h"
+
+namespace {
+
+constexpr Command kCommands[] = {
+    {"fields", "List every field the editor knows, with its positions.", runFields},
+    {"show", "Show the texts of a game file as the screens show them.", runShow},
+    {"export", "Write the texts, injuries and wage limit of a game file as a mod.", runExport},
+    {"import", "Apply a mod to a game file.", runImport},
+    {"set", "Set texts of a game file: SCREEN.BOX=TEXT.", runSet},
+    {"injuries", "Remove or restore the pre-set injuries.", runInjuries},
+    {"wages", "Set the wage limit to 25k, 50k or 100k.", runWages},
+    {"savegames list", "List the names of the saved games.", runSavegamesList},
+    {"savegames rename", "Rename a saved game.", runSavegamesRename},
+    {"patch make", "Make a BPS or IPS patch from an original and a changed game file.",
+     runPatchMake},
+    {"patch apply", "Apply a BPS or IPS patch to a game file.", runPatchApply},
+    {"patch info", "Describe a patch file.", runPatchInfo},
+    {"patch changes", "List what a patch would change in a game file.", runPatchChanges},
+};
+
+}  // namespace
+
+std::span<const Command> commands() {
+    return kCommands;
+}

@@ -1,0 +1,134 @@
+#include "game_edits.h"
+
+#include "box_text.h"
+#include "code_page.h"
+#include "country_check.h"
+#include "country_tables.h"
+#include "field_access.h"
+#include "game_file.h"
+#include "injury_slots.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("GameEdits", text);
+}
+
+void put(QByteArray& game, FilePos position, const QByteArray& bytes) {
+    game.replace(position.offset(), bytes.size(), bytes);
+}
+
+bool isCountryField(const KnownTextField& field) {
+    for (const CountryScreen& screen : countryScreens()) {
+        if (screen.window == field.screen && screen.countryBox == field.box) {
+            return true;
+        }
+    }
+    return false;
+}
+
+qsizetype screenOrder(const KnownTextField* field) {
+    return field - knownTextFields().constData();
+}
+
+bool overlaps(const Field& a, const Field& b) {
+    for (FilePos p : a.positions) {
+        for (FilePos q : b.positions) {
+            if (p.value < q.value + b.width && q.value < p.value + a.width) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QString textEditProblem(const KnownTextField& field, const QString& boxText) {
+    const QString text = field.fieldText(boxText);
+    for (QChar character : boxText) {
+        if (BoxText::accepts(character, field.lines)) {
+            continue;
+        }
+        if (!CodePage::canWrite(character)) {
+            return unwritableTextReason(text);
+        }
+        return tr("the text holds U+%1, which a box cannot hold (a control byte is written "
+                  "as its picture, U+2401 to U+241F)")
+            .arg(character.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return fieldTextProblem(field.field, text).value_or(QString());
+}
+
+QStringList conflictingTexts(const QList<TextEdit>& texts) {
+    QStringList problems;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const TextEdit& a = texts.at(i);
+            const TextEdit& b = texts.at(j);
+            const bool same = a.field->field.positions == b.field->field.positions &&
+                              a.field->field.width == b.field->field.width &&
+                              a.field->fieldText(a.boxText) == b.field->fieldText(b.boxText);
+            if (overlaps(a.field->field, b.field->field) && !same) {
+                problems.append(tr("%1 and %2 are the same bytes of the game file; give them the "
+                                   "same text or set only one")
+                                    .arg(a.field->key(), b.field->key()));
+            }
+        }
+    }
+    return problems;
+}
+
+WageValues wageValuesOf(const QByteArray& game) {
+    WageValues values;
+    for (const WageValueRead& read : kWageValueReads) {
+        values.*read.value = game.mid(FilePos(read.position).offset(), kWageValueWidth);
+    }
+    return values;
+}
+
+EditNotes applyEdits(QByteArray& game, const GameEdits& edits) {
+    EditNotes notes;
+    QList<TextEdit> texts = edits.texts;
+    std::stable_sort(texts.begin(), texts.end(), [](const TextEdit& a, const TextEdit& b) {
+        return screenOrder(a.field) < screenOrder(b.field);
+    });
+    for (const TextEdit& edit : texts) {
+        const QString text = edit.field->fieldText(edit.boxText);
+        for (const FieldWrite& write : fieldTextWrites(edit.field->field, text)) {
+            put(game, write.position, write.bytes);
+        }
+        if (isCountryField(*edit.field) && CountryCheck::warns(text, edit.field->field.width)) {
+            notes.warnings.append(
+                QStringLiteral("%1: %2").arg(edit.field->key(), CountryCheck::kPrompt));
+        }
+    }
+
+    QList<InjuryEdit> injuries = edits.injuries;
+    std::stable_sort(
+        injuries.begin(), injuries.end(),
+        [](const InjuryEdit& a, const InjuryEdit& b) { return a.slot->number < b.slot->number; });
+    for (const InjuryEdit& edit : injuries) {
+        put(game, edit.slot->filePos(), QByteArray(1, edit.byte));
+    }
+
+    if (edits.wage) {
+        const WageValues values = wageValuesOf(game);
+        QByteArray value = edits.wage->value;
+        if (const WageChoice* choice = edits.wage->choice) {
+            if (wageLimitCaption(values) == choice->setCaption) {
+                notes.messages.append(QString::fromLatin1(choice->alreadySetPrompt));
+                return notes;
+            }
+            value = values.*choice->value;
+        }
+        for (FilePos position : kWageLimitPositions) {
+            put(game, position, value);
+        }
+    }
+    return notes;
+}

@@ -1,0 +1,81 @@
+#include "command_line.h"
+#include "commands.h"
+#include "edit_run.h"
+#include "injury_slots.h"
+#include "mod_file.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("GameplayCommands", text);
+}
+
+QCommandLineOption dryRunOption() {
+    return QCommandLineOption(QStringLiteral("dry-run"),
+                              tr("Print what would change and write nothing."));
+}
+
+}  // namespace
+
+int runInjuries(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("injuries"),
+                     tr("Removes or restores the injuries the game gives twenty players from "
+                        "the start, one slot or all, as the injuries screen does. 'korvane-cli "
+                        "fields' lists the slots."));
+    line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
+    line.addArgument(QStringLiteral("ACTION"), tr("remove or restore."));
+    line.addArgument(QStringLiteral("SLOT"), tr("A slot number, 1 to 20, or all."));
+    const QCommandLineOption dryRun = dryRunOption();
+    line.parser().addOption(dryRun);
+    if (auto done = line.parse(arguments, 3, 3)) {
+        return *done;
+    }
+    const QString action = line.positional().at(1);
+    const QString which = line.positional().at(2);
+    const bool remove = action == QStringLiteral("remove");
+    if (!remove && action != QStringLiteral("restore")) {
+        return reportFailure(
+            line.usageError(tr("'%1' is not an action; use remove or restore").arg(action)));
+    }
+    GameEdits edits;
+    QString done = remove ? kAllInjuriesRemovedMessage : kAllInjuriesRestoredMessage;
+    for (const InjurySlot& slot : injurySlots()) {
+        if (which == QStringLiteral("all") || which == QString::number(slot.number)) {
+            edits.injuries.append({&slot, remove ? '\0' : slot.restoreByte});
+            if (which != QStringLiteral("all")) {
+                done = remove ? injuryRemovedMessage(slot) : injuryRestoredMessage(slot);
+            }
+        }
+    }
+    if (edits.injuries.isEmpty()) {
+        return reportFailure(line.usageError(
+            tr("'%1' is not a slot; use 1 to %2 or all").arg(which).arg(injurySlots().size())));
+    }
+    return runEdits(line.positional().at(0), edits, line.parser().isSet(dryRun), done);
+}
+
+int runWages(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("wages"),
+                     tr("Sets the players' wage limit as the wage limit screen does, copying the "
+                        "value from the game file's own reference places. A file that already "
+                        "has the limit is left as it is."));
+    line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
+    line.addArgument(QStringLiteral("LIMIT"), tr("25k, 50k (the game's own) or 100k."));
+    const QCommandLineOption dryRun = dryRunOption();
+    line.parser().addOption(dryRun);
+    if (auto done = line.parse(arguments, 2, 2)) {
+        return *done;
+    }
+    const QString limit = line.positional().at(1);
+    const std::optional<WageEdit> wage = wageEditFromName(limit);
+    if (!wage || !wage->choice) {
+        return reportFailure(
+            line.usageError(tr("'%1' is not a limit; use 25k, 50k or 100k").arg(limit)));
+    }
+    GameEdits edits;
+    edits.wage = wage;
+    return runEdits(line.positional().at(0), edits, line.parser().isSet(dryRun),
+                    QString::fromLatin1(wage->choice->successPrompt));
+}

@@ -1,0 +1,110 @@
+#include "box_text.h"
+#include "command_line.h"
+#include "commands.h"
+#include "field_access.h"
+#include "saved_game_index.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("SavegameCommands", text);
+}
+
+struct IndexEdition {
+    const char* name;
+    const SavedGameIndex& index;
+};
+const IndexEdition kEditions[] = {{"16", kIndex16}, {"8", kIndex8}};
+
+QCommandLineOption dirOption() {
+    return QCommandLineOption(QStringLiteral("dir"),
+                              tr("The game's folder, which holds the index files (default: the "
+                                 "working folder)."),
+                              QStringLiteral("DIR"), QStringLiteral("."));
+}
+
+}  // namespace
+
+int runSavegamesList(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("savegames list"),
+                     tr("Lists the names of the seven saved games of each edition, from "
+                        "Gamess16.idx and Gamess8.idx (in any letter case), one a line: "
+                        "edition, entry, name. A missing file gives empty names."));
+    const QCommandLineOption dir = dirOption();
+    line.parser().addOption(dir);
+    if (auto done = line.parse(arguments, 0, 0)) {
+        return *done;
+    }
+    const QDir folder(line.parser().value(dir));
+    QString text;
+    for (const IndexEdition& edition : kEditions) {
+        for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
+            const FileResult<QString> name = ReadSavedGameName(folder, edition.index, entry);
+            if (!name.ok()) {
+                return reportFailure(fileError(name.error()));
+            }
+            text +=
+                QStringLiteral("%1\t%2\t%3\n")
+                    .arg(QString::fromLatin1(edition.name))
+                    .arg(entry)
+                    .arg(BoxText::fromField(BoxText::cutToBox(name.value(), kSavedGameNameWidth),
+                                            BoxLines::Single));
+        }
+    }
+    printOut(text);
+    return kSuccess;
+}
+
+int runSavegamesRename(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("savegames rename"),
+                     tr("Renames one saved game, as the saved game renamer saves it: the name "
+                        "and zero bytes up to 20 bytes. A missing index file is created."));
+    line.addArgument(QStringLiteral("EDITION"), tr("16 or 8."));
+    line.addArgument(QStringLiteral("ENTRY"), tr("The saved game, 1 to 7."));
+    line.addArgument(QStringLiteral("NAME"), tr("Its new name, at most 20 characters."));
+    const QCommandLineOption dir = dirOption();
+    line.parser().addOption(dir);
+    if (auto done = line.parse(arguments, 3, 3)) {
+        return *done;
+    }
+    const QStringList values = line.positional();
+    const IndexEdition* edition = nullptr;
+    for (const IndexEdition& candidate : kEditions) {
+        if (values.at(0) == QLatin1String(candidate.name)) {
+            edition = &candidate;
+        }
+    }
+    if (!edition) {
+        return reportFailure(
+            line.usageError(tr("'%1' is not an edition; use 16 or 8").arg(values.at(0))));
+    }
+    bool number = false;
+    const int entry = values.at(1).toInt(&number);
+    if (!number || entry < 1 || entry > kSavedGameEntries) {
+        return reportFailure(line.usageError(
+            tr("'%1' is not an entry; use 1 to %2").arg(values.at(1)).arg(kSavedGameEntries)));
+    }
+    const QString name = values.at(2);
+    for (QChar character : name) {
+        if (!BoxText::accepts(character, BoxLines::Single)) {
+            return reportFailure(
+                inputError(tr("the name holds U+%1, which a saved game's name cannot hold")
+                               .arg(character.unicode(), 4, 16, QLatin1Char('0'))));
+        }
+    }
+    const QString fieldName = BoxText::toField(name, BoxLines::Single);
+    if (auto problem = fieldTextProblem(Field::at({1}, kSavedGameNameWidth), fieldName)) {
+        return reportFailure(inputError(*problem));
+    }
+    const QDir folder(line.parser().value(dir));
+    if (auto written = WriteSavedGameName(folder, edition->index, entry, fieldName);
+        !written.ok()) {
+        return reportFailure(fileError(written.error()));
+    }
+    printOut(tr("Saved game %1 of the %2 MB edition is now \"%3\".\n")
+                 .arg(entry)
+                 .arg(QString::fromLatin1(edition->name), name));
+    return kSuccess;
+}

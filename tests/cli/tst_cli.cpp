@@ -1,0 +1,479 @@
+#include "cli_runner.h"
+#include "country_editor.h"
+#include "country_tables.h"
+#include "credits_screen.h"
+#include "fan_club_screen.h"
+#include "field_box.h"
+#include "game_fixture.h"
+#include "game_info_screen.h"
+#include "message_box.h"
+#include "startup_pictures_screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A box of a screen and the text a test gives it, as the box shows it.
+struct BoxEdit {
+    QString screen;
+    QString box;
+    QString text;
+};
+
+// Edits across screens: a country, a multi-line box, a box filled one character at a time,
+// characters above 0x7F.
+const QList<BoxEdit> kEdits = {
+    {"english", "Text5", QStringLiteral(u"Allsvenskan")},
+    {"italian", "Text10", QStringLiteral(u"Itàl")},
+    {"gameinfo", "Text1", QStringLiteral(u"Trainer Chief 98")},
+    {"credits", "Text1", QStringLiteral(u"Danke\nBis bald")},
+    {"fanclub", "Text2", QStringLiteral(u"Fan Café")},
+};
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeMod(const QString& path, const QJsonObject& mod) {
+    writeFile(path, QJsonDocument(mod).toJson());
+    return path;
+}
+
+// The exported mod of the fixture, with the edits made in it.
+QJsonObject editedMod(const QJsonObject& exported, const QList<BoxEdit>& edits) {
+    QJsonObject texts = exported.value("texts").toObject();
+    for (const BoxEdit& edit : edits) {
+        QJsonObject screen = texts.value(edit.screen).toObject();
+        QJsonObject entry = screen.value(edit.box).toObject();
+        entry.insert("text", edit.text);
+        screen.insert(edit.box, entry);
+        texts.insert(edit.screen, screen);
+    }
+    QJsonObject mod = exported;
+    mod.insert("texts", texts);
+    return mod;
+}
+
+struct Screen {
+    std::unique_ptr<ScreenDialog> window;
+    QString save;
+};
+
+// Every editor screen, in the order the tool applies a mod: the nine countries, then the
+// four text screens.
+std::vector<Screen> allScreens(const QString& path) {
+    std::vector<Screen> screens;
+    for (const CountryScreen& country : countryScreens()) {
+        screens.push_back({std::make_unique<CountryEditor>(country, path), country.saveButton});
+    }
+    screens.push_back({std::make_unique<GameInfoScreen>(path), "Command2"});
+    screens.push_back({std::make_unique<CreditsScreen>(path), "Command2"});
+    screens.push_back({std::make_unique<FanClubScreen>(path), "Command1"});
+    screens.push_back({std::make_unique<StartupPicturesScreen>(path), "Command2"});
+    return screens;
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Saving every screen, some boxes changed, and importing the exported mod with the same
+    // changes give the same file, byte for byte: the same tables, the same text rules, the
+    // same order. Unchanged boxes write their zero padding as spaces on both sides.
+    void importWritesWhatTheScreensSave() {
+        GameFixture onScreens;
+        GameFixture byTool;
+        {
+            MessageBox::Recorder messages;
+            for (Screen& screen : allScreens(onScreens.path())) {
+                QVERIFY(screen.window->Form_Load());
+                screen.window->show();
+                for (const BoxEdit& edit : kEdits) {
+                    if (edit.screen == screen.window->objectName()) {
+                        auto* box =
+                            dynamic_cast<FieldBox*>(screen.window->findChild<QWidget*>(edit.box));
+                        QVERIFY(box);
+                        box->setFieldText(edit.text.split('\n').join("\r\n"));
+                        QCOMPARE(box->shownText(), edit.text);
+                    }
+                }
+                screen.window->findChild<QPushButton*>(screen.save)->click();
+                QVERIFY2(!screen.window->isVisible(), qPrintable(screen.window->objectName()));
+            }
+        }
+
+        const CliRun exported = runCli({"export", byTool.path()});
+        QCOMPARE(exported.status, 0);
+        const QJsonObject mod =
+            editedMod(QJsonDocument::fromJson(exported.out.toUtf8()).object(), kEdits);
+        const QString modPath = writeMod(byTool.folder() + "/mod.json", mod);
+        const CliRun imported = runCli({"import", byTool.path(), modPath});
+        QCOMPARE(imported.status, 0);
+        QVERIFY2(imported.out.contains("English leagues / Premier league: 'Premier League' to "
+                                       "'Allsvenskan     '\n"),
+                 qPrintable(imported.out));
+        QVERIFY(onScreens.current() != onScreens.original());
+        COMPARE_FILE(byTool.current(), onScreens.current());
+    }
+
+    // Export is stable, in the screens' order, one entry a line; importing it again into the
+    // file it came from changes nothing more.
+    void exportIsStableAndImportsAgain() {
+        GameFixture fixture;
+        const CliRun first = runCli({"export", fixture.path()});
+        QCOMPARE(first.status, 0);
+        QCOMPARE(runCli({"export", fixture.path()}).out, first.out);
+        QVERIFY(first.out.indexOf("\"english\"") < first.out.indexOf("\"italian\""));
+        QVERIFY(first.out.indexOf("\"Text9\"") < first.out.indexOf("\"Text10\""));
+        QVERIFY(first.out.contains(
+            "      \"Text5\": {\"label\": \"Premier league\", \"text\": \"Premier League\"},\n"));
+        QVERIFY(first.out.contains(
+            "    \"3\": {\"player\": \"Jory Pellingham\", \"state\": \"injured\"},\n"));
+        QVERIFY(first.out.contains("  \"wageLimit\": \"50k\"\n"));
+
+        const QString modPath = fixture.folder() + "/mod.json";
+        QCOMPARE(runCli({"export", fixture.path(), "-o", modPath}).status, 0);
+        QCOMPARE(runCli({"import", fixture.path(), modPath}).status, 0);
+        const QByteArray once = fixture.current();
+        const CliRun again = runCli({"import", fixture.path(), modPath});
+        QCOMPARE(again.status, 0);
+        QVERIFY2(again.out.contains("No changes"), qPrintable(again.out));
+        COMPARE_FILE(fixture.current(), once);
+    }
+
+    // One bad entry among good ones: nothing is written, and the entry is named with its reason.
+    void badModChangesNothing_data() {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("named");
+        const QByteArray good = "\"english\": {\"Text5\": {\"text\": \"Allsvenskan\"}}";
+        QTest::newRow("unknown screen") << good + ", \"welsh\": {}"
+                                        << "texts.welsh: unknown screen";
+        QTest::newRow("unknown box") << good + ", \"credits\": {\"Text9\": {\"text\": \"x\"}}"
+                                     << "texts.credits.Text9: unknown box";
+        QTest::newRow("too long")
+            << good + ", \"gameinfo\": {\"Text2\": {\"text\": \"12345\"}}"
+            << "texts.gameinfo.Text2: the text \"12345\" is longer than the field's 4 bytes";
+        QTest::newRow("line break counts two")
+            << good + ", \"startpics\": {\"Text1\": {\"text\": \"a\\nb\"}}"
+            << "texts.startpics.Text1: the text holds U+000a";
+        QTest::newRow("outside the code page")
+            << good + ", \"fanclub\": {\"Text1\": {\"text\": \"\u03a9mega\"}}"
+            << "texts.fanclub.Text1: the text \"Ωmega\" holds \"Ω\", which the game cannot store";
+        QTest::newRow("zero byte") << good + ", \"fanclub\": {\"Text1\": {\"text\": \"a\\u0000\"}}"
+                                   << "texts.fanclub.Text1: the text holds U+0000";
+        QTest::newRow("text not a string") << good + ", \"fanclub\": {\"Text1\": {\"text\": 5}}"
+                                           << "texts.fanclub.Text1.text";
+        QTest::newRow("unknown entry key")
+            << good + ", \"fanclub\": {\"Text1\": {\"text\": \"a\", \"txt\": \"b\"}}"
+            << "texts.fanclub.Text1.txt: unknown key";
+        QTest::newRow("same bytes, two texts")
+            << good +
+                   ", \"scottish\": {\"Text5\": {\"text\": \"Moves\"}}, "
+                   "\"english\": {\"Text4\": {\"text\": \"Transfers\"}}"
+            << "are the same bytes of the game file";
+        QTest::newRow("bad injury state")
+            << good +
+                   "}, \"injuries\": {\"1\": {\"state\": \"removed\"}, \"3\": {\"state\": "
+                   "\"healed\"}"
+            << "injuries.3.state: \"healed\" is not a state";
+        QTest::newRow("unknown injury slot")
+            << good + "}, \"injuries\": {\"21\": {\"state\": \"removed\"}"
+            << "injuries.21: unknown injury slot";
+        QTest::newRow("bad wage limit") << good + "}, \"wageLimit\": \"75k\", \"injuries\": {"
+                                        << "wageLimit: must be";
+        QTest::newRow("unknown top-level key") << good + "}, \"teams\": {"
+                                               << "teams: unknown key";
+        QTest::newRow("not JSON") << good + "}}}"
+                                  << "not valid JSON";
+    }
+    void badModChangesNothing() {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, named);
+        GameFixture fixture;
+        const QString modPath = fixture.folder() + "/mod.json";
+        writeFile(modPath,
+                  "{\"format\": \"korvane-mod\", \"version\": 1, \"texts\": {" + entry + "}}");
+        for (const QStringList& extra : {QStringList(), QStringList{"--dry-run"}}) {
+            const CliRun run = runCli(QStringList{"import", fixture.path(), modPath} + extra);
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(named), qPrintable(run.err));
+            QVERIFY2(run.err.contains("nothing was written"), qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+            COMPARE_FILE(fixture.current(), fixture.original());
+        }
+    }
+
+    // A dry run prints the changes and writes nothing, for every command that writes.
+    void dryRunWritesNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("set") << QStringList{"set", "GAME", "english.Text5=Allsvenskan", "--dry-run"}
+                             << "English leagues / Premier league: 'Premier League' to "
+                                "'Allsvenskan     '";
+        QTest::newRow("injuries") << QStringList{"injuries", "GAME", "remove", "3", "--dry-run"}
+                                  << "Injuries / slot 3 (Jory Pellingham): removed";
+        QTest::newRow("wages") << QStringList{"wages", "GAME", "100k", "--dry-run"}
+                               << "Wage limit: 50K to 100K";
+    }
+    void dryRunWritesNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, change);
+        GameFixture fixture;
+        arguments.replace(1, fixture.path());
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(change + "\n"), qPrintable(run.out));
+        QVERIFY(run.out.contains("Dry run: nothing was written"));
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // The patch commands write exactly the screens' bytes: the slot's 0x00 or letter, the
+    // reference value at the five wage places. A limit already set is told and not written.
+    void injuriesAndWages_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<QPair<qint64, QByteArray>>>("writes");
+        QTest::addColumn<QString>("said");
+        using Writes = QList<QPair<qint64, QByteArray>>;
+        QTest::newRow("remove one") << QStringList{"injuries", "GAME", "remove", "9"}
+                                    << Writes{{0x1453E9, QByteArray(1, '\0')}}
+                                    << "Orrin Fetherstones' injury has been removed";
+        QTest::newRow("restore all")
+            << QStringList{"injuries", "GAME", "restore", "all"} << Writes{} << "No changes";
+        const QByteArray value25k("\xA8\x61", 2);
+        QTest::newRow("25k") << QStringList{"wages", "GAME", "25k"}
+                             << Writes{{0x14C0C9, value25k},
+                                       {0x14D79D, value25k},
+                                       {0x14D7ED, value25k},
+                                       {0x152CA3, value25k},
+                                       {0x152F13, value25k}}
+                             << "The wage limit has been set to 25K";
+        QTest::newRow("50k already") << QStringList{"wages", "GAME", "50K"} << Writes{}
+                                     << "Wage limit is already set to 50K!";
+    }
+    void injuriesAndWages() {
+        QFETCH(QStringList, arguments);
+        using Writes = QList<QPair<qint64, QByteArray>>;
+        QFETCH(Writes, writes);
+        QFETCH(QString, said);
+        GameFixture fixture;
+        arguments.replace(1, fixture.path());
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(said), qPrintable(run.out));
+        QByteArray expected = fixture.original();
+        for (const auto& [position, bytes] : writes) {
+            expected = withBytes(expected, FilePos(position), bytes);
+        }
+        COMPARE_FILE(fixture.current(), expected);
+    }
+
+    // Removing then restoring every injury gives back the file, one opening of the file each.
+    void injuriesRoundTrip() {
+        GameFixture fixture;
+        QCOMPARE(runCli({"injuries", fixture.path(), "remove", "all"}).status, 0);
+        QCOMPARE(fixture.current().at(0x145499 - 1), '\0');
+        const CliRun restored = runCli({"injuries", fixture.path(), "restore", "all"});
+        QCOMPARE(restored.out.count("restored"), 21);
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // The edition check of the file selection, with its messages, comes before anything else;
+    // 1 is a usage or input error, 2 a file that cannot be read or written.
+    void exitStatuses_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "patch apply";
+        QTest::newRow("command help")
+            << QStringList{"import", "--help"} << 0 << "Usage: korvane-cli import [options]";
+        QTest::newRow("no command") << QStringList{} << 1 << "no command given";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 1 << "unknown command";
+        QTest::newRow("command family")
+            << QStringList{"patch"} << 1 << "patch needs one of: make, apply, info, changes";
+        QTest::newRow("unknown option")
+            << QStringList{"show", "GAME", "--colour"} << 1 << "Unknown option 'colour'";
+        QTest::newRow("missing argument")
+            << QStringList{"import", "GAME"} << 1 << "import: missing arguments";
+        QTest::newRow("8 MB edition") << QStringList{"show", "EDITION8"} << 1
+                                      << "EDITION8: The 8MB version is not complete yet!";
+        QTest::newRow("other size")
+            << QStringList{"set", "SHORT", "english.Text5=x"} << 1
+            << "SHORT: Incorrect filesize. You need the patched version of tc 97/98";
+        QTest::newRow("missing game") << QStringList{"export", "MISSING"} << 2
+                                      << "MISSING: the size of the file could not be read";
+        QTest::newRow("game is a folder") << QStringList{"show", "FOLDER"} << 2
+                                          << "FOLDER: the size of the file could not be read";
+        QTest::newRow("missing mod")
+            << QStringList{"import", "GAME", "MISSING"} << 2 << "MISSING: ";
+        QTest::newRow("unknown box")
+            << QStringList{"set", "GAME", "english.Text99=x"} << 1 << "english.Text99: unknown box";
+        QTest::newRow("bad slot") << QStringList{"injuries", "GAME", "remove", "0"} << 1
+                                  << "'0' is not a slot";
+        QTest::newRow("bad limit")
+            << QStringList{"wages", "GAME", "75k"} << 1 << "'75k' is not a limit";
+        QTest::newRow("export to a folder")
+            << QStringList{"export", "GAME", "-o", "FOLDER"} << 2 << "FOLDER: ";
+    }
+    void exitStatuses() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        GameFixture fixture;
+        const QString folder = fixture.folder();
+        writeFile(folder + "/edition8.exe", QByteArray(1'419'421, 'x'));
+        writeFile(folder + "/short.exe", fixture.original().left(1000));
+        QDir(folder).mkdir("folder");
+        const QMap<QString, QString> paths = {{"GAME", fixture.path()},
+                                              {"EDITION8", folder + "/edition8.exe"},
+                                              {"SHORT", folder + "/short.exe"},
+                                              {"MISSING", folder + "/missing.exe"},
+                                              {"FOLDER", folder + "/folder"}};
+        for (QString& argument : arguments) {
+            argument = paths.value(argument, argument);
+        }
+        for (auto path = paths.begin(); path != paths.end(); ++path) {
+            said.replace(path.key(), path.value());
+        }
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2((status == 0 ? run.out : run.err).contains(said), qPrintable(run.out + run.err));
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // A blank "Country:" field is still written, with the screens' warning.
+    void blankCountryIsWarnedAbout() {
+        GameFixture fixture;
+        const CliRun run = runCli({"set", fixture.path(), "italian.Text10=     "});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(
+                     "italian.Text10: You did not enter a country.  This will cause the game to "
+                     "crash!"),
+                 qPrintable(run.err));
+        COMPARE_FILE(fixture.current(), withBytes(fixture.original(), FilePos(0x1440DD), "     "));
+    }
+
+    // Made, described, listed and applied: the patched file is the changed file, and a second
+    // application, a file the patch was not made for and a damaged patch change nothing.
+    void patchRoundTrip_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bps") << "mod.bps";
+        QTest::newRow("ips") << "mod.ips";
+    }
+    void patchRoundTrip() {
+        QFETCH(QString, name);
+        GameFixture original;
+        GameFixture changed;
+        QCOMPARE(runCli({"set", changed.path(), "english.Text5=Allsvenskan"}).status, 0);
+        QCOMPARE(runCli({"wages", changed.path(), "25k"}).status, 0);
+        const QString patch = original.folder() + "/" + name;
+        const CliRun made = runCli({"patch", "make", original.path(), changed.path(), "-o", patch});
+        QCOMPARE(made.status, 0);
+        QVERIFY2(made.out.contains("Wage limit: 50K to 25K\n"), qPrintable(made.out));
+
+        const CliRun info = runCli({"patch", "info", patch});
+        QCOMPARE(info.status, 0);
+        QVERIFY(info.out.contains(name.endsWith("bps") ? "Format: BPS" : "Format: IPS"));
+        const CliRun listed = runCli({"patch", "changes", patch, original.path()});
+        QCOMPARE(listed.out, QString(made.out.left(made.out.lastIndexOf("Wrote"))));
+        COMPARE_FILE(original.current(), original.original());
+
+        const CliRun dry = runCli({"patch", "apply", patch, original.path(), "--dry-run"});
+        QCOMPARE(dry.status, 0);
+        COMPARE_FILE(original.current(), original.original());
+        QCOMPARE(runCli({"patch", "apply", patch, original.path()}).status, 0);
+        COMPARE_FILE(original.current(), changed.current());
+
+        const CliRun again = runCli({"patch", "apply", patch, original.path()});
+        QCOMPARE(again.status, 1);
+        QVERIFY2(again.err.contains("This file already has the changes of this patch."),
+                 qPrintable(again.err));
+        COMPARE_FILE(original.current(), changed.current());
+
+        QByteArray damaged = readFile(patch);
+        damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
+        damaged.chop(name.endsWith("ips") ? 3 : 0);
+        writeFile(patch, damaged);
+        GameFixture untouched;
+        const CliRun refused = runCli({"patch", "apply", patch, untouched.path()});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("The patch file is damaged"), qPrintable(refused.err));
+        COMPARE_FILE(untouched.current(), untouched.original());
+    }
+
+    void patchOfIdenticalFilesIsRefused() {
+        GameFixture fixture;
+        const QString patch = fixture.folder() + "/same.bps";
+        const CliRun run = runCli({"patch", "make", fixture.path(), fixture.path(), "-o", patch});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.err.contains("there is nothing to patch"));
+        QVERIFY(!QFile::exists(patch));
+    }
+
+    // The saved game renamer's rules: the name, then zero bytes to 20; a missing index file is
+    // created; a file named in another letter case is the one read and written.
+    void savedGames() {
+        QTemporaryDir folder;
+        writeFile(folder.filePath("GAMESS8.IDX"), QByteArray(500, 'q'));
+        const CliRun renamed =
+            runCli({"savegames", "rename", "--dir", folder.path(), "8", "2", "Derby day"});
+        QCOMPARE(renamed.status, 0);
+        COMPARE_FILE(readFile(folder.filePath("GAMESS8.IDX")),
+                     withBytes(QByteArray(500, 'q'), FilePos(0x51),
+                               QByteArray("Derby day").leftJustified(20, '\0')));
+        QCOMPARE(runCli({"savegames", "rename", "16", "7", "Cup run"}, folder.path()).status, 0);
+        QCOMPARE(readFile(folder.filePath("gamess16.idx")).size(), 0x1E0 + 20);
+
+        const CliRun listed = runCli({"savegames", "list"}, folder.path());
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.out.contains("16\t7\tCup run\n") && listed.out.contains("16\t1\t\n") &&
+                     listed.out.contains("8\t2\tDerby day\n") &&
+                     listed.out.contains("8\t3\tqqqqqqqqqqqqqqqqqqqq\n"),
+                 qPrintable(listed.out));
+
+        const CliRun tooLong = runCli(
+            {"savegames", "rename", "--dir", folder.path(), "16", "1", "A name of twenty-one!"});
+        QCOMPARE(tooLong.status, 1);
+        QVERIFY(tooLong.err.contains("longer than the field's 20 bytes"));
+    }
+
+    void fieldsListsEveryField() {
+        const CliRun run = runCli({"fields"});
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.contains("english\tNationality\tText1\t7\t0x1452F9\t0x1452F9,0x1424C5"));
+        QVERIFY(lines.contains("credits\tQuit message\tText3\t179\t0x1411DF\t0x1411DF"));
+        QVERIFY(
+            lines.contains("injuries\tslot 20 (Bram Oakhurst)\tCommand40\t1\t0x145499\t"
+                           "0x145499"));
+        QVERIFY(lines.contains(
+            "wages\tWage limit\t-\t2\t0x14C0C9\t0x14C0C9,0x14D79D,0x14D7ED,0x152CA3,0x152F13"));
+    }
+
+    void showShowsWhatTheBoxesShow() {
+        GameFixture fixture;
+        const CliRun run = runCli({"show", fixture.path(), "credits"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith("Credits (credits)\n"
+                                    "  Text1  DOS credits: Thanks for playing\n"
+                                    "                      See you\n"
+                                    "  Text2  Website address: www.touchline.example\u2409\u00e9t"
+                                    "\u00e9\n"),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains("English"));
+    }
+};
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
