@@ -5,6 +5,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+./scripts/install-deps.sh xdelta3 bsdiff hyperfine
+
 BUILD=build-bench
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=ON >/dev/null
 cmake --build "$BUILD" --target korvane-patch-bench >/dev/null

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, and nothing when all are present.
+# Installs the Debian packages the build and the tests need, or the packages named as
+# arguments (the benchmarks name theirs), and nothing when all are present.
 set -eu
 
 # clang and its runtime build the fuzz targets; fonts-symbola draws the pictures of control
@@ -9,6 +10,9 @@ set -eu
 PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola appstream desktop-file-utils dpkg-dev file"
 # groff-base renders the command-line tool's manual page for its check.
 PACKAGES="$PACKAGES groff-base"
+if [ "$#" -gt 0 ]; then
+    PACKAGES="$*"
+fi
 
 missing=""
 for package in $PACKAGES; do

@@ -290,21 +290,12 @@ void OpenForm::ConfirmGameFile() {
             QString(), QMessageBox::Warning);
         return;
     }
-    switch (edition.value()) {
-        case Edition::Edition16: {
-            MessageBox::show(this, QStringLiteral("You selected the 16MB version for editing"));
-            auto* menu = new MainMenu();
-            menu->show();
-            menu->Form_Load(*this);
-            break;
-        }
-        case Edition::Edition8:
-            MessageBox::show(this, QStringLiteral("The 8MB version is not complete yet!"));
-            break;
-        case Edition::Other:
-            MessageBox::show(
-                this,
-                QStringLiteral("Incorrect filesize. You need the patched version of tc 97/98"));
-            break;
+    if (const std::optional<QString> refusal = editionRefusal(edition.value())) {
+        MessageBox::show(this, *refusal);
+        return;
     }
+    MessageBox::show(this, QStringLiteral("You selected the 16MB version for editing"));
+    auto* menu = new MainMenu();
+    menu->show();
+    menu->Form_Load(*this);
 }

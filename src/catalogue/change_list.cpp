@@ -46,6 +46,14 @@ public:
         }
     }
 
+    // The first differing byte at or after from, or common() when there is none; compared
+    // in bulk, as almost all of a game file is the same in both copies.
+    qint64 nextDifference(qint64 from) const {
+        const char* original = original_.data();
+        return std::mismatch(original + from, original + common_, changed_.data() + from).first -
+               original;
+    }
+
     bool unnamed(qint64 at) const {
         return original_[at] != changed_[at] && !named_[std::size_t(at)];
     }
@@ -182,7 +190,8 @@ QString hexBytes(QByteArrayView bytes) {
 }
 
 void listOtherBytes(Difference& difference, QList<Change>& changes) {
-    for (qint64 at = 0; at < difference.common(); ++at) {
+    for (qint64 at = difference.nextDifference(0); at < difference.common();
+         at = difference.nextDifference(at + 1)) {
         if (!difference.unnamed(at)) {
             continue;
         }
