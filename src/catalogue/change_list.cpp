@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -49,9 +50,16 @@ public:
     // The first differing byte at or after from, or common() when there is none; compared
     // in bulk, as almost all of a game file is the same in both copies.
     qint64 nextDifference(qint64 from) const {
-        const char* original = original_.data();
-        return std::mismatch(original + from, original + common_, changed_.data() + from).first -
-               original;
+        constexpr qint64 kBlock = 256;
+        qint64 at = from;
+        while (at + kBlock <= common_ &&
+               std::memcmp(original_.data() + at, changed_.data() + at, kBlock) == 0) {
+            at += kBlock;
+        }
+        while (at < common_ && original_[at] == changed_[at]) {
+            ++at;
+        }
+        return at;
     }
 
     bool unnamed(qint64 at) const {
