@@ -2,6 +2,7 @@
 #include "game_fixture.h"
 #include "layout_check.h"
 #include "main_menu.h"
+#include "main_menu_flow.h"
 #include "message_box.h"
 #include "open_form.h"
 
@@ -14,20 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-QList<QWidget*> visibleWindows() {
-    QList<QWidget*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible()) {
-            windows.append(widget);
-        }
-    }
-    return windows;
-}
-
-}  // namespace
-
 class TestMainMenu : public QObject {
     Q_OBJECT
 private slots:
@@ -35,27 +22,12 @@ private slots:
     void init() { QVERIFY(QDir::setCurrent(fixture_.folder())); }
 
     void cleanup() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            widget->close();
-        }
+        closeAllWindows();
         QTest::qWait(0);
     }
 
     // The file selection hands the accepted path to the main menu and is gone.
-    MainMenu* openMenu() {
-        QPointer<OpenForm> form = new OpenForm();
-        form->show();
-        auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
-        files->setCurrentItem(
-            files->findItems(QStringLiteral("tc2e.exe"), Qt::MatchExactly).first());
-        MessageBox::Recorder messages;
-        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        if (!QTest::qWaitFor([&] { return form.isNull(); })) {
-            return nullptr;
-        }
-        const QList<QWidget*> windows = visibleWindows();
-        return windows.size() == 1 ? qobject_cast<MainMenu*>(windows.first()) : nullptr;
-    }
+    MainMenu* openMenu() { return openMainMenuOn(fixture_.path()); }
 
     void takesThePathAndClosesTheFileSelection() {
         MainMenu* menu = openMenu();
@@ -79,7 +51,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(menu));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command4"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(visibleWindows().isEmpty());
+        QVERIFY(openWindows().isEmpty());
     }
 
     void escapeDoesNothing() {

@@ -4,6 +4,7 @@
 #include "main_menu.h"
 #include "message_box.h"
 #include "open_form.h"
+#include "open_windows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,15 +38,6 @@ QString chosen(OpenForm& form) {
     return form.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->text();
 }
 
-QWidget* topLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 class TestOpenForm : public QObject {
@@ -68,9 +60,7 @@ private slots:
 
     void cleanup() {
         Drives::setSourceForTesting({});
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            widget->close();
-        }
+        closeAllWindows();
         QTest::qWait(0);
     }
 
@@ -151,11 +141,11 @@ private slots:
         QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
         if (menuOpens) {
             QTRY_VERIFY(form.isNull());
-            QVERIFY(topLevel("main"));
+            QVERIFY(openWindow(QStringLiteral("main")));
         } else {
             QVERIFY(form->isVisible());
             QCOMPARE(chosen(*form), name.isEmpty() ? QString() : folder_.filePath(name));
-            QVERIFY(!topLevel("main"));
+            QVERIFY(!openWindow(QStringLiteral("main")));
         }
     }
 

@@ -1,8 +1,10 @@
 #include "application.h"
 #include "game_fixture.h"
 #include "main_menu.h"
+#include "main_menu_flow.h"
 #include "message_box.h"
 #include "open_form.h"
+#include "open_windows.h"
 #include "patch_creator.h"
 
 #include <QApplication>
@@ -16,28 +18,13 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-MainMenu* findMainMenu() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* menu = qobject_cast<MainMenu*>(widget); menu && menu->isVisible()) {
-            return menu;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 class TestPatchCreator : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
     void cleanup() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            widget->close();
-        }
+        closeAllWindows();
         QTest::qWait(0);
     }
 
@@ -50,15 +37,7 @@ private slots:
     void opensFromTheMainMenuIcon() {
         QFETCH(bool, byKeyboard);
         GameFixture fixture;
-        QVERIFY(QDir::setCurrent(fixture.folder()));
-        auto* form = new OpenForm();
-        form->show();
-        auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
-        files->setCurrentItem(
-            files->findItems(QStringLiteral("tc2e.exe"), Qt::MatchExactly).first());
-        MessageBox::Recorder messages;
-        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        MainMenu* menu = findMainMenu();
+        MainMenu* menu = openMainMenuOn(fixture.path());
         QVERIFY(menu);
         auto* icon = menu->findChild<QLabel*>(QStringLiteral("OLE1"));
         QVERIFY(icon->isEnabled());

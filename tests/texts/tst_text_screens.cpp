@@ -7,8 +7,10 @@
 #include "game_info_screen.h"
 #include "layout_check.h"
 #include "main_menu.h"
+#include "main_menu_flow.h"
 #include "message_box.h"
 #include "open_form.h"
+#include "open_windows.h"
 #include "startup_pictures_screen.h"
 
 #include <QApplication>
@@ -145,9 +147,7 @@ private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
     void cleanup() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            widget->close();
-        }
+        closeAllWindows();
         QTest::qWait(0);
     }
 
@@ -486,8 +486,8 @@ private slots:
         const QString prompt = messages.shown().first().prompt;
         QVERIFY2(prompt.contains(QStringLiteral("Saved before the failure: Name of the game")),
                  qPrintable(prompt));
-        QVERIFY2(prompt.contains(
-                     QStringLiteral("Not saved: Version number (may be partly written), Year version, Language version")),
+        QVERIFY2(prompt.contains(QStringLiteral("Not saved: Version number (may be partly "
+                                                "written), Year version, Language version")),
                  qPrintable(prompt));
         QCOMPARE(box(window, "Text2")->shownText(), QStringLiteral("2.0"));
         COMPARE_FILE(fixture.current(), nameSaved);
@@ -516,8 +516,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, screen);
         GameFixture fixture;
-        QVERIFY(QDir::setCurrent(fixture.folder()));
-        MainMenu* menu = openMenu();
+        MainMenu* menu = openMainMenuOn(fixture.path());
         QVERIFY(menu);
 
         QString opened;
@@ -536,29 +535,6 @@ private slots:
         QCOMPARE(shownName, screenCase(screen).fields.first().shown);
         QVERIFY(modal.isNull());
         COMPARE_FILE(fixture.current(), fixture.original());
-    }
-
-private:
-    MainMenu* openMenu() {
-        QPointer<OpenForm> form = new OpenForm();
-        form->show();
-        auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
-        const auto found = files->findItems(QStringLiteral("tc2e.exe"), Qt::MatchExactly);
-        if (found.isEmpty()) {
-            return nullptr;
-        }
-        files->setCurrentItem(found.first());
-        MessageBox::Recorder messages;
-        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        if (!QTest::qWaitFor([&] { return form.isNull(); })) {
-            return nullptr;
-        }
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<MainMenu*>(widget); menu && menu->isVisible()) {
-                return menu;
-            }
-        }
-        return nullptr;
     }
 };
 
