@@ -6,6 +6,7 @@
 #include "edition.h"
 #include "file_io.h"
 #include "ips.h"
+#include "patch_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,11 +67,11 @@ CliResult<QByteArray> patchedGame(const QString& patchPath, const QString& gameP
     if (!patched.ok()) {
         return patchFailure(patched.error(), patchPath, gamePath);
     }
-    // An IPS patch carries no checksum: a file it leaves unchanged already has its changes.
-    if (patched.value() == game) {
-        return patchFailure({PatchProblem::Kind::AlreadyApplied,
-                             tr("This file already has the changes of this patch.")},
-                            patchPath, gamePath);
+    if (const std::optional<QString> refusal = PatchFiles::refusalOfResult(game, patched.value())) {
+        // A file left as it was is the game file's news; a file of another length, the patch's.
+        const PatchProblem::Kind kind = patched.value() == game ? PatchProblem::Kind::AlreadyApplied
+                                                                : PatchProblem::Kind::Damaged;
+        return patchFailure({kind, *refusal}, patchPath, gamePath);
     }
     return patched.value();
 }

@@ -100,6 +100,22 @@ Outcome<> writeText(const QString& path, const QString& text) {
     return writeWhole(path, text.toUtf8());
 }
 
+std::optional<QString> refusalOfResult(const QByteArray& original, const QByteArray& patched) {
+    // The editor's screens write at the positions of the 16 MB edition: a patched file of any
+    // other length would have them write into the wrong places.
+    if (editionOfLength(patched.size()) != Edition::Edition16) {
+        return tr("The patch would make a file of %1 bytes, which is not a game file of the "
+                  "16 MB edition (%2 bytes).")
+            .arg(patched.size())
+            .arg(kEdition16Length);
+    }
+    // An IPS patch carries no checksum: a file it leaves unchanged already has its changes.
+    if (patched == original) {
+        return tr("This file already has the changes of this patch.");
+    }
+    return std::nullopt;
+}
+
 Check check(const QString& patchPath, const QString& gamePath) {
     const Outcome<QByteArray> patch = readFile(patchPath);
     if (!patch.ok()) {
@@ -127,16 +143,8 @@ Check check(const QString& patchPath, const QString& gamePath) {
     if (!patched.ok()) {
         return refused(original, patched.error().message);
     }
-    // The editor's screens write at the positions of the 16 MB edition: a patched file of any
-    // other length would have them write into the wrong places.
-    if (editionOfLength(patched.value().size()) != Edition::Edition16) {
-        return refused(original, tr("The patch would make a file of %1 bytes, which is not a "
-                                    "game file of the 16 MB edition (%2 bytes).")
-                                     .arg(patched.value().size())
-                                     .arg(kEdition16Length));
-    }
-    if (patched.value() == original) {
-        return refused(original, tr("This file already has the changes of this patch."));
+    if (const std::optional<QString> refusal = refusalOfResult(original, patched.value())) {
+        return refused(original, *refusal);
     }
     QList<Change> changes = listChanges(original, patched.value());
     return Check{true, tr("The patch fits this file. These are the changes it will make:"),

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // Making and applying patches between game files on disk: everything is checked before one
@@ -47,6 +48,10 @@ struct Check {
 };
 
 Check check(const QString& patchPath, const QString& gamePath);
+
+// Why the file a patch made must not replace the game file, if it must not: it is not a game
+// file of the 16 MB edition, or it is the file as it was.
+std::optional<QString> refusalOfResult(const QByteArray& original, const QByteArray& patched);
 
 // Writes a checked patch's result over the game file: the file is replaced whole, through a
 // temporary file beside it and a rename, and only if it still holds what was checked.

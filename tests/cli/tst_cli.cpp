@@ -421,6 +421,19 @@ private slots:
         QVERIFY(!QFile::exists(patch));
     }
 
+    // A patch that would leave a file of another length is refused: the screens write at the
+    // 16 MB edition's positions.
+    void patchThatChangesTheLengthIsRefused() {
+        GameFixture fixture;
+        const QString patch = fixture.folder() + "/longer.ips";
+        writeFile(patch, QByteArray("PATCH\x15\x78\xA1\x00\x01xEOF", 14));
+        const CliRun run = runCli({"patch", "apply", patch, fixture.path()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("The patch would make a file of 1407138 bytes"),
+                 qPrintable(run.err));
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
     // The saved game renamer's rules: the name, then zero bytes to 20; a missing index file is
     // created; a file named in another letter case is the one read and written.
     void savedGames() {
