@@ -46,8 +46,9 @@ int writeChanges(const QString& gamePath, const QByteArray& original, const QByt
     if (auto written = writeFileAtomically(gamePath, changed); !written.ok()) {
         return reportFailure(written.error());
     }
-    printOut(
-        (done.isEmpty() ? tr("%1 changes written to %2.").arg(changes.size()).arg(file) : done) +
-        QLatin1Char('\n'));
+    const QString written = changes.size() == 1
+                                ? tr("1 change written to %1.").arg(file)
+                                : tr("%1 changes written to %2.").arg(changes.size()).arg(file);
+    printOut((done.isEmpty() ? written : done) + QLatin1Char('\n'));
     return kSuccess;
 }
