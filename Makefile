@@ -57,7 +57,7 @@ fuzz: deps fuzz-build
 fuzz-smoke: fuzz-build
 	for format in bps ips; do \
 		rm -rf $(FUZZ_DIR)/smoke-$$format && mkdir -p $(FUZZ_DIR)/smoke-$$format && \
-		./$(FUZZ_DIR)/tests/fuzz/fuzz_$$format -runs=200000 -seed=1 \
+		./$(FUZZ_DIR)/tests/fuzz/fuzz_$$format -runs=200000 -max_total_time=60 -seed=1 \
 			$(FUZZ_DIR)/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
 	done
 

@@ -205,7 +205,10 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
         return reread.error();
     }
     const qsizetype targetSize = qsizetype(header.targetSize);
-    QByteArray target(targetSize, '\0');
+    // Room for the declared size, filled only as actions write: a hostile header costs an
+    // allocation it never fills, not the time to clear it.
+    QByteArray target;
+    target.reserve(targetSize);
     qsizetype output = 0;
     qint64 sourceOffset = 0;
     qint64 targetOffset = 0;
@@ -224,13 +227,13 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
                 if (output + count > source.size()) {
                     return damaged(tr("an action reads past the end of the original file"));
                 }
-                std::copy_n(source.data() + output, count, target.data() + output);
+                target.append(source.sliced(output, count));
                 break;
             case TargetRead:
                 if (count > cursor.left()) {
                     return damaged(tr("an action's bytes are cut short"));
                 }
-                std::copy_n(cursor.take(count).data(), count, target.data() + output);
+                target.append(cursor.take(count));
                 break;
             case SourceCopy: {
                 qint64 delta = 0;
@@ -241,7 +244,7 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
                 if (sourceOffset < 0 || sourceOffset + count > source.size()) {
                     return damaged(tr("an action copies from outside the original file"));
                 }
-                std::copy_n(source.data() + sourceOffset, count, target.data() + output);
+                target.append(source.sliced(sourceOffset, count));
                 sourceOffset += count;
                 break;
             }
@@ -257,7 +260,7 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
                 // The copy may overlap its own output, repeating what it has just written,
                 // so it goes byte by byte.
                 for (qsizetype i = 0; i < count; ++i) {
-                    target[output + i] = target[targetOffset + i];
+                    target.append(target.at(targetOffset + i));
                 }
                 targetOffset += count;
                 break;
