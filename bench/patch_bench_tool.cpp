@@ -6,7 +6,6 @@
 #include "edition.h"
 #include "ips.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -25,7 +24,8 @@ QByteArray readAll(const QString& path) {
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file.errorString()));
         std::exit(2);
     }
@@ -58,8 +58,11 @@ int writePair(const QString& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    const QStringList args = application.arguments().mid(1);
+    // No QCoreApplication: the tool needs none, and its start-up would be timed with the work.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args.append(QString::fromLocal8Bit(argv[i]));
+    }
     if (args.size() == 2 && args[0] == QLatin1String("pair")) {
         return writePair(args[1]);
     }
@@ -89,7 +92,8 @@ int main(int argc, char* argv[]) {
         writeAll(args[3], made.value());
         return 0;
     }
-    std::fprintf(stderr, "usage: %s pair DIR | make ORIGINAL CHANGED PATCH | apply ORIGINAL PATCH OUT\n",
+    std::fprintf(stderr,
+                 "usage: %s pair DIR | make ORIGINAL CHANGED PATCH | apply ORIGINAL PATCH OUT\n",
                  argv[0]);
     return 1;
 }
