@@ -1,11 +1,10 @@
 #include "file_io.h"
 
 #include "edition.h"
+#include "whole_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -13,26 +12,23 @@ QString tr(const char* text) {
     return QCoreApplication::translate("FileIo", text);
 }
 
-CliResult<QByteArray> readWhole(const QString& path, qint64 maxBytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fileError({path, file.errorString()});
-    }
-    if (file.size() > maxBytes) {
+}  // namespace
+
+CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes) {
+    const qint64 size = QFileInfo(path).size();
+    if (size > maxBytes) {
         return inputError(FileError{path, tr("the file is %1 bytes long, more than the %2 bytes "
                                              "the tool reads")
-                                              .arg(file.size())
+                                              .arg(size)
                                               .arg(maxBytes)}
                               .describe());
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) {
-        return fileError({path, file.errorString()});
+    FileResult<QByteArray> bytes = readWholeFile(path);
+    if (!bytes.ok()) {
+        return fileError(bytes.error());
     }
-    return bytes;
+    return bytes.value();
 }
-
-}  // namespace
 
 CliResult<QByteArray> readGameFile(const QString& path) {
     const FileResult<Edition> edition = editionOf(path);
@@ -43,32 +39,16 @@ CliResult<QByteArray> readGameFile(const QString& path) {
     if (auto refusal = editionRefusal(edition.value())) {
         return inputError(FileError{path, *refusal}.describe());
     }
-    CliResult<QByteArray> bytes = readWhole(path, kEdition16Length);
+    CliResult<QByteArray> bytes = readInputFile(path, kEdition16Length);
     if (bytes.ok() && bytes.value().size() != kEdition16Length) {
         return fileError({path, tr("the file changed its length while it was read")});
     }
     return bytes;
 }
 
-CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes) {
-    if (QFileInfo(path).isDir()) {
-        return fileError({path, tr("this is a folder, not a file")});
-    }
-    return readWhole(path, maxBytes);
-}
-
 CliResult<> writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fileError({path, file.errorString()});
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fileError({path, reason});
-    }
-    if (!file.commit()) {
-        return fileError({path, file.errorString()});
+    if (const FileResult<> written = replaceWholeFile(path, bytes); !written.ok()) {
+        return fileError(written.error());
     }
     return {};
 }

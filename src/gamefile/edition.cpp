@@ -1,6 +1,5 @@
 #include "edition.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <filesystem>
@@ -25,8 +24,7 @@ FileResult<Edition> editionOf(const QString& path) {
         return FileError{path, QString::fromStdString(error.message())};
     }
     if (std::filesystem::is_directory(status)) {
-        return FileError{path,
-                         QCoreApplication::translate("GameFile", "this is a folder, not a file")};
+        return FileError{path, folderReason()};
     }
     const std::uintmax_t length = std::filesystem::file_size(filePath, error);
     if (error) {

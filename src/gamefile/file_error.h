@@ -16,6 +16,9 @@ struct FileError {
     QString describe() const;
 };
 
+// The reason given when a path names a folder where a file is needed.
+QString folderReason();
+
 // A value, or the file and the reason there is none.
 template <typename T = std::monostate>
 using FileResult = Result<T, FileError>;

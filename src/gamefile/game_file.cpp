@@ -34,7 +34,7 @@ GameFile::~GameFile() {
 FileResult<> GameFile::open() {
     close();
     if (QFileInfo(path_).isDir()) {
-        return failure(QCoreApplication::translate("GameFile", "this is a folder, not a file"));
+        return failure(folderReason());
     }
     auto file = makeDevice(path_);
     if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {

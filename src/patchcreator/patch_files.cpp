@@ -3,12 +3,11 @@
 #include "bps.h"
 #include "edition.h"
 #include "ips.h"
+#include "whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace PatchFiles {
 
@@ -23,24 +22,17 @@ QString named(const QString& path) {
 }
 
 Outcome<QByteArray> readFile(const QString& path) {
-    if (QFileInfo(path).isDir()) {
-        return tr("%1 is a folder, not a file.").arg(named(path));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return tr("%1 could not be read: %2.").arg(named(path), file.errorString());
-    }
-    const qint64 size = file.size();
+    const qint64 size = QFileInfo(path).size();
     if (size > kLargestPatchedFile) {
         return tr("%1 is larger than any game file or patch (%2 bytes).")
             .arg(named(path))
             .arg(size);
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != size) {
-        return tr("%1 could not be read: %2.").arg(named(path), file.errorString());
+    FileResult<QByteArray> bytes = readWholeFile(path);
+    if (!bytes.ok()) {
+        return tr("%1 could not be read: %2.").arg(named(path), bytes.error().reason);
     }
-    return bytes;
+    return bytes.value();
 }
 
 Outcome<QByteArray> readGameFile(const QString& path) {
@@ -55,10 +47,9 @@ Outcome<QByteArray> readGameFile(const QString& path) {
 }
 
 Outcome<> writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const FileResult<> written = replaceWholeFile(path, bytes); !written.ok()) {
         return tr("%1 could not be written: %2. The file is as it was.")
-            .arg(named(path), file.errorString());
+            .arg(named(path), written.error().reason);
     }
     return {};
 }
