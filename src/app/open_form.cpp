@@ -2,6 +2,7 @@
 
 #include "drives.h"
 #include "edition.h"
+#include "kept_original.h"
 #include "main_menu.h"
 #include "message_box.h"
 #include "path_display.h"
@@ -275,6 +276,19 @@ void OpenForm::cmdCancel_Click() {
     close();
 }
 
+bool OpenForm::KeepOriginal(const QString& path) {
+    const FileResult<bool> kept = KeptOriginals::keepFile(path);
+    if (kept.ok()) {
+        return true;
+    }
+    return MessageBox::ask(
+        this,
+        tr("Korvane could not keep a copy of this game file as it is now, so it could not put "
+           "it back later.\n\nFile: %1\nReason: %2\n\nGo on without a copy?")
+            .arg(QDir::toNativeSeparators(path), kept.error().reason),
+        QString(), QMessageBox::Warning);
+}
+
 void OpenForm::ConfirmGameFile() {
     const QString path = txtFileName_->text();
     if (path.isEmpty()) {
@@ -292,6 +306,9 @@ void OpenForm::ConfirmGameFile() {
     }
     if (const std::optional<QString> refusal = editionRefusal(edition.value())) {
         MessageBox::show(this, *refusal);
+        return;
+    }
+    if (!KeepOriginal(QDir::fromNativeSeparators(path))) {
         return;
     }
     MessageBox::show(this, QStringLiteral("You selected the 16MB version for editing"));

@@ -44,6 +44,9 @@ protected:
 private:
     void createControls();
     void ConfirmGameFile();
+    // Keeps the file's original the first time it is opened; when no copy can be made, asks
+    // whether to go on without one. Returns whether to go on.
+    bool KeepOriginal(const QString& path);
     void fillFileList();
     void showDrive(const QString& root);
 

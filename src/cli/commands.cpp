@@ -17,6 +17,8 @@ constexpr Command kCommands[] = {
     {"patch apply", "Apply a BPS or IPS patch to a game file.", runPatchApply},
     {"patch info", "Describe a patch file.", runPatchInfo},
     {"patch changes", "List what a patch would change in a game file.", runPatchChanges},
+    {"original", "Show a game file's kept original and what changed since.", runOriginal},
+    {"restore", "Put a game file's kept original back.", runRestore},
 };
 
 }  // namespace

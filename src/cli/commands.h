@@ -27,3 +27,5 @@ int runPatchMake(const QStringList& arguments);
 int runPatchApply(const QStringList& arguments);
 int runPatchInfo(const QStringList& arguments);
 int runPatchChanges(const QStringList& arguments);
+int runOriginal(const QStringList& arguments);
+int runRestore(const QStringList& arguments);

@@ -2,6 +2,7 @@
 
 #include "change_list.h"
 #include "file_io.h"
+#include "kept_original.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,14 +13,46 @@ QString tr(const char* text) {
     return QCoreApplication::translate("EditRun", text);
 }
 
+// Keeps the file as it was read, the first time the tool changes it.
+CliResult<> keepOriginal(const LockedFile& game, const ChangeOptions& options) {
+    const FileResult<bool> kept = KeptOriginals::keep(game.path(), game.bytes());
+    if (kept.ok()) {
+        if (kept.value()) {
+            printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
+                         .arg(QDir::toNativeSeparators(game.path()),
+                              QDir::toNativeSeparators(KeptOriginals::folder())));
+        }
+        return {};
+    }
+    if (options.noBackup()) {
+        reportFailure({kSuccess, tr("warning: %1; going on without one (--no-backup)")
+                                     .arg(kept.error().reason)});
+        return {};
+    }
+    return CliFailure{kFileError, tr("%1: %2; nothing was written (--no-backup goes on without "
+                                      "a copy)")
+                                      .arg(QDir::toNativeSeparators(game.path()),
+                                           kept.error().reason)};
+}
+
 }  // namespace
 
-int runEdits(const QString& gamePath, const GameEdits& edits, bool dryRun, const QString& done) {
-    const CliResult<QByteArray> original = readGameFile(gamePath);
-    if (!original.ok()) {
-        return reportFailure(original.error());
+ChangeOptions::ChangeOptions(CommandLine& line)
+    : line_(line),
+      dryRun_(QStringLiteral("dry-run"), tr("Print what would change and write nothing.")),
+      noBackup_(QStringLiteral("no-backup"),
+                tr("Go on when no copy of the game file's original can be kept.")) {
+    line.parser().addOption(dryRun_);
+    line.parser().addOption(noBackup_);
+}
+
+int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
+             const QString& done) {
+    CliResult<LockedFile> game = openGameFile(gamePath);
+    if (!game.ok()) {
+        return reportFailure(game.error());
     }
-    QByteArray changed = original.value();
+    QByteArray changed = game.value().bytes();
     const EditNotes notes = applyEdits(changed, edits);
     for (const QString& warning : notes.warnings) {
         reportFailure({kSuccess, tr("warning: %1").arg(warning)});
@@ -27,24 +60,27 @@ int runEdits(const QString& gamePath, const GameEdits& edits, bool dryRun, const
     for (const QString& message : notes.messages) {
         printOut(message + QLatin1Char('\n'));
     }
-    return writeChanges(gamePath, original.value(), changed, dryRun, done);
+    return writeChanges(game.value(), changed, options, done);
 }
 
-int writeChanges(const QString& gamePath, const QByteArray& original, const QByteArray& changed,
-                 bool dryRun, const QString& done) {
-    const QList<Change> changes = listChanges(original, changed);
+int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOptions& options,
+                 const QString& done) {
+    const QList<Change> changes = listChanges(game.bytes(), changed);
     printOut(changeListText(changes));
-    const QString file = QDir::toNativeSeparators(gamePath);
+    const QString file = QDir::toNativeSeparators(game.path());
     if (changes.isEmpty()) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
         return kSuccess;
     }
-    if (dryRun) {
+    if (options.dryRun()) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(file));
         return kSuccess;
     }
-    if (auto written = writeFileAtomically(gamePath, changed); !written.ok()) {
-        return reportFailure(written.error());
+    if (auto kept = keepOriginal(game, options); !kept.ok()) {
+        return reportFailure(kept.error());
+    }
+    if (auto written = game.replace(changed); !written.ok()) {
+        return reportFailure(fileError(written.error()));
     }
     const QString written = changes.size() == 1
                                 ? tr("1 change written to %1.").arg(file)

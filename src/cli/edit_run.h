@@ -1,17 +1,36 @@
 #pragma once
 
+#include "command_line.h"
 #include "game_edits.h"
+#include "locked_file.h"
 
 #include <QByteArray>
+#include <QCommandLineOption>
 #include <QString>
 
-// The one way the tool changes a game file: read it whole (after the edition check), change it
-// in memory, list what changed as the Patch Creator names it, and, unless this is a dry run,
-// write the file at once. A file left as it was is not written. done is said after a write; an
-// empty done says how many changes were written.
-int runEdits(const QString& gamePath, const GameEdits& edits, bool dryRun,
+// The options of every command that changes a game file: --dry-run, and --no-backup to go on
+// when no copy of the original can be kept.
+class ChangeOptions {
+public:
+    explicit ChangeOptions(CommandLine& line);
+
+    bool dryRun() const { return line_.parser().isSet(dryRun_); }
+    bool noBackup() const { return line_.parser().isSet(noBackup_); }
+
+private:
+    CommandLine& line_;
+    QCommandLineOption dryRun_;
+    QCommandLineOption noBackup_;
+};
+
+// The one way the tool changes a game file: open it (after the edition check) under the lock
+// every Korvane takes, change it in memory, list what changed as the Patch Creator names it,
+// and, unless this is a dry run, keep the file's original if none is kept yet and replace the
+// file at once. A file left as it was is not written. done is said after a write; an empty done
+// says how many changes were written.
+int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
              const QString& done = QString());
 
-// The last steps of that: the change list of original to changed, and the write.
-int writeChanges(const QString& gamePath, const QByteArray& original, const QByteArray& changed,
-                 bool dryRun, const QString& done = QString());
+// The last steps of that: the change list of the file as read to changed, and the write.
+int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOptions& options,
+                 const QString& done = QString());

@@ -1,10 +1,10 @@
 #include "file_io.h"
 
 #include "edition.h"
+#include "output_file.h"
 #include "whole_file.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -15,22 +15,19 @@ QString tr(const char* text) {
 }  // namespace
 
 CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes) {
-    const qint64 size = QFileInfo(path).size();
-    if (size > maxBytes) {
-        return inputError(FileError{path, tr("the file is %1 bytes long, more than the %2 bytes "
-                                             "the tool reads")
-                                              .arg(size)
-                                              .arg(maxBytes)}
-                              .describe());
-    }
-    FileResult<QByteArray> bytes = readWholeFile(path);
+    FileResult<QByteArray> bytes = readAtMost(path, maxBytes);
     if (!bytes.ok()) {
         return fileError(bytes.error());
+    }
+    if (bytes.value().size() > maxBytes) {
+        return inputError(
+            FileError{path, tr("the file is larger than the %1 bytes the tool reads").arg(maxBytes)}
+                .describe());
     }
     return bytes.value();
 }
 
-CliResult<QByteArray> readGameFile(const QString& path) {
+CliResult<LockedFile> openGameFile(const QString& path) {
     const FileResult<Edition> edition = editionOf(path);
     if (!edition.ok()) {
         return fileError(
@@ -39,15 +36,29 @@ CliResult<QByteArray> readGameFile(const QString& path) {
     if (auto refusal = editionRefusal(edition.value())) {
         return inputError(FileError{path, *refusal}.describe());
     }
-    CliResult<QByteArray> bytes = readInputFile(path, kEdition16Length);
-    if (bytes.ok() && bytes.value().size() != kEdition16Length) {
+    FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length);
+    if (!file.ok()) {
+        return fileError(file.error());
+    }
+    if (file.value().bytes().size() != kEdition16Length) {
         return fileError({path, tr("the file changed its length while it was read")});
     }
-    return bytes;
+    return std::move(file.value());
 }
 
-CliResult<> writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (const FileResult<> written = replaceWholeFile(path, bytes); !written.ok()) {
+CliResult<QByteArray> readGameFile(const QString& path) {
+    const CliResult<LockedFile> file = openGameFile(path);
+    if (!file.ok()) {
+        return file.error();
+    }
+    return file.value().bytes();
+}
+
+CliResult<> writeOutput(const QString& output, const QByteArray& bytes, const QStringList& inputs) {
+    if (const std::optional<FileError> refusal = outputRefusal(output, inputs)) {
+        return inputError(refusal->describe());
+    }
+    if (const FileResult<> written = writeOutputFile(output, bytes, inputs); !written.ok()) {
         return fileError(written.error());
     }
     return {};

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "cli_failure.h"
+#include "locked_file.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Every game file the tool reads passes the file selection's edition check first, with its
-// messages: only a file of the 16 MB edition is read, and it is read whole.
+// messages: only a regular file of the 16 MB edition is read. It is read whole, under the lock
+// every Korvane takes, which the returned file holds until it goes.
+CliResult<LockedFile> openGameFile(const QString& path);
 CliResult<QByteArray> readGameFile(const QString& path);
 
-// A file the tool only reads (a mod, a patch), refused when larger than maxBytes.
+// A file the tool only reads (a mod, a patch; "-" is standard input), refused when larger than
+// maxBytes without reading further.
 CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes);
 
-// Replaces the file's contents at once: the bytes go to a temporary file beside it, which then
-// takes its place, so a failure leaves the file as it was.
-CliResult<> writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Writes what a command makes (a mod, a patch) to output ("-" is standard output), never over
+// one of its inputs or a game file.
+CliResult<> writeOutput(const QString& output, const QByteArray& bytes, const QStringList& inputs);

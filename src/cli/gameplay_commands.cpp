@@ -12,11 +12,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("GameplayCommands", text);
 }
 
-QCommandLineOption dryRunOption() {
-    return QCommandLineOption(QStringLiteral("dry-run"),
-                              tr("Print what would change and write nothing."));
-}
-
 }  // namespace
 
 int runInjuries(const QStringList& arguments) {
@@ -27,8 +22,7 @@ int runInjuries(const QStringList& arguments) {
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("ACTION"), tr("remove or restore."));
     line.addArgument(QStringLiteral("SLOT"), tr("A slot number, 1 to 20, or all."));
-    const QCommandLineOption dryRun = dryRunOption();
-    line.parser().addOption(dryRun);
+    const ChangeOptions options(line);
     if (auto done = line.parse(arguments, 3, 3)) {
         return *done;
     }
@@ -53,7 +47,7 @@ int runInjuries(const QStringList& arguments) {
         return reportFailure(line.usageError(
             tr("'%1' is not a slot; use 1 to %2 or all").arg(which).arg(injurySlots().size())));
     }
-    return runEdits(line.positional().at(0), edits, line.parser().isSet(dryRun), done);
+    return runEdits(line.positional().at(0), edits, options, done);
 }
 
 int runWages(const QStringList& arguments) {
@@ -63,8 +57,7 @@ int runWages(const QStringList& arguments) {
                         "has the limit is left as it is."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("LIMIT"), tr("25k, 50k (the game's own) or 100k."));
-    const QCommandLineOption dryRun = dryRunOption();
-    line.parser().addOption(dryRun);
+    const ChangeOptions options(line);
     if (auto done = line.parse(arguments, 2, 2)) {
         return *done;
     }
@@ -76,6 +69,6 @@ int runWages(const QStringList& arguments) {
     }
     GameEdits edits;
     edits.wage = wage;
-    return runEdits(line.positional().at(0), edits, line.parser().isSet(dryRun),
+    return runEdits(line.positional().at(0), edits, options,
                     QString::fromLatin1(wage->choice->successPrompt));
 }

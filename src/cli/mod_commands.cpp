@@ -3,6 +3,7 @@
 #include "edit_run.h"
 #include "file_io.h"
 #include "mod_file.h"
+#include "output_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,11 +19,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ModCommands", text);
 }
 
-QCommandLineOption dryRunOption() {
-    return QCommandLineOption(QStringLiteral("dry-run"),
-                              tr("Print what would change and write nothing."));
-}
-
 }  // namespace
 
 int runExport(const QStringList& arguments) {
@@ -32,22 +28,22 @@ int runExport(const QStringList& arguments) {
                         "box's label beside its text, in the screens' order."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    tr("Write the mod to FILE instead of standard output."),
+                                    tr("Write the mod to FILE instead of standard output (\"-\")."),
                                     QStringLiteral("FILE"));
     line.parser().addOption(output);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }
-    const CliResult<QByteArray> game = readGameFile(line.positional().at(0));
+    const QString gamePath = line.positional().at(0);
+    const QString out = line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
+    if (auto refusal = outputRefusal(out, {gamePath})) {
+        return reportFailure(inputError(refusal->describe()));
+    }
+    const CliResult<QByteArray> game = readGameFile(gamePath);
     if (!game.ok()) {
         return reportFailure(game.error());
     }
-    const QByteArray mod = modFromGame(game.value());
-    if (!line.parser().isSet(output)) {
-        printOut(QString::fromUtf8(mod));
-        return kSuccess;
-    }
-    if (auto written = writeFileAtomically(line.parser().value(output), mod); !written.ok()) {
+    if (auto written = writeOutput(out, modFromGame(game.value()), {gamePath}); !written.ok()) {
         return reportFailure(written.error());
     }
     return kSuccess;
@@ -63,9 +59,9 @@ int runImport(const QStringList& arguments) {
            "outside the game's code page, or a bad value is reported with its key, and then "
            "nothing is written. Lists each change, old and new."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
-    line.addArgument(QStringLiteral("MOD"), tr("The mod, as written by export."));
-    const QCommandLineOption dryRun = dryRunOption();
-    line.parser().addOption(dryRun);
+    line.addArgument(QStringLiteral("MOD"), tr("The mod, as written by export; - reads it from "
+                                               "standard input."));
+    const ChangeOptions options(line);
     if (auto done = line.parse(arguments, 2, 2)) {
         return *done;
     }
@@ -84,7 +80,7 @@ int runImport(const QStringList& arguments) {
             inputError(tr("%1: nothing was written to %2")
                            .arg(file, QDir::toNativeSeparators(line.positional().at(0)))));
     }
-    return runEdits(line.positional().at(0), edits.value(), line.parser().isSet(dryRun));
+    return runEdits(line.positional().at(0), edits.value(), options);
 }
 
 int runSet(const QStringList& arguments) {
@@ -96,8 +92,7 @@ int runSet(const QStringList& arguments) {
                      tr("SCREEN.BOX=TEXT: a box of a screen, as 'korvane-cli fields' names "
                         "them, and its new text, e.g. english.Text5='Premier Division'."),
                      QStringLiteral("SCREEN.BOX=TEXT..."));
-    const QCommandLineOption dryRun = dryRunOption();
-    line.parser().addOption(dryRun);
+    const ChangeOptions options(line);
     if (auto done = line.parse(arguments, 2, std::numeric_limits<int>::max())) {
         return *done;
     }
@@ -129,5 +124,5 @@ int runSet(const QStringList& arguments) {
             inputError(tr("nothing was written to %1")
                            .arg(QDir::toNativeSeparators(line.positional().at(0)))));
     }
-    return runEdits(line.positional().at(0), edits, line.parser().isSet(dryRun));
+    return runEdits(line.positional().at(0), edits, options);
 }

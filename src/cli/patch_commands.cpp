@@ -6,6 +6,7 @@
 #include "edition.h"
 #include "file_io.h"
 #include "ips.h"
+#include "output_file.h"
 #include "patch_files.h"
 
 #include <QCoreApplication>
@@ -87,29 +88,28 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
                       "printed and the file is replaced at once, never left half-patched."));
     line.addArgument(QStringLiteral("PATCH"), tr("The .bps or .ips patch."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    tr("Print what would change and write nothing."));
+    std::optional<ChangeOptions> options;
     if (!listOnly) {
-        line.parser().addOption(dryRun);
+        options.emplace(line);
     }
     if (auto done = line.parse(arguments, 2, 2)) {
         return *done;
     }
     const QString patchPath = line.positional().at(0);
     const QString gamePath = line.positional().at(1);
-    const CliResult<QByteArray> game = readGameFile(gamePath);
+    CliResult<LockedFile> game = openGameFile(gamePath);
     if (!game.ok()) {
         return reportFailure(game.error());
     }
-    const CliResult<QByteArray> patched = patchedGame(patchPath, gamePath, game.value());
+    const CliResult<QByteArray> patched = patchedGame(patchPath, gamePath, game.value().bytes());
     if (!patched.ok()) {
         return reportFailure(patched.error());
     }
     if (listOnly) {
-        printOut(changeListText(listChanges(game.value(), patched.value())));
+        printOut(changeListText(listChanges(game.value().bytes(), patched.value())));
         return kSuccess;
     }
-    return writeChanges(gamePath, game.value(), patched.value(), line.parser().isSet(dryRun),
+    return writeChanges(game.value(), patched.value(), *options,
                         tr("The patch has been applied to %1.").arg(native(gamePath)));
 }
 
@@ -131,11 +131,15 @@ int runPatchMake(const QStringList& arguments) {
         return *done;
     }
     const QString out = line.parser().value(output);
+    const QStringList inputs = line.positional();
     const bool bps = out.endsWith(QStringLiteral(".bps"), Qt::CaseInsensitive);
     if (!bps && !out.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)) {
         return reportFailure(line.usageError(
             out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps or -o FILE.ips")
                           : tr("'%1' ends in neither .bps nor .ips").arg(out)));
+    }
+    if (auto refusal = outputRefusal(out, inputs)) {
+        return reportFailure(inputError(refusal->describe()));
     }
     const CliResult<QByteArray> original = readGameFile(line.positional().at(0));
     if (!original.ok()) {
@@ -160,7 +164,7 @@ int runPatchMake(const QStringList& arguments) {
         }
         patch = ips.value();
     }
-    if (auto written = writeFileAtomically(out, patch); !written.ok()) {
+    if (auto written = writeOutput(out, patch, inputs); !written.ok()) {
         return reportFailure(written.error());
     }
     printOut(changeListText(listChanges(original.value(), changed.value())));

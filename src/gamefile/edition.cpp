@@ -2,8 +2,9 @@
 
 #include <QFile>
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 Edition editionOfLength(qint64 length) {
     switch (length) {
@@ -17,20 +18,14 @@ Edition editionOfLength(qint64 length) {
 }
 
 FileResult<Edition> editionOf(const QString& path) {
-    const std::filesystem::path filePath(QFile::encodeName(path).toStdString());
-    std::error_code error;
-    const auto status = std::filesystem::status(filePath, error);
-    if (error) {
-        return FileError{path, QString::fromStdString(error.message())};
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return FileError{path, systemReason(errno)};
     }
-    if (std::filesystem::is_directory(status)) {
-        return FileError{path, folderReason()};
+    if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
+        return FileError{path, *kind};
     }
-    const std::uintmax_t length = std::filesystem::file_size(filePath, error);
-    if (error) {
-        return FileError{path, QString::fromStdString(error.message())};
-    }
-    return editionOfLength(static_cast<qint64>(length));
+    return editionOfLength(status.st_size);
 }
 
 std::optional<QString> editionRefusal(Edition edition) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // Why a file could not be used: the file's path and the system's reason, in words a user can
@@ -18,6 +19,16 @@ struct FileError {
 
 // The reason given when a path names a folder where a file is needed.
 QString folderReason();
+
+// Why a file of this kind (st_mode) cannot be read whole or replaced: a folder, a named pipe, a
+// device or a socket. Nothing for a regular file.
+std::optional<QString> fileKindReason(unsigned mode);
+
+// The system's words for an errno value.
+QString systemReason(int error);
+
+// Why a write stopped short without a reason from the system.
+QString shortWriteReason(qint64 written, qint64 expected);
 
 // A value, or the file and the reason there is none.
 template <typename T = std::monostate>

@@ -1,29 +1,22 @@
 #include "game_file.h"
 
 #include "code_page.h"
+#include "file_lock.h"
+#include "write_seam.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
-GameFileDeviceFactory& deviceFactory() {
-    static GameFileDeviceFactory factory;
-    return factory;
-}
-
-std::unique_ptr<QFile> makeDevice(const QString& path) {
-    if (deviceFactory()) {
-        return deviceFactory()(path);
-    }
-    return std::make_unique<QFile>(path);
-}
+// A whole-file replace by another Korvane puts a new file under the name while this one waits
+// for the lock on the old one; then the name is opened again.
+constexpr int kMostOpenings = 8;
 
 }  // namespace
-
-void setGameFileDeviceFactory(GameFileDeviceFactory factory) {
-    deviceFactory() = std::move(factory);
-}
 
 GameFile::GameFile(QString path) : path_(std::move(path)) {}
 
@@ -33,15 +26,27 @@ GameFile::~GameFile() {
 
 FileResult<> GameFile::open() {
     close();
-    if (QFileInfo(path_).isDir()) {
-        return failure(folderReason());
+    for (int opening = 0; opening < kMostOpenings; ++opening) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path_).constData(), &status) == 0) {
+            if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
+                return failure(*kind);
+            }
+        }
+        auto file = WriteSeam::device(path_);
+        if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+            return failure(file->errorString());
+        }
+        if (auto locked = FileLock::acquire(file->handle(), path_); !locked.ok()) {
+            return locked.error();
+        }
+        if (FileLock::stillNames(file->handle(), path_)) {
+            file_ = std::move(file);
+            return {};
+        }
     }
-    auto file = makeDevice(path_);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        return failure(file->errorString());
-    }
-    file_ = std::move(file);
-    return {};
+    return failure(QCoreApplication::translate(
+        "GameFile", "the file kept being replaced by another program while Korvane waited for it"));
 }
 
 void GameFile::close() {
@@ -97,8 +102,12 @@ FileResult<> GameFile::WriteFieldBytes(FilePos position, const QByteArray& bytes
     if (!file_->seek(position.offset())) {
         return failure(file_->errorString());
     }
-    if (file_->write(bytes) != bytes.size()) {
+    const qint64 written = file_->write(bytes);
+    if (written < 0) {
         return failure(file_->errorString());
+    }
+    if (written != bytes.size()) {
+        return failure(shortWriteReason(written, bytes.size()));
     }
     return {};
 }

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 // The game program file, opened for reading and writing (never created) for the reads or
-// writes of one field, and closed again before the user can act. Every read and write is
+// writes of one field, and closed again before the user can act. While it is open it holds the
+// lock every Korvane takes on a game file, so no whole-file replace falls in between. Every read and write is
 // checked against the file's current length, so nothing reaches past its end: a file that
 // shrank since it was chosen gives an error, never a longer file.
 class GameFile {
@@ -43,8 +43,3 @@ private:
 
 // Why a text cannot be written: it holds a character outside the game's code page.
 QString unwritableTextReason(const QString& text);
-
-// The device behind every GameFile. Tests install one that fails on purpose; an empty
-// factory restores the plain QFile.
-using GameFileDeviceFactory = std::function<std::unique_ptr<QFile>(const QString& path)>;
-void setGameFileDeviceFactory(GameFileDeviceFactory factory);

@@ -13,6 +13,7 @@ public:
 
     bool ok() const { return std::holds_alternative<T>(state_); }
     const T& value() const { return std::get<T>(state_); }
+    T& value() { return std::get<T>(state_); }
     const E& error() const { return std::get<E>(state_); }
 
 private:

@@ -5,9 +5,20 @@
 #include <QByteArray>
 #include <QString>
 
-// Whole files, for the tools that work on a copy in memory (patches, mods): read in one go,
-// and replaced in one go through a temporary file beside the original and a rename, so a
-// failure leaves the file as it was.
+// Whole files, for the tools that work on a copy in memory (patches, mods, kept originals).
 
-FileResult<QByteArray> readWholeFile(const QString& path);
+// Reads the file at path ("-": standard input) to its end, but never more than limit + 1 bytes,
+// so that a caller can refuse a file larger than limit without reading it all: /dev/zero ends
+// at once. A folder is refused; a pipe or a device is read as far as it goes.
+FileResult<QByteArray> readAtMost(const QString& path, qint64 limit);
+
+// Replaces the contents of the file at path, or makes it. Through a symlink, the file it names
+// is replaced and the link stays. The bytes go to a temporary file in the same folder, which is
+// synced (a failed write or sync is a failure), given the owner, group and permission bits of
+// the file it replaces (a new file gets the usual ones; failing to give them is a failure), and
+// renamed over the file; then the folder is synced. A failure before the rename leaves the file
+// as it was, and no temporary file.
 FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes);
+
+// The file path names, its symlinks followed to their end; path itself when it is none.
+QString symlinkTarget(const QString& path);

@@ -193,11 +193,14 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
 }
 
 void PatchCreator::saveChangeList() {
+    if (!pair_) {
+        return;
+    }
     const QString path = QFileDialog::getSaveFileName(this, tr("Save change list"), QString(),
                                                       tr("Text files (*.txt)"));
     if (!path.isEmpty()) {
         showOutcome(
-            PatchFiles::writeText(path, madeChanges_->toPlainText()),
+            PatchFiles::writeText(path, madeChanges_->toPlainText(), pair_->paths),
             tr("The change list has been saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }

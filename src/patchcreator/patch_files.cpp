@@ -3,11 +3,12 @@
 #include "bps.h"
 #include "edition.h"
 #include "ips.h"
+#include "locked_file.h"
+#include "output_file.h"
 #include "whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace PatchFiles {
 
@@ -22,20 +23,23 @@ QString named(const QString& path) {
 }
 
 Outcome<QByteArray> readFile(const QString& path) {
-    const qint64 size = QFileInfo(path).size();
-    if (size > kLargestPatchedFile) {
-        return tr("%1 is larger than any game file or patch (%2 bytes).")
-            .arg(named(path))
-            .arg(size);
-    }
-    FileResult<QByteArray> bytes = readWholeFile(path);
+    FileResult<QByteArray> bytes = readAtMost(path, kLargestPatchedFile);
     if (!bytes.ok()) {
         return tr("%1 could not be read: %2.").arg(named(path), bytes.error().reason);
+    }
+    if (bytes.value().size() > kLargestPatchedFile) {
+        return tr("%1 is larger than any game file or patch (more than %2 bytes).")
+            .arg(named(path))
+            .arg(kLargestPatchedFile);
     }
     return bytes.value();
 }
 
 Outcome<QByteArray> readGameFile(const QString& path) {
+    // A pipe or a device is never opened: it could hold the window up, or never end.
+    if (const FileResult<Edition> edition = editionOf(path); !edition.ok()) {
+        return tr("%1 could not be read: %2.").arg(named(path), edition.error().reason);
+    }
     Outcome<QByteArray> bytes = readFile(path);
     if (bytes.ok() && editionOfLength(bytes.value().size()) != Edition::Edition16) {
         return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
@@ -46,8 +50,11 @@ Outcome<QByteArray> readGameFile(const QString& path) {
     return bytes;
 }
 
-Outcome<> writeWhole(const QString& path, const QByteArray& bytes) {
-    if (const FileResult<> written = replaceWholeFile(path, bytes); !written.ok()) {
+Outcome<> writeWhole(const QString& path, const QByteArray& bytes, const QStringList& inputs) {
+    if (const std::optional<FileError> refusal = outputRefusal(path, inputs)) {
+        return tr("%1 was not written: %2.").arg(named(path), refusal->reason);
+    }
+    if (const FileResult<> written = writeOutputFile(path, bytes, inputs); !written.ok()) {
         return tr("%1 could not be written: %2. The file is as it was.")
             .arg(named(path), written.error().reason);
     }
@@ -72,23 +79,23 @@ Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) 
     if (unchanged.value() == changed.value()) {
         return tr("The two files are the same, so a patch would change nothing.");
     }
-    return Pair{unchanged.value(), changed.value(),
-                listChanges(unchanged.value(), changed.value())};
+    return Pair{unchanged.value(), changed.value(), listChanges(unchanged.value(), changed.value()),
+                {unchangedPath, changedPath}};
 }
 
 Outcome<> writePatch(const QString& path, Format format, const Pair& pair) {
     if (format == Format::Bps) {
-        return writeWhole(path, Bps::make(pair.unchanged, pair.changed));
+        return writeWhole(path, Bps::make(pair.unchanged, pair.changed), pair.paths);
     }
     const PatchResult<QByteArray> patch = Ips::make(pair.unchanged, pair.changed);
     if (!patch.ok()) {
         return patch.error().message;
     }
-    return writeWhole(path, patch.value());
+    return writeWhole(path, patch.value(), pair.paths);
 }
 
-Outcome<> writeText(const QString& path, const QString& text) {
-    return writeWhole(path, text.toUtf8());
+Outcome<> writeText(const QString& path, const QString& text, const QStringList& inputs) {
+    return writeWhole(path, text.toUtf8(), inputs);
 }
 
 std::optional<QString> refusalOfResult(const QByteArray& original, const QByteArray& patched) {
@@ -111,6 +118,9 @@ Check check(const QString& patchPath, const QString& gamePath) {
     const Outcome<QByteArray> patch = readFile(patchPath);
     if (!patch.ok()) {
         return refused({}, patch.error());
+    }
+    if (const FileResult<Edition> edition = editionOf(gamePath); !edition.ok()) {
+        return refused({}, tr("%1 could not be read: %2.").arg(named(gamePath), edition.error().reason));
     }
     const Outcome<QByteArray> game = readFile(gamePath);
     if (!game.ok()) {
@@ -146,15 +156,19 @@ Outcome<> apply(const QString& gamePath, const Check& check) {
     if (!check.fits) {
         return check.verdict;
     }
-    const Outcome<QByteArray> now = readFile(gamePath);
-    if (!now.ok()) {
-        return now.error();
+    FileResult<LockedFile> game = LockedFile::open(gamePath, kLargestPatchedFile);
+    if (!game.ok()) {
+        return tr("%1 could not be read: %2.").arg(named(gamePath), game.error().reason);
     }
-    if (now.value() != check.original) {
+    if (game.value().bytes() != check.original) {
         return tr("%1 has changed since the patch was checked. Check the patch again.")
             .arg(named(gamePath));
     }
-    return writeWhole(gamePath, check.patched);
+    if (const FileResult<> written = game.value().replace(check.patched); !written.ok()) {
+        return tr("%1 could not be written: %2. The file is as it was.")
+            .arg(named(gamePath), written.error().reason);
+    }
+    return {};
 }
 
 }  // namespace PatchFiles

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -23,6 +24,7 @@ struct Pair {
     QByteArray unchanged;
     QByteArray changed;
     QList<Change> changes;
+    QStringList paths;  // the unchanged and the changed file, which nothing may be written over
 };
 
 // Reads both files and lists their differences; two identical files are refused, as a patch
@@ -32,11 +34,12 @@ Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath);
 enum class Format { Bps, Ips };
 
 // Writes the patch that turns pair.unchanged into pair.changed, replacing the file at path
-// only once the whole patch is written.
+// only once the whole patch is written. Refused over either file of the pair or a game file.
 Outcome<> writePatch(const QString& path, Format format, const Pair& pair);
 
-// Writes text to path the same way (the change list kept beside a patch).
-Outcome<> writeText(const QString& path, const QString& text);
+// Writes text to path the same way (the change list kept beside a patch), never over one of
+// inputs or a game file.
+Outcome<> writeText(const QString& path, const QString& text, const QStringList& inputs);
 
 // What a patch would do to a game file, found without writing anything.
 struct Check {
@@ -53,8 +56,8 @@ Check check(const QString& patchPath, const QString& gamePath);
 // file of the 16 MB edition, or it is the file as it was.
 std::optional<QString> refusalOfResult(const QByteArray& original, const QByteArray& patched);
 
-// Writes a checked patch's result over the game file: the file is replaced whole, through a
-// temporary file beside it and a rename, and only if it still holds what was checked.
+// Writes a checked patch's result over the game file: the file is locked, and replaced whole
+// (see LockedFile) only if it still holds what was checked.
 Outcome<> apply(const QString& gamePath, const Check& check);
 
 }  // namespace PatchFiles

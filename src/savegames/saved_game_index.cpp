@@ -2,9 +2,12 @@
 
 #include "code_page.h"
 #include "game_file.h"
+#include "write_seam.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -14,11 +17,37 @@ QString tr(const char* text) {
     return QCoreApplication::translate("SavedGameIndex", text);
 }
 
+// An index that exists must be a regular file: a device or a pipe would take the name and keep
+// nothing.
+std::optional<FileError> kindProblem(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    if (std::optional<QString> kind = fileKindReason(status.st_mode)) {
+        return FileError{path, *kind};
+    }
+    return std::nullopt;
+}
+
+FileResult<> writeAll(QFile& file, const QByteArray& bytes) {
+    const qint64 written = file.write(bytes);
+    if (written < 0) {
+        return FileError{file.fileName(), file.errorString()};
+    }
+    if (written != bytes.size()) {
+        return FileError{file.fileName(), shortWriteReason(written, bytes.size())};
+    }
+    return {};
+}
+
 }  // namespace
 
 QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
     const QString exact = QString::fromLatin1(index.readName);
-    const QStringList matches = folder.entryList({exact}, QDir::Files, QDir::Name);
+    // System too: a device or a pipe under the name must be found, and refused, not passed by.
+    const QStringList matches =
+        folder.entryList({exact}, QDir::Files | QDir::System, QDir::Name);
     if (matches.isEmpty()) {
         return QString();
     }
@@ -34,6 +63,9 @@ FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& 
     const QString path = findSavedGameIndex(folder, index);
     if (path.isEmpty()) {
         return CodePage::decode(field);
+    }
+    if (auto kind = kindProblem(path)) {
+        return *kind;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -74,20 +106,31 @@ FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index,
     QByteArray field(kSavedGameNameWidth, '\0');
     field.replace(0, bytes->size(), *bytes);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        return FileError{path, file.errorString()};
+    if (auto kind = kindProblem(path)) {
+        return *kind;
+    }
+    const std::unique_ptr<QFile> file = WriteSeam::device(path);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        return FileError{path, file->errorString()};
     }
     const qint64 offset = savedGameNamePosition(entry).offset();
-    const qint64 size = file.size();
+    const qint64 size = file->size();
     // Writing past the end would leave what lies between to the file system.
     const QByteArray gap(std::max<qint64>(0, offset - size), '\0');
-    if (!gap.isEmpty() && (!file.seek(size) || file.write(gap) != gap.size())) {
-        return FileError{path, file.errorString()};
+    if (!gap.isEmpty()) {
+        if (!file->seek(size)) {
+            return FileError{path, file->errorString()};
+        }
+        if (auto written = writeAll(*file, gap); !written.ok()) {
+            return written;
+        }
     }
-    if (!file.seek(offset) || file.write(field) != field.size()) {
-        return FileError{path, file.errorString()};
+    if (!file->seek(offset)) {
+        return FileError{path, file->errorString()};
     }
-    file.close();
+    if (auto written = writeAll(*file, field); !written.ok()) {
+        return written;
+    }
+    file->close();
     return {};
 }

@@ -6,12 +6,12 @@ namespace {
 Recorder* activeRecorder = nullptr;
 }
 
-Recorder::Recorder() {
+Recorder::Recorder() : outer_(activeRecorder) {
     activeRecorder = this;
 }
 
 Recorder::~Recorder() {
-    activeRecorder = nullptr;
+    activeRecorder = outer_;
 }
 
 QStringList Recorder::prompts() const {
@@ -31,6 +31,19 @@ void show(QWidget* parent, const QString& prompt, const QString& title, QMessage
     QMessageBox box(icon, shownTitle, prompt, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
+}
+
+bool ask(QWidget* parent, const QString& prompt, const QString& title, QMessageBox::Icon icon) {
+    const QString shownTitle = title.isEmpty() ? kApplicationTitle : title;
+    if (activeRecorder) {
+        activeRecorder->shown_.append(Shown{prompt, shownTitle, icon, true});
+        return !activeRecorder->answers_.isEmpty() && activeRecorder->answers_.takeFirst();
+    }
+    QMessageBox box(icon, shownTitle, prompt, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace MessageBox

@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// Every message the editor shows goes through here: modal, an OK button only, the
-// application's title unless one is given, and no icon unless one is given.
+// Every message the editor shows goes through here: modal, an OK button only (Yes and No for a
+// question), the application's title unless one is given, and no icon unless one is given.
 namespace MessageBox {
 
 inline const QString kApplicationTitle = QStringLiteral("Korvane");
@@ -15,14 +15,22 @@ inline const QString kApplicationTitle = QStringLiteral("Korvane");
 void show(QWidget* parent, const QString& prompt, const QString& title = QString(),
           QMessageBox::Icon icon = QMessageBox::NoIcon);
 
+// Asks a question with Yes and No, No the default (the answer that changes nothing); returns
+// whether the user chose Yes.
+bool ask(QWidget* parent, const QString& prompt, const QString& title = QString(),
+         QMessageBox::Icon icon = QMessageBox::Question);
+
 struct Shown {
     QString prompt;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool question = false;
 };
 
-// While a Recorder exists, show() records each message and returns at once, as if the user
-// had pressed OK, so tests can run screens that would otherwise block.
+// While a Recorder exists, show() and ask() record each message and return at once, as if the
+// user had pressed OK, or given the next of the recorder's answers (No when none is left), so
+// tests can run screens that would otherwise block. A recorder made while another exists stands
+// in for it until it goes.
 class Recorder {
 public:
     Recorder();
@@ -33,10 +41,15 @@ public:
     const QList<Shown>& shown() const { return shown_; }
     QStringList prompts() const;
     void clear() { shown_.clear(); }
+    // The answer to the next question asked.
+    void answerNext(bool yes) { answers_.append(yes); }
 
 private:
     friend void show(QWidget*, const QString&, const QString&, QMessageBox::Icon);
+    friend bool ask(QWidget*, const QString&, const QString&, QMessageBox::Icon);
     QList<Shown> shown_;
+    QList<bool> answers_;
+    Recorder* outer_;
 };
 
 }  // namespace MessageBox

@@ -1,6 +1,12 @@
 #include "failing_file.h"
 
-#include "game_file.h"
+#include "write_seam.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -30,11 +36,39 @@ private:
 }  // namespace
 
 FailingWrites::FailingWrites(qint64 budget) : written_(std::make_shared<qint64>(0)) {
-    setGameFileDeviceFactory([budget, written = written_](const QString& path) {
+    WriteSeam::Hooks hooks;
+    hooks.device = [budget, written = written_](const QString& path) {
         return std::make_unique<FailingFile>(path, budget, written);
-    });
+    };
+    // As a full disk does: what fits is written, then the next write fails.
+    hooks.write = [budget, written = written_](int descriptor, const char* data, qint64 size) {
+        const qint64 room = std::min(size, budget - *written);
+        if (room <= 0) {
+            errno = ENOSPC;
+            return qint64(-1);
+        }
+        const qint64 result = ::write(descriptor, data, std::size_t(room));
+        if (result > 0) {
+            *written += result;
+        }
+        return result;
+    };
+    WriteSeam::install(std::move(hooks));
 }
 
 FailingWrites::~FailingWrites() {
-    setGameFileDeviceFactory({});
+    WriteSeam::install({});
+}
+
+FailingSyncs::FailingSyncs() {
+    WriteSeam::Hooks hooks;
+    hooks.sync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    WriteSeam::install(std::move(hooks));
+}
+
+FailingSyncs::~FailingSyncs() {
+    WriteSeam::install({});
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QFile>
+#include <QtGlobal>
 
 #include <memory>
 
-// A game file that fails like a full disk: writes go through until budget bytes have been
-// written across every opening, then a write fails. Installed for the lifetime of the object.
+// A disk that fails like a full one: every write Korvane makes (a field, a saved-game index, a
+// whole-file replace) goes through until budget bytes have been written across every opening,
+// then a write fails with "No space left on device". Installed for the lifetime of the object.
 class FailingWrites {
 public:
     explicit FailingWrites(qint64 budget);
@@ -17,4 +18,14 @@ public:
 
 private:
     std::shared_ptr<qint64> written_;
+};
+
+// A disk whose sync fails with an input/output error, for the lifetime of the object; writes go
+// through.
+class FailingSyncs {
+public:
+    FailingSyncs();
+    ~FailingSyncs();
+    FailingSyncs(const FailingSyncs&) = delete;
+    FailingSyncs& operator=(const FailingSyncs&) = delete;
 };

@@ -1,0 +1,108 @@
+#include "change_list.h"
+#include "command_line.h"
+#include "commands.h"
+#include "kept_original.h"
+#include "locked_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+// The kept copy is as long as the file it keeps.
+constexpr qint64 kLargestGame = 16 * 1024 * 1024;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("OriginalCommands", text);
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
+    std::optional<KeptOriginal> original = KeptOriginals::find(gamePath);
+    if (!original) {
+        return inputError(tr("%1: no original is kept for this file; the first command that "
+                             "changes it keeps it as it is then")
+                              .arg(native(gamePath)));
+    }
+    return *original;
+}
+
+}  // namespace
+
+int runOriginal(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("original"),
+                     tr("Shows where the original of a game file is kept (the file as it was "
+                        "when Korvane first opened it), when it was kept, and what has changed "
+                        "since, named by the screens' fields."));
+    line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
+    const QCommandLineOption forget(
+        QStringLiteral("forget"),
+        tr("Drop the kept original instead, so that the next change keeps the file as it is "
+           "then."));
+    line.parser().addOption(forget);
+    if (auto done = line.parse(arguments, 1, 1)) {
+        return *done;
+    }
+    const QString gamePath = line.positional().at(0);
+    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
+    if (!original.ok()) {
+        return reportFailure(original.error());
+    }
+    if (line.parser().isSet(forget)) {
+        if (auto forgotten = KeptOriginals::forget(original.value()); !forgotten.ok()) {
+            return reportFailure(fileError(forgotten.error()));
+        }
+        printOut(tr("The kept original of %1 was dropped; the next change keeps the file as it "
+                    "is then.\n")
+                     .arg(native(gamePath)));
+        return kSuccess;
+    }
+    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
+    if (!kept.ok()) {
+        return reportFailure(fileError(kept.error()));
+    }
+    const FileResult<LockedFile> now = LockedFile::open(gamePath, kLargestGame);
+    if (!now.ok()) {
+        return reportFailure(fileError(now.error()));
+    }
+    const QList<Change> changes = listChanges(kept.value(), now.value().bytes());
+    QString text = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
+                       .arg(native(original.value().gamePath), native(original.value().copyPath),
+                            original.value().keptAt.toString(Qt::ISODate));
+    text += changes.isEmpty() ? tr("The file is as it was kept.\n")
+                              : tr("Changed since then:\n") + changeListText(changes);
+    printOut(text);
+    return kSuccess;
+}
+
+int runRestore(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("restore"),
+                     tr("Puts the kept original of a game file back (see 'korvane-cli "
+                        "original'), replacing the file whole, and lists what it changed back."));
+    line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
+    if (auto done = line.parse(arguments, 1, 1)) {
+        return *done;
+    }
+    const QString gamePath = line.positional().at(0);
+    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
+    if (!original.ok()) {
+        return reportFailure(original.error());
+    }
+    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
+    if (!kept.ok()) {
+        return reportFailure(fileError(kept.error()));
+    }
+    const FileResult<QByteArray> before = KeptOriginals::restore(original.value(), gamePath);
+    if (!before.ok()) {
+        return reportFailure(fileError(before.error()));
+    }
+    const QList<Change> changes = listChanges(before.value(), kept.value());
+    printOut(changeListText(changes));
+    printOut(changes.isEmpty()
+                 ? tr("No changes: %1 already holds its original.\n").arg(native(gamePath))
+                 : tr("The original of %1 has been restored.\n").arg(native(gamePath)));
+    return kSuccess;
+}

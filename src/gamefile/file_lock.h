@@ -1,0 +1,26 @@
+#pragma once
+
+#include "file_error.h"
+
+#include <QString>
+
+#include <chrono>
+
+// The exclusive advisory lock (flock) that every Korvane, window or tool, takes on a game file
+// for as long as it has the file open, so that a whole-file replace never interleaves with a
+// field write or with another replace. The lock belongs to the open file and goes with it.
+namespace FileLock {
+
+// Takes the lock on the open file descriptor of path. While another program holds it, waits up
+// to the wait time, then fails: the file is in use by another program.
+FileResult<> acquire(int descriptor, const QString& path);
+
+// Whether path still names the file open as descriptor: a replace by another Korvane puts a new
+// file in its place, and a lock on the old one then guards nothing.
+bool stillNames(int descriptor, const QString& path);
+
+// How long acquire() waits for another holder (tests shorten it).
+std::chrono::milliseconds wait();
+void setWait(std::chrono::milliseconds wait);
+
+}  // namespace FileLock

@@ -1,0 +1,41 @@
+#include "write_seam.h"
+
+#include <unistd.h>
+
+namespace WriteSeam {
+
+namespace {
+
+Hooks& hooks() {
+    static Hooks installed;
+    return installed;
+}
+
+}  // namespace
+
+void install(Hooks replacement) {
+    hooks() = std::move(replacement);
+}
+
+std::unique_ptr<QFile> device(const QString& path) {
+    if (hooks().device) {
+        return hooks().device(path);
+    }
+    return std::make_unique<QFile>(path);
+}
+
+qint64 write(int descriptor, const char* data, qint64 size) {
+    if (hooks().write) {
+        return hooks().write(descriptor, data, size);
+    }
+    return ::write(descriptor, data, std::size_t(size));
+}
+
+int sync(int descriptor) {
+    if (hooks().sync) {
+        return hooks().sync(descriptor);
+    }
+    return ::fdatasync(descriptor);
+}
+
+}  // namespace WriteSeam

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Every byte Korvane writes to a file passes through here: the field writes of the screens and
+// the saved-game index through a QFile made here, the whole-file replace through write() and
+// sync() on its descriptor. Tests install hooks that fail like a full disk or a failing sync;
+// an empty hook is the system's own call.
+namespace WriteSeam {
+
+struct Hooks {
+    std::function<std::unique_ptr<QFile>(const QString& path)> device;
+    std::function<qint64(int descriptor, const char* data, qint64 size)> write;
+    std::function<int(int descriptor)> sync;
+};
+
+void install(Hooks hooks);
+
+std::unique_ptr<QFile> device(const QString& path);
+// As ::write: the bytes written, or -1 with errno set.
+qint64 write(int descriptor, const char* data, qint64 size);
+// As ::fdatasync: 0, or -1 with errno set.
+int sync(int descriptor);
+
+}  // namespace WriteSeam
