@@ -25,14 +25,15 @@ CliResult<> keepOriginal(const LockedFile& game, const ChangeOptions& options) {
         return {};
     }
     if (options.noBackup()) {
-        reportFailure({kSuccess, tr("warning: %1; going on without one (--no-backup)")
-                                     .arg(kept.error().reason)});
+        reportFailure(
+            {kSuccess,
+             tr("warning: %1; going on without one (--no-backup)").arg(kept.error().reason)});
         return {};
     }
-    return CliFailure{kFileError, tr("%1: %2; nothing was written (--no-backup goes on without "
-                                      "a copy)")
-                                      .arg(QDir::toNativeSeparators(game.path()),
-                                           kept.error().reason)};
+    return CliFailure{kFileError,
+                      tr("%1: %2; nothing was written (--no-backup goes on without "
+                         "a copy)")
+                          .arg(QDir::toNativeSeparators(game.path()), kept.error().reason)};
 }
 
 }  // namespace

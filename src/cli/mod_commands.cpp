@@ -35,7 +35,8 @@ int runExport(const QStringList& arguments) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
-    const QString out = line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
+    const QString out =
+        line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
     if (auto refusal = outputRefusal(out, {gamePath})) {
         return reportFailure(inputError(refusal->describe()));
     }

@@ -39,8 +39,8 @@ QString systemReason(int error) {
 }
 
 QString shortWriteReason(qint64 written, qint64 expected) {
-    return QCoreApplication::translate(
-               "GameFile", "only %1 of %2 bytes could be written; the disk may be full")
+    return QCoreApplication::translate("GameFile",
+                                       "only %1 of %2 bytes could be written; the disk may be full")
         .arg(written)
         .arg(expected);
 }

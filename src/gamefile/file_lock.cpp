@@ -37,9 +37,9 @@ FileResult<> acquire(int descriptor, const QString& path) {
             continue;
         }
         if (errno != EWOULDBLOCK) {
-            return FileError{path, QCoreApplication::translate("FileLock",
-                                                               "the file could not be locked: %1")
-                                       .arg(systemReason(errno))};
+            return FileError{
+                path, QCoreApplication::translate("FileLock", "the file could not be locked: %1")
+                          .arg(systemReason(errno))};
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             return FileError{path, QCoreApplication::translate(
@@ -55,7 +55,8 @@ FileResult<> acquire(int descriptor, const QString& path) {
 bool stillNames(int descriptor, const QString& path) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(descriptor, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+    return ::fstat(descriptor, &open) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 

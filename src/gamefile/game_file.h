@@ -11,9 +11,9 @@
 
 // The game program file, opened for reading and writing (never created) for the reads or
 // writes of one field, and closed again before the user can act. While it is open it holds the
-// lock every Korvane takes on a game file, so no whole-file replace falls in between. Every read and write is
-// checked against the file's current length, so nothing reaches past its end: a file that
-// shrank since it was chosen gives an error, never a longer file.
+// lock every Korvane takes on a game file, so no whole-file replace falls in between. Every read
+// and write is checked against the file's current length, so nothing reaches past its end: a file
+// that shrank since it was chosen gives an error, never a longer file.
 class GameFile {
 public:
     explicit GameFile(QString path);

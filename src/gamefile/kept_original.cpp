@@ -67,9 +67,9 @@ std::optional<KeptOriginal> find(const QString& gamePath) {
     if (fields.value(QStringLiteral("path")).toString() != key) {
         return std::nullopt;
     }
-    return KeptOriginal{key, copyPathOf(key),
-                        QDateTime::fromString(fields.value(QStringLiteral("kept")).toString(),
-                                              Qt::ISODate)};
+    return KeptOriginal{
+        key, copyPathOf(key),
+        QDateTime::fromString(fields.value(QStringLiteral("kept")).toString(), Qt::ISODate)};
 }
 
 FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
@@ -86,11 +86,9 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
     }
     const QJsonObject note{
         {QStringLiteral("path"), key},
-        {QStringLiteral("kept"),
-         QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("kept"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
     };
-    if (auto noted = replaceWholeFile(notePathOf(key), QJsonDocument(note).toJson());
-        !noted.ok()) {
+    if (auto noted = replaceWholeFile(notePathOf(key), QJsonDocument(note).toJson()); !noted.ok()) {
         QFile::remove(copyPathOf(key));
         return notKept(gamePath, noted.error());
     }

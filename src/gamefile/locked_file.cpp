@@ -33,7 +33,8 @@ FileResult<QByteArray> readFrom(int descriptor, const QString& path, qint64 size
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(descriptor, bytes.data() + done, std::size_t(size - done), done);
+        const ssize_t got =
+            ::pread(descriptor, bytes.data() + done, std::size_t(size - done), done);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -26,8 +26,8 @@ FileResult<> writeStandardOutput(const QByteArray& bytes) {
     if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
             std::size_t(bytes.size()) ||
         std::fflush(stdout) != 0) {
-        return FileError{QStringLiteral("-"), tr("standard output could not be written: %1")
-                                                  .arg(systemReason(errno))};
+        return FileError{QStringLiteral("-"),
+                         tr("standard output could not be written: %1").arg(systemReason(errno))};
     }
     return {};
 }

@@ -63,8 +63,8 @@ FileResult<> writeAll(int descriptor, const QString& path, const QByteArray& byt
             continue;
         }
         if (result < 0) {
-            return FileError{path,
-                             tr("the new contents could not be written: %1").arg(systemReason(errno))};
+            return FileError{
+                path, tr("the new contents could not be written: %1").arg(systemReason(errno))};
         }
         if (result == 0) {
             return FileError{path, shortWriteReason(written, bytes.size())};
@@ -174,13 +174,15 @@ FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes) {
         encoded(folder + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
     Descriptor temporary(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (temporary.get() < 0) {
-        return FileError{path, tr("a temporary file could not be made in its folder: %1")
-                                   .arg(systemReason(errno))};
+        return FileError{
+            path,
+            tr("a temporary file could not be made in its folder: %1").arg(systemReason(errno))};
     }
     FileResult<> done = writeAll(temporary.get(), path, bytes);
     if (done.ok() && WriteSeam::sync(temporary.get()) != 0) {
-        done = FileError{path, tr("the new contents could not be synced to the disk: %1")
-                                   .arg(systemReason(errno))};
+        done = FileError{
+            path,
+            tr("the new contents could not be synced to the disk: %1").arg(systemReason(errno))};
     }
     if (done.ok()) {
         done = takeOwnerAndMode(temporary.get(), path, replaced);

@@ -79,7 +79,9 @@ Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) 
     if (unchanged.value() == changed.value()) {
         return tr("The two files are the same, so a patch would change nothing.");
     }
-    return Pair{unchanged.value(), changed.value(), listChanges(unchanged.value(), changed.value()),
+    return Pair{unchanged.value(),
+                changed.value(),
+                listChanges(unchanged.value(), changed.value()),
                 {unchangedPath, changedPath}};
 }
 
@@ -120,7 +122,8 @@ Check check(const QString& patchPath, const QString& gamePath) {
         return refused({}, patch.error());
     }
     if (const FileResult<Edition> edition = editionOf(gamePath); !edition.ok()) {
-        return refused({}, tr("%1 could not be read: %2.").arg(named(gamePath), edition.error().reason));
+        return refused(
+            {}, tr("%1 could not be read: %2.").arg(named(gamePath), edition.error().reason));
     }
     const Outcome<QByteArray> game = readFile(gamePath);
     if (!game.ok()) {

@@ -46,8 +46,7 @@ FileResult<> writeAll(QFile& file, const QByteArray& bytes) {
 QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
     const QString exact = QString::fromLatin1(index.readName);
     // System too: a device or a pipe under the name must be found, and refused, not passed by.
-    const QStringList matches =
-        folder.entryList({exact}, QDir::Files | QDir::System, QDir::Name);
+    const QStringList matches = folder.entryList({exact}, QDir::Files | QDir::System, QDir::Name);
     if (matches.isEmpty()) {
         return QString();
     }

@@ -1,6 +1,7 @@
 #include "drives.h"
 #include "edition.h"
 #include "game_fixture.h"
+#include "kept_original.h"
 #include "main_menu.h"
 #include "message_box.h"
 #include "open_form.h"
@@ -32,6 +33,11 @@ void select(OpenForm& form, const QString& name) {
     const QList<QListWidgetItem*> found = files->findItems(name, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(name));
     files->setCurrentItem(found.first());
+}
+
+QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString chosen(OpenForm& form) {
@@ -145,6 +151,57 @@ private slots:
         } else {
             QVERIFY(form->isVisible());
             QCOMPARE(chosen(*form), name.isEmpty() ? QString() : folder_.filePath(name));
+            QVERIFY(!openWindow(QStringLiteral("main")));
+        }
+    }
+
+    // The file is kept as it was when first chosen; when no copy can be made, the user is
+    // asked once whether to go on without one.
+    void confirmingKeepsTheOriginal_data() {
+        QTest::addColumn<bool>("copyPossible");
+        QTest::addColumn<bool>("goOn");  // the answer to the question
+        QTest::newRow("copy kept") << true << false;
+        QTest::newRow("no copy, user goes on") << false << true;
+        QTest::newRow("no copy, user stops") << false << false;
+    }
+    void confirmingKeepsTheOriginal() {
+        QFETCH(bool, copyPossible);
+        QFETCH(bool, goOn);
+        const QString game = folder_.filePath(QStringLiteral("tc2e.exe"));
+        const QByteArray home = qgetenv("XDG_DATA_HOME");
+        const QString blocked = folder_.filePath(QStringLiteral("readme.txt"));
+        if (!copyPossible) {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+        }
+        QPointer<OpenForm> form = new OpenForm();
+        form->show();
+        select(*form, QStringLiteral("tc2e.exe"));
+        MessageBox::Recorder messages;
+        messages.answerNext(goOn);
+        form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        const std::optional<KeptOriginal> kept = KeptOriginals::find(game);
+        qputenv("XDG_DATA_HOME", home);
+
+        if (copyPossible) {
+            QVERIFY(kept);
+            QCOMPARE(readFileBytes(kept->copyPath), GameFixture::edition16Bytes());
+            QCOMPARE(messages.prompts(),
+                     QStringList({"You selected the 16MB version for editing"}));
+            return;
+        }
+        QVERIFY(!kept);
+        const MessageBox::Shown question = messages.shown().first();
+        QVERIFY(question.question);
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QVERIFY2(question.prompt.contains(game) && question.prompt.contains(blocked) &&
+                     question.prompt.endsWith("Go on without a copy?"),
+                 qPrintable(question.prompt));
+        QCOMPARE(messages.shown().size(), goOn ? 2 : 1);
+        if (goOn) {
+            QTRY_VERIFY(form.isNull());
+            QVERIFY(openWindow(QStringLiteral("main")));
+        } else {
+            QVERIFY(form->isVisible());
             QVERIFY(!openWindow(QStringLiteral("main")));
         }
     }

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "failing_file.h"
 #include "game_fixture.h"
 #include "layout_check.h"
 #include "message_box.h"
@@ -238,6 +239,30 @@ private slots:
                  qPrintable(shown.prompt));
         QCOMPARE(screen.result(), int(QDialog::Rejected));
         QCOMPARE(box(screen, "Text9")->text(), QStringLiteral("Kept"));
+    }
+
+    // The index is written through the same seam as the game file: a full disk is told with
+    // the system's reason, and a device under the index's name is refused, never written to.
+    void indexThatCannotBeWrittenNamesTheReason_data() {
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << false << QStringLiteral("No space left on device");
+        QTest::newRow("device under the name")
+            << true << QStringLiteral("this is a device, not a regular file");
+    }
+    void indexThatCannotBeWrittenNamesTheReason() {
+        QFETCH(bool, device);
+        QFETCH(QString, reason);
+        if (device) {
+            QVERIFY(QFile::link("/dev/null", "Gamess16.idx"));
+        }
+        const FailingWrites full(0);
+        const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 3, "Derby");
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().reason.contains(reason), qPrintable(written.error().reason));
+        if (device) {
+            QCOMPARE(ReadSavedGameName(QDir::current(), kIndex16, 1).error().reason, reason);
+        }
     }
 
     void layoutShowsEveryCaptionWhole() {

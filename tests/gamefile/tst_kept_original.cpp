@@ -1,0 +1,75 @@
+#include "game_fixture.h"
+#include "kept_original.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray edited(const QByteArray& bytes, const char* text) {
+    return withBytes(bytes, FilePos(0x1401B5), text);
+}
+
+}  // namespace
+
+class TestKeptOriginal : public QObject {
+    Q_OBJECT
+private slots:
+    // Kept once, as the file was then; a later opening does not keep the file again; restore
+    // puts the first back byte for byte; forgotten, the next opening keeps the file afresh.
+    void keptOnceRestoredForgottenKeptAfresh() {
+        GameFixture fixture;
+        QVERIFY(!KeptOriginals::find(fixture.path()));
+        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value(), true);
+
+        const QByteArray modded = edited(fixture.original(), "Allsvenskan");
+        writeFile(fixture.path(), modded);
+        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value(), false);
+        const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
+        QVERIFY(kept);
+        QCOMPARE(kept->gamePath, QFileInfo(fixture.path()).canonicalFilePath());
+        QVERIFY(kept->keptAt.isValid());
+        COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
+
+        const FileResult<QByteArray> before = KeptOriginals::restore(*kept, fixture.path());
+        QVERIFY(before.ok());
+        COMPARE_FILE(before.value(), modded);
+        COMPARE_FILE(fixture.current(), fixture.original());
+
+        QVERIFY(KeptOriginals::forget(*kept).ok());
+        QVERIFY(!KeptOriginals::find(fixture.path()));
+        writeFile(fixture.path(), modded);
+        QCOMPARE(KeptOriginals::keep(fixture.path(), modded).value(), true);
+        COMPARE_FILE(KeptOriginals::read(*KeptOriginals::find(fixture.path())).value(), modded);
+    }
+
+    // A symlink and the file it names are one game file, with one original.
+    void symlinkSharesTheOriginalOfItsFile() {
+        GameFixture fixture;
+        const QString link = fixture.folder() + QStringLiteral("/link.exe");
+        QVERIFY(QFile::link(fixture.path(), link));
+        QVERIFY(KeptOriginals::keepFile(link).value());
+        QVERIFY(KeptOriginals::find(fixture.path()));
+    }
+
+    void failureToKeepNamesTheFolder() {
+        GameFixture fixture;
+        // A file where the data folder should be: no copy can be made there.
+        const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+        const QString blocked = fixture.folder() + QStringLiteral("/data");
+        writeFile(blocked, "not a folder");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+        const FileResult<bool> kept = KeptOriginals::keepFile(fixture.path());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        QVERIFY(!kept.ok());
+        QCOMPARE(kept.error().path, fixture.path());
+        QVERIFY2(
+            kept.error().reason.startsWith(QStringLiteral("no copy of the original could be kept")),
+            qPrintable(kept.error().reason));
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeptOriginal)
+#include "tst_kept_original.moc"

@@ -1,0 +1,273 @@
+#include "edition.h"
+#include "failing_file.h"
+#include "file_lock.h"
+#include "game_file.h"
+#include "game_fixture.h"
+#include "locked_file.h"
+#include "output_file.h"
+#include "whole_file.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kEdit("Allsvenskan");
+constexpr qint64 kEditPosition = 0x1401B5;
+
+// The fixture's bytes with one field edited: what a replace writes.
+QByteArray edited(const GameFixture& fixture) {
+    return withBytes(fixture.original(), FilePos(kEditPosition), kEdit);
+}
+
+QStringList folderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+struct stat statOf(const QString& path) {
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+// Another program's exclusive lock on a file, for as long as the object lives.
+class ForeignLock {
+public:
+    explicit ForeignLock(const QString& path)
+        : descriptor_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {
+        ::flock(descriptor_, LOCK_EX);
+    }
+    ~ForeignLock() { ::close(descriptor_); }
+    ForeignLock(const ForeignLock&) = delete;
+    ForeignLock& operator=(const ForeignLock&) = delete;
+
+private:
+    int descriptor_;
+};
+
+}  // namespace
+
+class TestSafeReplace : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { FileLock::setWait(std::chrono::milliseconds(300)); }
+
+    void replaceWritesExactlyTheNewBytes() {
+        GameFixture fixture;
+        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        QVERIFY(file.ok());
+        COMPARE_FILE(file.value().bytes(), fixture.original());
+        QVERIFY(file.value().replace(edited(fixture)).ok());
+        COMPARE_FILE(fixture.current(), edited(fixture));
+        QCOMPARE(folderEntries(fixture.folder()), QStringList{QStringLiteral("tc2e.exe")});
+    }
+
+    // The tests run as root, where any owner and mode can be given and a mode stops nothing.
+    void replaceKeepsOwnerGroupAndMode() {
+        GameFixture fixture;
+        const QByteArray name = QFile::encodeName(fixture.path());
+        QCOMPARE(::chown(name.constData(), 1234, 5678), 0);
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        QVERIFY(file.ok());
+        QVERIFY(file.value().replace(edited(fixture)).ok());
+        const struct stat after = statOf(fixture.path());
+        QCOMPARE(after.st_uid, uid_t(1234));
+        QCOMPARE(after.st_gid, gid_t(5678));
+        QCOMPARE(after.st_mode & 07777, mode_t(0444));
+        COMPARE_FILE(fixture.current(), edited(fixture));
+    }
+
+    void symlinkKeepsPointingAtTheEditedFile() {
+        GameFixture fixture;
+        const QString link = fixture.folder() + QStringLiteral("/link.exe");
+        QVERIFY(QFile::link(fixture.path(), link));
+        FileResult<LockedFile> file = LockedFile::open(link, kEdition16Length);
+        QVERIFY(file.ok());
+        QVERIFY(file.value().replace(edited(fixture)).ok());
+        QVERIFY(QFileInfo(link).isSymLink());
+        COMPARE_FILE(fixture.current(), edited(fixture));
+    }
+
+    // A write or a sync that fails leaves the file as it was and no temporary file behind.
+    void failedWriteOrSyncChangesNothing_data() {
+        QTest::addColumn<qint64>("budget");  // bytes the disk takes; -1: the sync fails
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full at once")
+            << qint64(0) << QStringLiteral("No space left on device");
+        QTest::newRow("disk full part-way")
+            << qint64(700'000) << QStringLiteral("No space left on device");
+        QTest::newRow("sync fails") << qint64(-1) << QStringLiteral("Input/output error");
+    }
+    void failedWriteOrSyncChangesNothing() {
+        QFETCH(qint64, budget);
+        QFETCH(QString, reason);
+        GameFixture fixture;
+        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        QVERIFY(file.ok());
+        FileResult<> replaced;
+        if (budget < 0) {
+            FailingSyncs failing;
+            replaced = file.value().replace(edited(fixture));
+        } else {
+            FailingWrites failing(budget);
+            replaced = file.value().replace(edited(fixture));
+        }
+        QVERIFY(!replaced.ok());
+        QCOMPARE(replaced.error().path, fixture.path());
+        QVERIFY2(replaced.error().reason.contains(reason), qPrintable(replaced.error().reason));
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(folderEntries(fixture.folder()), QStringList{QStringLiteral("tc2e.exe")});
+    }
+
+    // Another program changes the file between the read and the replace: in place (same size,
+    // even the same time), or by putting a new file under its name.
+    void fileChangedSinceTheReadIsNotReplaced_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("written in place, time restored") << true;
+        QTest::newRow("replaced by another file") << false;
+    }
+    void fileChangedSinceTheReadIsNotReplaced() {
+        QFETCH(bool, inPlace);
+        GameFixture fixture;
+        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        QVERIFY(file.ok());
+        const QByteArray theirs = withBytes(fixture.original(), FilePos(0x100), "theirs");
+        if (inPlace) {
+            const struct stat before = statOf(fixture.path());
+            QFile other(fixture.path());
+            QVERIFY(other.open(QIODevice::ReadWrite));
+            QVERIFY(other.seek(0xFF));
+            QCOMPARE(other.write("theirs"), qint64(6));
+            other.close();
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(fixture.path()).constData(), times, 0),
+                     0);
+        } else {
+            const QString next = fixture.folder() + QStringLiteral("/next");
+            writeFile(next, theirs);
+            QVERIFY(::rename(QFile::encodeName(next).constData(),
+                             QFile::encodeName(fixture.path()).constData()) == 0);
+        }
+        const FileResult<> replaced = file.value().replace(edited(fixture));
+        QVERIFY(!replaced.ok());
+        QVERIFY(replaced.error().reason.contains(QStringLiteral("changed by another program")));
+        COMPARE_FILE(fixture.current(), theirs);
+    }
+
+    // A second holder of the lock: the whole-file open and a screen's field opening both wait,
+    // then say the file is in use.
+    void heldLockMakesOthersWaitThenRefuse() {
+        GameFixture fixture;
+        const ForeignLock held(fixture.path());
+        QElapsedTimer waited;
+        waited.start();
+        const FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        QVERIFY(waited.elapsed() >= 250);
+        QVERIFY(!file.ok());
+        QVERIFY(file.error().reason.contains(QStringLiteral("in use by another program")));
+        GameFile field(fixture.path());
+        const FileResult<> opened = field.open();
+        QVERIFY(!opened.ok());
+        QVERIFY(opened.error().reason.contains(QStringLiteral("in use by another program")));
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    void lockIsReleasedWithTheFile() {
+        GameFixture fixture;
+        {
+            const FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+            QVERIFY(file.ok());
+        }
+        GameFile field(fixture.path());
+        QVERIFY(field.open().ok());
+    }
+
+    void onlyRegularFilesAreOpened_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << QStringLiteral("/tmp") << QStringLiteral("folder");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("device");
+        QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("pipe");
+    }
+    void onlyRegularFilesAreOpened() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        if (!path.startsWith(QLatin1Char('/'))) {
+            path = folder.filePath(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        const FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length);
+        QVERIFY(!file.ok());
+        QVERIFY2(file.error().reason.contains(reason), qPrintable(file.error().reason));
+        GameFile field(path);
+        const FileResult<> opened = field.open();
+        QVERIFY(!opened.ok());
+        QVERIFY2(opened.error().reason.contains(reason), qPrintable(opened.error().reason));
+    }
+
+    // A bounded read stops one byte past its limit, whatever the file: /dev/zero ends at once.
+    void boundedReadStopsPastItsLimit() {
+        const FileResult<QByteArray> zeros = readAtMost(QStringLiteral("/dev/zero"), 1000);
+        QVERIFY(zeros.ok());
+        QCOMPARE(zeros.value().size(), 1001);
+        QTemporaryDir folder;
+        const QString small = folder.filePath(QStringLiteral("mod.json"));
+        writeFile(small, "{}");
+        QCOMPARE(readAtMost(small, 1000).value(), QByteArray("{}"));
+        QCOMPARE(readAtMost(folder.path(), 1000).error().reason,
+                 QStringLiteral("this is a folder, not a file"));
+    }
+
+    void outputNeverLandsOnAnInputOrAGameFile_data() {
+        QTest::addColumn<QString>("output");  // in the fixture's folder
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the input itself")
+            << QStringLiteral("tc2e.exe") << QStringLiteral("same file");
+        QTest::newRow("a symlink to the input")
+            << QStringLiteral("out.bps") << QStringLiteral("same file");
+        QTest::newRow("another game file")
+            << QStringLiteral("other.exe") << QStringLiteral("game file (1407137 bytes)");
+        QTest::newRow("a new file") << QStringLiteral("new.bps") << QString();
+        QTest::newRow("standard output") << QStringLiteral("-") << QString();
+    }
+    void outputNeverLandsOnAnInputOrAGameFile() {
+        QFETCH(QString, output);
+        QFETCH(QString, refusal);
+        GameFixture fixture;
+        QVERIFY(QFile::link(fixture.path(), fixture.folder() + QStringLiteral("/out.bps")));
+        writeFile(fixture.folder() + QStringLiteral("/other.exe"), fixture.original());
+        const QString path =
+            output == QStringLiteral("-") ? output : fixture.folder() + u'/' + output;
+        const std::optional<FileError> refused = outputRefusal(path, {fixture.path()});
+        QCOMPARE(refused.has_value(), !refusal.isEmpty());
+        if (refused) {
+            QCOMPARE(refused->path, path);
+            QVERIFY2(refused->reason.contains(refusal), qPrintable(refused->reason));
+            QVERIFY(!writeOutputFile(path, "patch", {fixture.path()}).ok());
+        }
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    void newOutputGetsTheUsualMode() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("mod.json"));
+        const mode_t mask = ::umask(022);
+        const FileResult<> written = writeOutputFile(path, "{}", {});
+        ::umask(mask);
+        QVERIFY(written.ok());
+        QCOMPARE(statOf(path).st_mode & 07777, mode_t(0644));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSafeReplace)
+#include "tst_safe_replace.moc"
