@@ -34,12 +34,16 @@ private slots:
         QTest::newRow("missing file")
             << QStringLiteral("gone.exe") << QStringLiteral("No such file or directory");
         QTest::newRow("directory") << QString() << QStringLiteral("this is a folder, not a file");
+        QTest::newRow("device") << QStringLiteral("/dev/zero")
+                                << QStringLiteral("this is a device, not a regular file");
     }
     void unreadableLengthNamesTheReason() {
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QTemporaryDir folder;
-        const QString path = name.isEmpty() ? folder.path() : folder.filePath(name);
+        const QString path = name.isEmpty()       ? folder.path()
+                             : name.startsWith(u'/') ? name
+                                                     : folder.filePath(name);
         const FileResult<Edition> found = editionOf(path);
         QVERIFY(!found.ok());
         QCOMPARE(found.error().path, path);
