@@ -130,6 +130,40 @@ private slots:
         COMPARE_FILE(contents(workshop.gamePath), game);
     }
 
+    // "Save as BPS/IPS" and "Save change list" never write over a file of the pair, directly or
+    // through a symlink, nor over any other game file.
+    void savedFilesNeverLandOnAGameFile_data() {
+        QTest::addColumn<QString>("target");  // in the workshop's folder
+        QTest::addColumn<bool>("text");       // the change list, else a BPS patch
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("patch over the changed file")
+            << QStringLiteral("changed.exe") << false << QStringLiteral("same file as");
+        QTest::newRow("change list through a symlink to the unchanged file")
+            << QStringLiteral("list.txt") << true << QStringLiteral("same file as");
+        QTest::newRow("patch over a third game file")
+            << QStringLiteral("game.exe") << false << QStringLiteral("game file (1407137 bytes)");
+    }
+    void savedFilesNeverLandOnAGameFile() {
+        QFETCH(QString, target);
+        QFETCH(bool, text);
+        QFETCH(QString, refusal);
+        Workshop workshop;
+        const QString folder = workshop.unchanged.folder() + QLatin1Char('/');
+        QVERIFY(QFile::link(workshop.unchanged.path(), folder + QStringLiteral("list.txt")));
+        const auto pair = PatchFiles::compare(workshop.unchanged.path(), workshop.changedPath);
+        QVERIFY(pair.ok());
+        const PatchFiles::Outcome<> saved =
+            text ? PatchFiles::writeText(folder + target, QStringLiteral("changes"),
+                                         pair.value().paths)
+                 : PatchFiles::writePatch(folder + target, PatchFiles::Format::Bps, pair.value());
+        QVERIFY(!saved.ok());
+        QVERIFY2(saved.error().contains(refusal) && saved.error().contains(folder + target),
+                 qPrintable(saved.error()));
+        COMPARE_FILE(workshop.unchanged.current(), workshop.unchanged.original());
+        COMPARE_FILE(contents(workshop.changedPath), workshop.changed);
+        COMPARE_FILE(contents(workshop.gamePath), workshop.unchanged.original());
+    }
+
     void aGameChangedSinceTheCheckIsNotPatched() {
         Workshop workshop;
         const PatchFiles::Check check =
