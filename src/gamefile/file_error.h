@@ -12,6 +12,9 @@
 struct FileError {
     QString path;
     QString reason;
+    // The file's new contents took its place before the failure (its folder could not be synced
+    // after the rename), so "the file is as it was" would be untrue.
+    bool replaced = false;
 
     // "<path>: <reason>", with the path in the platform's own separators.
     QString describe() const;

@@ -100,9 +100,11 @@ FileResult<> syncFolder(const QString& folder, const QString& path) {
     Descriptor directory(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Some file systems cannot sync a folder; the rename is then as safe as they make it.
     if (directory.get() < 0 || (WriteSeam::sync(directory.get()) != 0 && errno != EINVAL)) {
-        return FileError{path, tr("the file was replaced, but its folder could not be synced to "
-                                  "the disk: %1")
-                                   .arg(systemReason(errno))};
+        return FileError{path,
+                         tr("the file was replaced, but its folder could not be synced to the "
+                            "disk: %1")
+                             .arg(systemReason(errno)),
+                         true};
     }
     return {};
 }

@@ -1,6 +1,9 @@
 #include "patch_creator.h"
 
+#include "kept_original.h"
+#include "locked_file.h"
 #include "message_box.h"
+#include "patch_problem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,27 +29,69 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     return made;
 }
 
-QPlainTextEdit* changeView(const char* name, QWidget* parent) {
+QPlainTextEdit* changeView(const char* name, const QString& accessibleName, QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setObjectName(QLatin1String(name));
+    view->setAccessibleName(accessibleName);
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setTabChangesFocus(true);
     return view;
 }
 
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString changeCount(qsizetype count) {
+    return count == 1 ? PatchCreator::tr("1 change") : PatchCreator::tr("%1 changes").arg(count);
+}
+
+QString keptOn(const KeptOriginal& original) {
+    return original.keptAt.isValid()
+               ? QLocale().toString(original.keptAt.toLocalTime(), QLocale::ShortFormat)
+               : PatchCreator::tr("an unknown date");
+}
+
+// What has changed in the game file since its original was kept. The file is read under the
+// lock every Korvane takes, so a replace half done by another never shows.
+FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QString& gamePath) {
+    const FileResult<QByteArray> kept = KeptOriginals::read(original);
+    if (!kept.ok()) {
+        return kept.error();
+    }
+    const FileResult<LockedFile> now = LockedFile::open(gamePath, kLargestPatchedFile);
+    if (!now.ok()) {
+        return now.error();
+    }
+    return listChanges(kept.value(), now.value().bytes());
+}
+
 }  // namespace
 
-PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent) : ScreenDialog(parent) {
+PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
+    : ScreenDialog(parent), gameFilePath_(gameFilePath) {
     setObjectName(QStringLiteral("patchcreator"));
     setWindowTitle(tr("Patch Creator"));
     setMinimumSize(640, 440);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    tabs_->addTab(createMakeTab(), tr("&Make a patch"));
+    makeTab_ = createMakeTab();
+    tabs_->addTab(makeTab_, tr("&Make a patch"));
     tabs_->addTab(createApplyTab(), tr("A&pply a patch"));
+    originalTab_ = createOriginalTab();
+    tabs_->addTab(originalTab_, tr("Origi&nal"));
     gamePath_->setText(gameFilePath);
+    if (const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath)) {
+        unchangedPath_->setText(native(original->copyPath));
+    }
+    // Read afresh each time: the file may have changed since the tab was last shown.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabs_->widget(index) == originalTab_) {
+            refreshOriginal();
+        }
+    });
 
     QPushButton* close = button("closeButton", tr("&Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,16 +132,17 @@ QLineEdit* PatchCreator::addPathRow(QWidget* tab, int row, const char* name, con
 
 QWidget* PatchCreator::createMakeTab() {
     auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("makeTab"));
     auto* grid = new QGridLayout(tab);
     unchangedPath_ =
         addPathRow(tab, 0, "unchangedPath", tr("&Unchanged game file:"), kGameFilter, false);
     changedPath_ = addPathRow(tab, 1, "changedPath", tr("C&hanged game file:"), kGameFilter, false);
-    QPushButton* compare = button("compareButton", tr("Compa&re"), tab);
-    connect(compare, &QPushButton::clicked, this, &PatchCreator::compareFiles);
-    grid->addWidget(compare, 2, 2);
+    compare_ = button("compareButton", tr("Compa&re"), tab);
+    connect(compare_, &QPushButton::clicked, this, &PatchCreator::compareFiles);
+    grid->addWidget(compare_, 2, 2);
 
     grid->addWidget(new QLabel(tr("What the patch will change:"), tab), 3, 0, 1, 3);
-    madeChanges_ = changeView("madeChanges", tab);
+    madeChanges_ = changeView("madeChanges", tr("What the patch will change"), tab);
     grid->addWidget(madeChanges_, 4, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
@@ -119,6 +166,7 @@ QWidget* PatchCreator::createMakeTab() {
 
 QWidget* PatchCreator::createApplyTab() {
     auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("applyTab"));
     auto* grid = new QGridLayout(tab);
     patchPath_ = addPathRow(tab, 0, "patchPath", tr("Patch &file:"), kPatchFilter, false);
     gamePath_ = addPathRow(tab, 1, "gamePath", tr("&Game file:"), kGameFilter, false);
@@ -134,7 +182,7 @@ QWidget* PatchCreator::createApplyTab() {
     bold.setBold(true);
     verdict_->setFont(bold);
     grid->addWidget(verdict_, 3, 0, 1, 3);
-    patchChanges_ = changeView("patchChanges", tab);
+    patchChanges_ = changeView("patchChanges", tr("What applying the patch changes"), tab);
     grid->addWidget(patchChanges_, 4, 0, 1, 3);
 
     apply_ = button("applyButton", tr("&Apply patch"), tab);
@@ -160,6 +208,33 @@ QWidget* PatchCreator::createApplyTab() {
             }
         });
     }
+    return tab;
+}
+
+QWidget* PatchCreator::createOriginalTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("originalTab"));
+    auto* layout = new QVBoxLayout(tab);
+    originalInfo_ = new QLabel(tab);
+    originalInfo_->setObjectName(QStringLiteral("originalInfo"));
+    originalInfo_->setWordWrap(true);
+    originalInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(originalInfo_);
+    originalChanges_ =
+        changeView("originalChanges", tr("What has changed since the original was kept"), tab);
+    layout->addWidget(originalChanges_);
+
+    auto* buttons = new QHBoxLayout;
+    restore_ = button("restoreOriginal", tr("Re&store original..."), tab);
+    patchFromOriginal_ = button("patchFromOriginal", tr("Make a pa&tch from the original"), tab);
+    for (QPushButton* action : {restore_, patchFromOriginal_}) {
+        action->setEnabled(false);
+        buttons->addWidget(action);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(restore_, &QPushButton::clicked, this, &PatchCreator::restoreOriginal);
+    connect(patchFromOriginal_, &QPushButton::clicked, this, &PatchCreator::makePatchFromOriginal);
     return tab;
 }
 
@@ -218,6 +293,17 @@ void PatchCreator::applyPatch() {
         return;
     }
     const QString game = QDir::fromNativeSeparators(gamePath_->text());
+    // The first change Korvane makes to a file keeps it as it was, as the file selection does.
+    if (const FileResult<bool> kept = KeptOriginals::keepFile(game);
+        !kept.ok() &&
+        !MessageBox::ask(this,
+                         tr("Korvane could not keep a copy of this game file as it is now, so it "
+                            "could not put it back later.\n\nFile: %1\nReason: %2\n\nApply "
+                            "the patch without a copy?")
+                             .arg(native(game), kept.error().reason),
+                         QString(), QMessageBox::Warning)) {
+        return;
+    }
     const PatchFiles::Outcome<> applied = PatchFiles::apply(game, *check_);
     check_.reset();
     apply_->setEnabled(false);
@@ -225,7 +311,88 @@ void PatchCreator::applyPatch() {
         verdict_->setText(
             tr("The patch has been applied to %1.").arg(QDir::toNativeSeparators(game)));
     }
+    refreshOriginal();
     showOutcome(applied, tr("The patch has been applied to the game file."));
+}
+
+void PatchCreator::refreshOriginal() {
+    const QString game = native(gameFilePath_);
+    const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
+    originalChanges_->clear();
+    restore_->setEnabled(false);
+    patchFromOriginal_->setEnabled(original.has_value());
+    if (!original) {
+        originalInfo_->setText(tr("No original is kept for %1, so there is nothing to restore or "
+                                  "to make a patch from.")
+                                   .arg(game));
+        return;
+    }
+    QString info = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n\n")
+                       .arg(game, native(original->copyPath), keptOn(*original));
+    const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
+    if (!changes.ok()) {
+        info += tr("What has changed since cannot be told: %1.").arg(changes.error().describe());
+    } else if (changes.value().isEmpty()) {
+        info += tr("The file is as it was kept.");
+    } else {
+        info += tr("Changed since then (%1):").arg(changeCount(changes.value().size()));
+        originalChanges_->setPlainText(changeListText(changes.value()));
+        restore_->setEnabled(true);
+    }
+    originalInfo_->setText(info);
+}
+
+void PatchCreator::restoreOriginal() {
+    const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
+    if (!original) {
+        refreshOriginal();
+        return;
+    }
+    // Counted again, as the file may have changed since the tab was drawn.
+    const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
+    if (!changes.ok() || changes.value().isEmpty()) {
+        refreshOriginal();
+        return;
+    }
+    const QString game = native(gameFilePath_);
+    if (!MessageBox::ask(this,
+                         tr("Restore the original of %1?\n\nThe file's current contents "
+                            "will be replaced by the copy Korvane kept on %2, which undoes "
+                            "%3.")
+                             .arg(game, keptOn(*original), changeCount(changes.value().size())))) {
+        return;
+    }
+    const FileResult<QByteArray> before = KeptOriginals::restore(*original, gameFilePath_);
+    refreshOriginal();
+    if (before.ok()) {
+        MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
+        return;
+    }
+    const QString failure =
+        tr("File: %1\nReason: %2").arg(native(before.error().path), before.error().reason);
+    MessageBox::show(this,
+                     before.error().replaced
+                         ? tr("The original of %1 has been put back, but not every step "
+                              "succeeded.\n\n%2")
+                               .arg(game, failure)
+                         : tr("The original of %1 could not be restored.\n\n%2\n\nThe file is "
+                              "as it was.")
+                               .arg(game, failure),
+                     QString(), QMessageBox::Warning);
+}
+
+void PatchCreator::makePatchFromOriginal() {
+    const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
+    if (!original) {
+        refreshOriginal();
+        return;
+    }
+    unchangedPath_->setText(native(original->copyPath));
+    if (changedPath_->text().isEmpty()) {
+        changedPath_->setText(native(gameFilePath_));
+    }
+    tabs_->setCurrentWidget(makeTab_);
+    compare_->setFocus();
 }
 
 void PatchCreator::showOutcome(const PatchFiles::Outcome<>& outcome, const QString& success) {

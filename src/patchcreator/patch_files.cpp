@@ -168,8 +168,11 @@ Outcome<> apply(const QString& gamePath, const Check& check) {
             .arg(named(gamePath));
     }
     if (const FileResult<> written = game.value().replace(check.patched); !written.ok()) {
-        return tr("%1 could not be written: %2. The file is as it was.")
-            .arg(named(gamePath), written.error().reason);
+        return written.error().replaced
+                   ? tr("%1 has been patched, but not every step succeeded: %2.")
+                         .arg(named(gamePath), written.error().reason)
+                   : tr("%1 could not be written: %2. The file is as it was.")
+                         .arg(named(gamePath), written.error().reason);
     }
     return {};
 }
