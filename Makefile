@@ -61,11 +61,13 @@ fuzz-smoke: fuzz-build
 			$(FUZZ_DIR)/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
 	done
 
-# Patch making and applying beside xdelta3 and bsdiff; not part of the tests.
+# Patch making and applying beside xdelta3 and bsdiff, and applying to a game file as a player
+# would; not part of the tests.
 bench: deps
 	./bench/patch-bench.sh
 
-# korvane-cli importing a full mod beside its own start-up, and its peak memory; not part of the tests.
+# korvane-cli's commands beside its own start-up and a bare safe replace, and the import's peak
+# memory; not part of the tests.
 bench-cli: deps
 	./bench/cli-bench.sh
 

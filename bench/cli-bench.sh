@@ -1,8 +1,10 @@
 #!/bin/sh
-# Times korvane-cli importing a mod that sets every text field of a 1.4 MB game file, side by
-# side in one run with the tool's bare start-up (--version), and prints the ratio (target: the
-# import within 1.5x of the start-up); then the import's peak resident memory (target: under
-# 15 MB). Needs: hyperfine time (Debian packages).
+# Times korvane-cli on a 1.4 MB game file, side by side in one hyperfine run with the tool's
+# bare start-up (--version), and prints each command's median as a ratio to the start-up:
+# importing a mod that sets every text field (target: within 1.5x), setting one field, setting
+# the wage limit, showing the texts (target: within 1.2x), and a floor, the least any safe
+# replace of the whole file must do (bench/replace_floor.c). Then the import's peak resident
+# memory (target: under 15 MB). Needs: hyperfine time (Debian packages) and cc.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,14 @@ CLI="$PWD/$BUILD/src/cli/korvane-cli"
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+cc -O2 -o "$WORK/replace-floor" bench/replace_floor.c
+FLOOR="$WORK/replace-floor"
+
+# The first change of a game file keeps a copy of its original, once. The runs keep theirs in a
+# private data folder, and one import before the timing keeps it there, so every timed change
+# measures the steady state (the copy found, not written) rather than the first run.
+export XDG_DATA_HOME="$WORK/data"
+
 # A game file of the accepted edition, and a mod that gives every text field a new text.
 head -c 1407137 /dev/urandom >"$WORK/pristine.exe"
 "$CLI" export "$WORK/pristine.exe" -o "$WORK/exported.json"
@@ -34,11 +44,19 @@ json.dump(mod, open(f"{work}/mod.json", "w"), ensure_ascii=False, indent=2)
 PY
 cp "$WORK/pristine.exe" "$WORK/game.exe"
 "$CLI" import "$WORK/game.exe" "$WORK/mod.json" >/dev/null
+cp "$WORK/pristine.exe" "$WORK/floor.exe"
 
-hyperfine -N --warmup 3 --runs 30 --export-json "$WORK/times.json" \
-    --prepare "cp $WORK/pristine.exe $WORK/game.exe" \
-    -n startup "$CLI --version" \
-    -n import "$CLI import $WORK/game.exe $WORK/mod.json" >/dev/null
+# Every command that replaces a file starts each run from the pristine file; the others need
+# nothing (hyperfine takes one --prepare per command, in the order of the commands).
+RESTORE="cp $WORK/pristine.exe $WORK/game.exe"
+hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/times.json" \
+    --prepare true -n startup "$CLI --version" \
+    --prepare true -n show "$CLI show $WORK/game.exe" \
+    --prepare "$RESTORE" -n import "$CLI import $WORK/game.exe $WORK/mod.json" \
+    --prepare "$RESTORE" -n set "$CLI set $WORK/game.exe english.Text5=Allsvenskan" \
+    --prepare "$RESTORE" -n wages "$CLI wages $WORK/game.exe 25k" \
+    --prepare "cp $WORK/pristine.exe $WORK/floor.exe" -n floor "$FLOOR $WORK/floor.exe" \
+    >/dev/null
 
 cp "$WORK/pristine.exe" "$WORK/game.exe"
 /usr/bin/time -v "$CLI" import "$WORK/game.exe" "$WORK/mod.json" 2>"$WORK/time.txt" >/dev/null
@@ -46,12 +64,25 @@ cp "$WORK/pristine.exe" "$WORK/game.exe"
 python3 - "$WORK" <<'PY'
 import json, re, sys
 work = sys.argv[1]
-results = {r["command"]: r for r in json.load(open(f"{work}/times.json"))["results"]}
-startup, imported = results["startup"]["median"], results["import"]["median"]
-ratio = imported / startup
-print(f"start-up (--version): {startup * 1000:7.2f} ms median")
-print(f"import, every field:  {imported * 1000:7.2f} ms median")
-print(f"ratio import/start-up: {ratio:.2f}x (target 1.5x or less: {'met' if ratio <= 1.5 else 'missed'})")
+medians = {r["command"]: r["median"] for r in json.load(open(f"{work}/times.json"))["results"]}
+startup = medians["startup"]
+targets = {"import": 1.5, "show": 1.2}
+titles = {
+    "startup": "start-up (--version)",
+    "show": "show",
+    "import": "import, every field",
+    "set": "set, one field",
+    "wages": "wages 25k",
+    "floor": "floor (C replace)",
+}
+print("median ms, and ratio to the start-up")
+for name, title in titles.items():
+    ratio = medians[name] / startup
+    line = f"  {title:22} {medians[name] * 1000:7.2f} ms  {ratio:5.2f}x"
+    if name in targets:
+        met = "met" if ratio <= targets[name] else "missed"
+        line += f"  (target {targets[name]}x or less: {met})"
+    print(line)
 rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(f"{work}/time.txt").read()).group(1))
 print(f"import peak resident memory: {rss / 1024:.1f} MB (target under 15 MB: {'met' if rss < 15 * 1024 else 'missed'})")
 PY

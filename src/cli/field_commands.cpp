@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -89,28 +90,43 @@ int runShow(const QStringList& arguments) {
                      [&](const KnownTextField& field) { return field.screen == screen; })) {
         return reportFailure(line.usageError(tr("unknown screen '%1'").arg(screen)));
     }
-    const CliResult<QByteArray> game = readGameFile(line.positional().at(0));
+    QList<const KnownTextField*> shown;
+    for (const KnownTextField& field : knownTextFields()) {
+        if (screen.isEmpty() || field.screen == screen) {
+            shown.append(&field);
+        }
+    }
+    // Only the span of the shown fields is read, in one go: some 80 KB of the 1.4 MB file.
+    qint64 start = std::numeric_limits<qint64>::max();
+    qint64 end = 0;
+    for (const KnownTextField* field : shown) {
+        start = std::min(start, field->field.readPosition.offset());
+        end = std::max(end, field->field.readPosition.offset() + field->field.width);
+    }
+    const CliResult<LockedFile> game =
+        openGameFile(line.positional().at(0), LockedFile::Reading::OnDemand);
     if (!game.ok()) {
         return reportFailure(game.error());
     }
+    const FileResult<QByteArray> span = game.value().readAt(start, end - start);
+    if (!span.ok()) {
+        return reportFailure(fileError(span.error()));
+    }
     QString text;
     QString shownScreen;
-    for (const KnownTextField& field : knownTextFields()) {
-        if (!screen.isEmpty() && field.screen != screen) {
-            continue;
-        }
-        if (field.screen != shownScreen) {
+    for (const KnownTextField* field : shown) {
+        if (field->screen != shownScreen) {
             text += (shownScreen.isEmpty() ? QString() : QStringLiteral("\n")) +
-                    QStringLiteral("%1 (%2)\n").arg(field.screenTitle, field.screen);
-            shownScreen = field.screen;
+                    QStringLiteral("%1 (%2)\n").arg(field->screenTitle, field->screen);
+            shownScreen = field->screen;
         }
         const QByteArray bytes =
-            game.value().mid(field.field.readPosition.offset(), field.field.width);
-        const QString head = QStringLiteral("  %1 %2: ").arg(field.box, -6).arg(field.label);
-        QString shown = field.boxText(CodePage::decode(bytes));
-        shown.replace(QLatin1Char('\n'),
-                      QLatin1Char('\n') + QString(head.size(), QLatin1Char(' ')));
-        text += head + shown + QLatin1Char('\n');
+            span.value().mid(field->field.readPosition.offset() - start, field->field.width);
+        const QString head = QStringLiteral("  %1 %2: ").arg(field->box, -6).arg(field->label);
+        QString boxText = field->boxText(CodePage::decode(bytes));
+        boxText.replace(QLatin1Char('\n'),
+                        QLatin1Char('\n') + QString(head.size(), QLatin1Char(' ')));
+        text += head + boxText + QLatin1Char('\n');
     }
     printOut(text);
     return kSuccess;

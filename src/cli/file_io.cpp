@@ -27,7 +27,7 @@ CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes) {
     return bytes.value();
 }
 
-CliResult<LockedFile> openGameFile(const QString& path) {
+CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Reading reading) {
     const FileResult<Edition> edition = editionOf(path);
     if (!edition.ok()) {
         return fileError(
@@ -36,11 +36,11 @@ CliResult<LockedFile> openGameFile(const QString& path) {
     if (auto refusal = editionRefusal(edition.value())) {
         return inputError(FileError{path, *refusal}.describe());
     }
-    FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length);
+    FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length, reading);
     if (!file.ok()) {
         return fileError(file.error());
     }
-    if (file.value().bytes().size() != kEdition16Length) {
+    if (file.value().size() != kEdition16Length) {
         return fileError({path, tr("the file changed its length while it was read")});
     }
     return std::move(file.value());

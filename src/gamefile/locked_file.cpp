@@ -28,13 +28,13 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Reads size bytes from offset 0, or fails when the file ends sooner.
-FileResult<QByteArray> readFrom(int descriptor, const QString& path, qint64 size) {
+// Reads size bytes from offset, or fails when the file ends sooner.
+FileResult<QByteArray> readFrom(int descriptor, const QString& path, qint64 offset, qint64 size) {
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got =
-            ::pread(descriptor, bytes.data() + done, std::size_t(size - done), done);
+        const ssize_t got = ::pread(descriptor, bytes.data() + done, std::size_t(size - done),
+                                    offset + done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -58,6 +58,7 @@ LockedFile::LockedFile(LockedFile&& other) noexcept
     : path_(std::move(other.path_)),
       descriptor_(std::exchange(other.descriptor_, -1)),
       read_(other.read_),
+      reading_(other.reading_),
       bytes_(std::move(other.bytes_)) {}
 
 LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
@@ -68,6 +69,7 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
         path_ = std::move(other.path_);
         descriptor_ = std::exchange(other.descriptor_, -1);
         read_ = other.read_;
+        reading_ = other.reading_;
         bytes_ = std::move(other.bytes_);
     }
     return *this;
@@ -79,7 +81,7 @@ LockedFile::~LockedFile() {
     }
 }
 
-FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes) {
+FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes, Reading reading) {
     const QByteArray name = QFile::encodeName(path);
     for (int opening = 0; opening < kMostOpenings; ++opening) {
         // Asked first, so that a pipe or a device is never opened at all.
@@ -113,7 +115,11 @@ FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes) {
                                        .arg(file.read_.st_size)
                                        .arg(maxBytes)};
         }
-        FileResult<QByteArray> bytes = readFrom(descriptor, path, file.read_.st_size);
+        file.reading_ = reading;
+        if (reading == Reading::OnDemand) {
+            return file;
+        }
+        FileResult<QByteArray> bytes = readFrom(descriptor, path, 0, file.read_.st_size);
         if (!bytes.ok()) {
             return bytes.error();
         }
@@ -161,7 +167,14 @@ FileResult<> LockedFile::stillAsRead() const {
     return {};
 }
 
+FileResult<QByteArray> LockedFile::readAt(qint64 offset, qint64 width) const {
+    return readFrom(descriptor_, path_, offset, width);
+}
+
 FileResult<> LockedFile::replace(const QByteArray& bytes) {
+    if (reading_ != Reading::Whole) {
+        return FileError{path_, tr("the file was opened to be read, not replaced")};
+    }
     if (auto unchanged = stillAsRead(); !unchanged.ok()) {
         return unchanged;
     }

@@ -12,9 +12,14 @@
 // until the object goes, so nothing another Korvane does falls between the read and the replace.
 class LockedFile {
 public:
+    // Whether open() reads the whole file, or a command reads only the ranges it shows
+    // (readAt), which spares it a 1.4 MB buffer; such a file cannot be replaced.
+    enum class Reading { Whole, OnDemand };
+
     // Opens the regular file at path (through a symlink, the file it names), waits for the lock
     // and reads the file whole. A file larger than maxBytes is refused unread.
-    static FileResult<LockedFile> open(const QString& path, qint64 maxBytes);
+    static FileResult<LockedFile> open(const QString& path, qint64 maxBytes,
+                                       Reading reading = Reading::Whole);
 
     LockedFile(LockedFile&& other) noexcept;
     LockedFile& operator=(LockedFile&& other) noexcept;
@@ -24,6 +29,10 @@ public:
 
     const QString& path() const { return path_; }
     const QByteArray& bytes() const { return bytes_; }
+    qint64 size() const { return read_.st_size; }
+
+    // The width bytes at offset as the file holds them now; fails past the file's end.
+    FileResult<QByteArray> readAt(qint64 offset, qint64 width) const;
 
     // Replaces the file with bytes (see replaceWholeFile), but only if it still holds exactly
     // what was read: the same file, size, modification time and bytes. Otherwise another
@@ -37,5 +46,6 @@ private:
     QString path_;
     int descriptor_ = -1;
     struct stat read_ {};
+    Reading reading_ = Reading::Whole;
     QByteArray bytes_;
 };
