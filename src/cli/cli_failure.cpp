@@ -12,7 +12,23 @@ CliFailure fileError(const FileError& error) {
     return {kFileError, error.describe()};
 }
 
+namespace {
+
+bool& quiet() {
+    static bool value = false;
+    return value;
+}
+
+}  // namespace
+
+void setQuiet(bool value) {
+    quiet() = value;
+}
+
 void printOut(const QString& text) {
+    if (quiet()) {
+        return;
+    }
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
@@ -20,6 +36,14 @@ void printOut(const QString& text) {
 void printError(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+}
+
+void printWarning(const QString& message) {
+    if (!quiet()) {
+        printError(QCoreApplication::applicationName() + QStringLiteral(": ") +
+                   QCoreApplication::translate("CliFailure", "warning: %1").arg(message) +
+                   QLatin1Char('\n'));
+    }
 }
 
 int reportFailure(const CliFailure& failure) {

@@ -24,9 +24,16 @@ CliFailure inputError(const QString& message);
 // "<path>: <reason>", status 2.
 CliFailure fileError(const FileError& error);
 
-// Writes text to standard output or standard error, in UTF-8.
+// Writes text to standard output or standard error, in UTF-8. While the tool is quiet, nothing
+// goes to standard output.
 void printOut(const QString& text);
 void printError(const QString& text);
+
+// --quiet: only errors are printed.
+void setQuiet(bool quiet);
+
+// "korvane-cli: warning: <message>" on standard error, unless the tool is quiet.
+void printWarning(const QString& message);
 
 // "korvane-cli: <message>" on standard error; returns the failure's exit status.
 int reportFailure(const CliFailure& failure);

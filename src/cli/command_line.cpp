@@ -37,18 +37,24 @@ void CommandLine::addArgument(const QString& name, const QString& description,
     parser_.addPositionalArgument(name, description, syntax);
 }
 
+void CommandLine::addQuietOption() {
+    parser_.addOption(
+        QCommandLineOption({QStringLiteral("q"), QStringLiteral("quiet")},
+                           QCoreApplication::translate("CommandLine", "Print only errors.")));
+    quietOption_ = true;
+}
+
 std::optional<int> CommandLine::parse(const QStringList& arguments, int minimum, int maximum) {
     if (!parser_.parse(arguments)) {
         reportFailure(usageError(parser_.errorText()));
         return kInputError;
     }
     if (parser_.isSet(QStringLiteral("help"))) {
-        // Qt's usage line names the program as it was started; a command's names the command.
-        QString help = parser_.helpText();
-        help.replace(QCoreApplication::arguments().constFirst(),
-                     QCoreApplication::applicationName() + QLatin1Char(' ') + command_);
-        printOut(help);
+        printOut(helpText());
         return kSuccess;
+    }
+    if (quietOption_ && parser_.isSet(QStringLiteral("quiet"))) {
+        setQuiet(true);
     }
     const qsizetype count = positional().size();
     if (count < minimum) {
@@ -62,6 +68,19 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, int minimum,
         return kInputError;
     }
     return std::nullopt;
+}
+
+QString CommandLine::helpText() const {
+    // Qt's usage line names the program as it was started; a command's names the command. Only
+    // that line: the program's name may stand elsewhere in the help, in examples.
+    QString help = parser_.helpText();
+    const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().constFirst();
+    if (help.startsWith(started)) {
+        help.replace(0, started.size(),
+                     QStringLiteral("Usage: ") + QCoreApplication::applicationName() +
+                         QLatin1Char(' ') + command_);
+    }
+    return help;
 }
 
 CliFailure CommandLine::usageError(const QString& message) const {

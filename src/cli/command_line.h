@@ -16,6 +16,8 @@ public:
     QCommandLineParser& parser() { return parser_; }
     void addArgument(const QString& name, const QString& description,
                      const QString& syntax = QString());
+    // --quiet, for a command that changes a file: once parsed, only errors are printed.
+    void addQuietOption();
 
     // Parses the command's arguments (its name first). Returns an exit status when the command
     // is done already: 0 after --help, 1 after a usage error (told on standard error). Else
@@ -23,10 +25,14 @@ public:
     std::optional<int> parse(const QStringList& arguments, int minimum, int maximum);
     QStringList positional() const { return parser_.positionalArguments(); }
 
+    // The command's --help.
+    QString helpText() const;
+
     // A usage error, with the hint to ask for help.
     CliFailure usageError(const QString& message) const;
 
 private:
     QString command_;
     QCommandLineParser parser_;
+    bool quietOption_ = false;
 };

@@ -45,6 +45,7 @@ ChangeOptions::ChangeOptions(CommandLine& line)
                 tr("Go on when no copy of the game file's original can be kept.")) {
     line.parser().addOption(dryRun_);
     line.parser().addOption(noBackup_);
+    line.addQuietOption();
 }
 
 int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
@@ -56,7 +57,7 @@ int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOption
     QByteArray changed = game.value().bytes();
     const EditNotes notes = applyEdits(changed, edits);
     for (const QString& warning : notes.warnings) {
-        reportFailure({kSuccess, tr("warning: %1").arg(warning)});
+        printWarning(warning);
     }
     for (const QString& message : notes.messages) {
         printOut(message + QLatin1Char('\n'));
@@ -81,7 +82,12 @@ int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOption
         return reportFailure(kept.error());
     }
     if (auto written = game.replace(changed); !written.ok()) {
-        return reportFailure(fileError(written.error()));
+        const int status = reportFailure(fileError(written.error()));
+        if (!written.error().replaced) {
+            printError(QCoreApplication::applicationName() + QStringLiteral(": ") +
+                       tr("nothing was written to %1").arg(file) + QLatin1Char('\n'));
+        }
+        return status;
     }
     const QString written = changes.size() == 1
                                 ? tr("1 change written to %1.").arg(file)

@@ -8,8 +8,8 @@
 #include <QCommandLineOption>
 #include <QString>
 
-// The options of every command that changes a game file: --dry-run, and --no-backup to go on
-// when no copy of the original can be kept.
+// The options of every command that changes a game file: --dry-run, --no-backup to go on when
+// no copy of the original can be kept, and --quiet.
 class ChangeOptions {
 public:
     explicit ChangeOptions(CommandLine& line);

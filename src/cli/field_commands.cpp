@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "injury_slots.h"
+#include "json_output.h"
 #include "known_fields.h"
 #include "wage_limit.h"
 
@@ -17,19 +18,53 @@ QString tr(const char* text) {
     return QCoreApplication::translate("FieldCommands", text);
 }
 
-QString positionList(const QList<FilePos>& positions) {
+// One line of the field listing.
+struct FieldLine {
+    QString screen;
+    QString label;
+    QString box;  // "-" for a value no box shows
+    int width;
+    FilePos read;
+    QList<FilePos> writes;  // none for a value that is only read
+};
+
+QList<FieldLine> fieldLines() {
+    QList<FieldLine> lines;
+    for (const KnownTextField& field : knownTextFields()) {
+        lines.append({field.screen, field.label, field.box, field.field.width,
+                      field.field.readPosition, field.field.positions});
+    }
+    for (const InjurySlot& slot : injurySlots()) {
+        lines.append({QStringLiteral("injuries"),
+                      tr("slot %1 (%2)").arg(slot.number).arg(slot.displayName()),
+                      QString::fromLatin1(slot.nameButton),
+                      1,
+                      slot.filePos(),
+                      {slot.filePos()}});
+    }
+    lines.append({QStringLiteral("wages"), tr("Wage limit"), QStringLiteral("-"), kWageValueWidth,
+                  kWageLimitPositions.first(), kWageLimitPositions});
+    for (const WageChoice& choice : kWageChoices) {
+        for (const WageValueRead& read : kWageValueReads) {
+            if (read.value == choice.value) {
+                lines.append({QStringLiteral("wages"),
+                              tr("%1 value").arg(QString::fromLatin1(choice.name)),
+                              QStringLiteral("-"),
+                              kWageValueWidth,
+                              FilePos(read.position),
+                              {}});
+            }
+        }
+    }
+    return lines;
+}
+
+QStringList hexPositions(const QList<FilePos>& positions) {
     QStringList hex;
     for (FilePos position : positions) {
         hex.append(hexPosition(position));
     }
-    return hex.join(QLatin1Char(','));
-}
-
-QString fieldLine(const QString& screen, const QString& label, const QString& box, int width,
-                  FilePos read, const QString& writes) {
-    return QStringList{screen, label, box, QString::number(width), hexPosition(read), writes}.join(
-               QLatin1Char('\t')) +
-           QLatin1Char('\n');
+    return hex;
 }
 
 }  // namespace
@@ -41,33 +76,34 @@ int runFields(const QStringList& arguments) {
                         "position, write positions (hexadecimal, 1-based, comma-separated). The "
                         "injury slots and the wage limit follow; a wage reference value, which "
                         "is only read, has \"-\" for its write positions."));
+    const JsonOption json(line);
     if (auto done = line.parse(arguments, 0, 0)) {
         return *done;
     }
     QString text;
-    for (const KnownTextField& field : knownTextFields()) {
-        text += fieldLine(field.screen, field.label, field.box, field.field.width,
-                          field.field.readPosition, positionList(field.field.positions));
+    QJsonArray array;
+    for (const FieldLine& field : fieldLines()) {
+        const QStringList writes = hexPositions(field.writes);
+        text += QStringList{field.screen,
+                            field.label,
+                            field.box,
+                            QString::number(field.width),
+                            hexPosition(field.read),
+                            writes.isEmpty() ? QStringLiteral("-") : writes.join(QLatin1Char(','))}
+                    .join(QLatin1Char('\t')) +
+                QLatin1Char('\n');
+        array.append(QJsonObject{{QStringLiteral("screen"), field.screen},
+                                 {QStringLiteral("label"), field.label},
+                                 {QStringLiteral("box"), field.box},
+                                 {QStringLiteral("width"), field.width},
+                                 {QStringLiteral("read"), hexPosition(field.read)},
+                                 {QStringLiteral("writes"), QJsonArray::fromStringList(writes)}});
     }
-    for (const InjurySlot& slot : injurySlots()) {
-        text += fieldLine(
-            QStringLiteral("injuries"), tr("slot %1 (%2)").arg(slot.number).arg(slot.displayName()),
-            QString::fromLatin1(slot.nameButton), 1, slot.filePos(), hexPosition(slot.filePos()));
+    if (json.isSet()) {
+        printJson(array);
+    } else {
+        printOut(text);
     }
-    text +=
-        fieldLine(QStringLiteral("wages"), tr("Wage limit"), QStringLiteral("-"), kWageValueWidth,
-                  kWageLimitPositions.first(), positionList(kWageLimitPositions));
-    for (const WageChoice& choice : kWageChoices) {
-        for (const WageValueRead& read : kWageValueReads) {
-            if (read.value == choice.value) {
-                text += fieldLine(QStringLiteral("wages"),
-                                  tr("%1 value").arg(QString::fromLatin1(choice.name)),
-                                  QStringLiteral("-"), kWageValueWidth, FilePos(read.position),
-                                  QStringLiteral("-"));
-            }
-        }
-    }
-    printOut(text);
     return kSuccess;
 }
 
@@ -81,6 +117,7 @@ int runShow(const QStringList& arguments) {
                      tr("Only this screen (english, italian, ..., gameinfo, credits, fanclub, "
                         "startpics)."),
                      QStringLiteral("[SCREEN]"));
+    const JsonOption json(line);
     if (auto done = line.parse(arguments, 1, 2)) {
         return *done;
     }
@@ -113,20 +150,34 @@ int runShow(const QStringList& arguments) {
         return reportFailure(fileError(span.error()));
     }
     QString text;
-    QString shownScreen;
+    QJsonArray screens;
     for (const KnownTextField* field : shown) {
-        if (field->screen != shownScreen) {
-            text += (shownScreen.isEmpty() ? QString() : QStringLiteral("\n")) +
+        if (screens.isEmpty() || screens.last()[QStringLiteral("screen")] != field->screen) {
+            text += (screens.isEmpty() ? QString() : QStringLiteral("\n")) +
                     QStringLiteral("%1 (%2)\n").arg(field->screenTitle, field->screen);
-            shownScreen = field->screen;
+            screens.append(QJsonObject{{QStringLiteral("screen"), field->screen},
+                                       {QStringLiteral("title"), field->screenTitle},
+                                       {QStringLiteral("boxes"), QJsonArray()}});
         }
         const QByteArray bytes =
             span.value().mid(field->field.readPosition.offset() - start, field->field.width);
+        const QString boxText = field->boxText(CodePage::decode(bytes));
         const QString head = QStringLiteral("  %1 %2: ").arg(field->box, -6).arg(field->label);
-        QString boxText = field->boxText(CodePage::decode(bytes));
-        boxText.replace(QLatin1Char('\n'),
-                        QLatin1Char('\n') + QString(head.size(), QLatin1Char(' ')));
-        text += head + boxText + QLatin1Char('\n');
+        const QString indent = QLatin1Char('\n') + QString(head.size(), QLatin1Char(' '));
+        text += head + QString(boxText).replace(QLatin1Char('\n'), indent) + QLatin1Char('\n');
+
+        QJsonObject screen = screens.last().toObject();
+        QJsonArray boxes = screen[QStringLiteral("boxes")].toArray();
+        boxes.append(QJsonObject{{QStringLiteral("box"), field->box},
+                                 {QStringLiteral("label"), field->label},
+                                 {QStringLiteral("text"), boxText}});
+        screen[QStringLiteral("boxes")] = boxes;
+        screens.replace(screens.size() - 1, screen);
+    }
+    if (json.isSet()) {
+        printJson(QJsonObject{{QStringLiteral("file"), line.positional().at(0)},
+                              {QStringLiteral("screens"), screens}});
+        return kSuccess;
     }
     printOut(text);
     return kSuccess;

@@ -7,7 +7,7 @@ namespace {
 
 QString help() {
     QString text = QStringLiteral(
-        "Usage: korvane-cli [--help] [--version] COMMAND [ARGUMENTS...]\n"
+        "Usage: korvane-cli [--help] [--help-all] [--version] COMMAND [ARGUMENTS...]\n"
         "Reads and changes the program file of Touchline Chief 97/98 (16 MB edition) with the\n"
         "editor's own field tables and rules.\n\nCommands:\n");
     for (const Command& command : commands()) {
@@ -16,10 +16,46 @@ QString help() {
                     .arg(QString::fromLatin1(command.summary));
     }
     text += QStringLiteral(
-        "\nRun 'korvane-cli COMMAND --help' for a command's arguments and options.\n"
+        "\nRun 'korvane-cli COMMAND --help' for a command's arguments and options, or\n"
+        "'korvane-cli --help-all' for every command's.\n"
         "Exit status: 0 on success, 1 for a usage or input error, 2 for a file that cannot be\n"
         "read or written.\n");
     return text;
+}
+
+// The commands of one family ("patch make", "patch apply" for "patch"), their names without it.
+QList<const Command*> familyOf(const QString& family) {
+    QList<const Command*> members;
+    for (const Command& command : commands()) {
+        if (QString::fromLatin1(command.name).startsWith(family + QLatin1Char(' '))) {
+            members.append(&command);
+        }
+    }
+    return members;
+}
+
+QString familyHelp(const QString& family) {
+    QString text =
+        QStringLiteral("Usage: korvane-cli %1 COMMAND [ARGUMENTS...]\n\nCommands:\n").arg(family);
+    for (const Command* command : familyOf(family)) {
+        text += QStringLiteral("  %1%2\n")
+                    .arg(QString::fromLatin1(command->name).mid(family.size() + 1), -18)
+                    .arg(QString::fromLatin1(command->summary));
+    }
+    return text + QStringLiteral(
+                      "\nRun 'korvane-cli %1 COMMAND --help' for a command's arguments "
+                      "and options.\n")
+                      .arg(family);
+}
+
+// The tool's help, then every command's own.
+int helpAll() {
+    printOut(help());
+    for (const Command& command : commands()) {
+        printOut(QStringLiteral("\n"));
+        command.run({QString::fromLatin1(command.name), QStringLiteral("--help")});
+    }
+    return kSuccess;
 }
 
 const Command* findCommand(const QStringList& arguments, qsizetype& words) {
@@ -46,6 +82,9 @@ int main(int argc, char* argv[]) {
         printOut(help());
         return kSuccess;
     }
+    if (first == QStringLiteral("--help-all")) {
+        return helpAll();
+    }
     if (first == QStringLiteral("--version") || first == QStringLiteral("-v")) {
         printOut(QStringLiteral("korvane-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return kSuccess;
@@ -56,11 +95,14 @@ int main(int argc, char* argv[]) {
                             arguments.mid(1 + words));
     }
     QStringList family;
-    for (const Command& command : commands()) {
-        const QString name = QString::fromLatin1(command.name);
-        if (name.startsWith(first + QLatin1Char(' '))) {
-            family.append(name.mid(first.size() + 1));
-        }
+    for (const Command* command : familyOf(first)) {
+        family.append(QString::fromLatin1(command->name).mid(first.size() + 1));
+    }
+    const QString second = arguments.value(2);
+    if (!family.isEmpty() &&
+        (second == QStringLiteral("--help") || second == QStringLiteral("-h"))) {
+        printOut(familyHelp(first));
+        return kSuccess;
     }
     QString problem =
         QStringLiteral("unknown command '%1'").arg(arguments.mid(1, 2).join(QLatin1Char(' ')));

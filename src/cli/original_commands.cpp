@@ -83,6 +83,7 @@ int runRestore(const QStringList& arguments) {
                      tr("Puts the kept original of a game file back (see 'korvane-cli "
                         "original'), replacing the file whole, and lists what it changed back."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
+    line.addQuietOption();
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }

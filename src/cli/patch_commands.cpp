@@ -6,6 +6,7 @@
 #include "edition.h"
 #include "file_io.h"
 #include "ips.h"
+#include "json_output.h"
 #include "output_file.h"
 #include "patch_files.h"
 
@@ -35,6 +36,24 @@ std::optional<PatchFormat> formatOf(QByteArrayView patch) {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Text a patch brings, fit for a terminal: a control character shows as its picture, as the
+// boxes show control bytes, so a patch cannot send escape sequences to the terminal; the C1
+// controls, which have no pictures, show as the replacement character.
+QString terminalSafe(const QString& text) {
+    QString safe = text;
+    for (QChar& character : safe) {
+        const char16_t code = character.unicode();
+        if (code < 0x20) {
+            character = QChar(char16_t(0x2400 + code));
+        } else if (code == 0x7F) {
+            character = QChar(u'\u2421');
+        } else if (code >= 0x80 && code < 0xA0) {
+            character = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return safe;
 }
 
 CliFailure notAPatch(const QString& patchPath) {
@@ -89,7 +108,10 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     line.addArgument(QStringLiteral("PATCH"), tr("The .bps or .ips patch."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     std::optional<ChangeOptions> options;
-    if (!listOnly) {
+    std::optional<JsonOption> json;
+    if (listOnly) {
+        json.emplace(line);
+    } else {
         options.emplace(line);
     }
     if (auto done = line.parse(arguments, 2, 2)) {
@@ -106,7 +128,20 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         return reportFailure(patched.error());
     }
     if (listOnly) {
-        printOut(changeListText(listChanges(game.value().bytes(), patched.value())));
+        const QList<Change> changes = listChanges(game.value().bytes(), patched.value());
+        if (!json->isSet()) {
+            printOut(changeListText(changes));
+            return kSuccess;
+        }
+        QJsonArray array;
+        for (const Change& change : changes) {
+            array.append(
+                QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
+                            {QStringLiteral("change"), change.text}});
+        }
+        printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
+                              {QStringLiteral("game"), gamePath},
+                              {QStringLiteral("changes"), array}});
         return kSuccess;
     }
     return writeChanges(game.value(), patched.value(), *options,
@@ -127,6 +162,7 @@ int runPatchMake(const QStringList& arguments) {
                                     tr("The patch to write: a name ending in .bps or .ips."),
                                     QStringLiteral("FILE"));
     line.parser().addOption(output);
+    line.addQuietOption();
     if (auto done = line.parse(arguments, 2, 2)) {
         return *done;
     }
@@ -188,6 +224,7 @@ int runPatchInfo(const QStringList& arguments) {
                         "the file it is made for and of the file it makes. A damaged patch is "
                         "told as such."));
     line.addArgument(QStringLiteral("PATCH"), tr("The .bps or .ips patch."));
+    const JsonOption json(line);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }
@@ -201,6 +238,8 @@ int runPatchInfo(const QStringList& arguments) {
         return reportFailure(notAPatch(patchPath));
     }
     QString text = tr("Patch: %1\n").arg(native(patchPath));
+    QJsonObject object{{QStringLiteral("patch"), patchPath},
+                       {QStringLiteral("size"), patch.value().size()}};
     if (*format == PatchFormat::Bps) {
         const PatchResult<Bps::Header> header = Bps::inspect(patch.value());
         if (!header.ok()) {
@@ -216,9 +255,18 @@ int runPatchInfo(const QStringList& arguments) {
                     .arg(crc(header.value().sourceCrc))
                     .arg(header.value().targetSize)
                     .arg(crc(header.value().targetCrc));
-        if (!header.value().metadata.isEmpty()) {
-            text += tr("Metadata: %1\n").arg(QString::fromUtf8(header.value().metadata));
+        const QString metadata = terminalSafe(QString::fromUtf8(header.value().metadata));
+        if (!metadata.isEmpty()) {
+            text += tr("Metadata: %1\n").arg(metadata);
         }
+        object.insert(QStringLiteral("format"), QStringLiteral("BPS"));
+        object.insert(QStringLiteral("source"),
+                      QJsonObject{{QStringLiteral("size"), qint64(header.value().sourceSize)},
+                                  {QStringLiteral("crc32"), crc(header.value().sourceCrc)}});
+        object.insert(QStringLiteral("target"),
+                      QJsonObject{{QStringLiteral("size"), qint64(header.value().targetSize)},
+                                  {QStringLiteral("crc32"), crc(header.value().targetCrc)}});
+        object.insert(QStringLiteral("metadata"), metadata);
     } else {
         // Reading the records over a file of the accepted edition checks the whole patch.
         const PatchResult<QByteArray> read =
@@ -229,7 +277,12 @@ int runPatchInfo(const QStringList& arguments) {
         text += tr("Format: IPS, %1 bytes\nChecksums: none, so the patch cannot tell which file it "
                    "was made for; it is applied only to a file of the 16 MB edition.\n")
                     .arg(patch.value().size());
+        object.insert(QStringLiteral("format"), QStringLiteral("IPS"));
     }
-    printOut(text);
+    if (json.isSet()) {
+        printJson(object);
+    } else {
+        printOut(text);
+    }
     return kSuccess;
 }

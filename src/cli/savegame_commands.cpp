@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "field_access.h"
+#include "json_output.h"
 #include "saved_game_index.h"
 
 #include <QCoreApplication>
@@ -34,26 +35,35 @@ int runSavegamesList(const QStringList& arguments) {
                         "edition, entry, name. A missing file gives empty names."));
     const QCommandLineOption dir = dirOption();
     line.parser().addOption(dir);
+    const JsonOption json(line);
     if (auto done = line.parse(arguments, 0, 0)) {
         return *done;
     }
     const QDir folder(line.parser().value(dir));
     QString text;
+    QJsonArray array;
     for (const IndexEdition& edition : kEditions) {
         for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
             const FileResult<QString> name = ReadSavedGameName(folder, edition.index, entry);
             if (!name.ok()) {
                 return reportFailure(fileError(name.error()));
             }
-            text +=
-                QStringLiteral("%1\t%2\t%3\n")
-                    .arg(QString::fromLatin1(edition.name))
-                    .arg(entry)
-                    .arg(BoxText::fromField(BoxText::cutToBox(name.value(), kSavedGameNameWidth),
-                                            BoxLines::Single));
+            const QString shown = BoxText::fromField(
+                BoxText::cutToBox(name.value(), kSavedGameNameWidth), BoxLines::Single);
+            text += QStringLiteral("%1\t%2\t%3\n")
+                        .arg(QString::fromLatin1(edition.name))
+                        .arg(entry)
+                        .arg(shown);
+            array.append(QJsonObject{{QStringLiteral("edition"), QString::fromLatin1(edition.name)},
+                                     {QStringLiteral("entry"), entry},
+                                     {QStringLiteral("name"), shown}});
         }
     }
-    printOut(text);
+    if (json.isSet()) {
+        printJson(array);
+    } else {
+        printOut(text);
+    }
     return kSuccess;
 }
 
@@ -66,6 +76,7 @@ int runSavegamesRename(const QStringList& arguments) {
     line.addArgument(QStringLiteral("NAME"), tr("Its new name, at most 20 characters."));
     const QCommandLineOption dir = dirOption();
     line.parser().addOption(dir);
+    line.addQuietOption();
     if (auto done = line.parse(arguments, 3, 3)) {
         return *done;
     }

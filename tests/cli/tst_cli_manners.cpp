@@ -1,0 +1,180 @@
+#include "bps.h"
+#include "cli_runner.h"
+#include "crc32.h"
+#include "game_fixture.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <QtEndian>
+
+namespace {
+
+const char kEnglishPremier[] = "english.Text5=Allsvenskan";
+
+QJsonDocument parsed(const CliRun& run) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning("not JSON (%s): %s", qPrintable(error.errorString()), qPrintable(run.out));
+    }
+    return document;
+}
+
+// A BPS patch of the pair carrying metadata: the maker writes none, so it is put in, and the
+// patch's own checksum made anew.
+QByteArray withMetadata(const QByteArray& patch, const QByteArray& metadata) {
+    // "BPS1", then the two sizes and the metadata length as one-byte-ended numbers.
+    qsizetype at = 4;
+    for (int number = 0; number < 2; ++number) {
+        while (!(quint8(patch[at]) & 0x80)) {
+            ++at;
+        }
+        ++at;
+    }
+    QByteArray made = patch.left(at);
+    made.append(char(0x80 | metadata.size()));
+    made.append(metadata);
+    made.append(patch.mid(at + 1, patch.size() - at - 1 - 4));
+    char crc[4];
+    qToLittleEndian(crc32(made), crc);
+    return made + QByteArray(crc, 4);
+}
+
+}  // namespace
+
+// How the tool behaves as a command of a terminal: its help wherever it is started from, quiet
+// runs, JSON for scripts, text from a patch that cannot reach the terminal as escape sequences,
+// and a failed write that says nothing was written.
+class TestCliManners : public QObject {
+    Q_OBJECT
+private slots:
+    // Started by name through PATH, the program's name stands in the usage line only, not
+    // inside the help's own words.
+    void helpThroughPath() {
+        QProcess shell;
+        CliStart start;
+        start.environment.insert(
+            "PATH", QFileInfo(KORVANE_CLI).absolutePath() + ':' + start.environment.value("PATH"));
+        shell.setProcessEnvironment(start.environment);
+        shell.start("/bin/sh", {"-c", "korvane-cli set --help"});
+        const CliRun run = finishCli(shell);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith("Usage: korvane-cli set [options]"), qPrintable(run.out));
+        QVERIFY2(run.out.contains("as 'korvane-cli fields'\n"), qPrintable(run.out));
+        QVERIFY(!run.out.contains("korvane-cli set fields"));
+    }
+
+    void familyAndFullHelp_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("patch --help")
+            << QStringList{"patch", "--help"}
+            << QStringList{"Usage: korvane-cli patch COMMAND", "  make ", "  changes "};
+        QTest::newRow("savegames --help")
+            << QStringList{"savegames", "--help"}
+            << QStringList{"Usage: korvane-cli savegames COMMAND", "  list ", "  rename "};
+        QTest::newRow("--help-all")
+            << QStringList{"--help-all"}
+            << QStringList{"Usage: korvane-cli [--help]", "Usage: korvane-cli import [options]",
+                           "Usage: korvane-cli patch info [options] PATCH"};
+    }
+    void familyAndFullHelp() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.err.isEmpty());
+        for (const QString& text : expected) {
+            QVERIFY2(run.out.contains(text), qPrintable(text + "\n---\n" + run.out));
+        }
+    }
+
+    // --quiet prints nothing but errors: not the change list, not the kept original, not the
+    // blank "Country:" warning.
+    void quietPrintsOnlyErrors() {
+        GameFixture game;
+        const CliRun quiet =
+            runCli({"set", game.path(), kEnglishPremier, "italian.Text10=     ", "--quiet"});
+        QCOMPARE(quiet.status, 0);
+        QCOMPARE(quiet.out, QString());
+        QCOMPARE(quiet.err, QString());
+        QVERIFY(game.current() != game.original());
+        const CliRun failing = runCli({"wages", game.path() + ".gone", "25k", "-q"});
+        QCOMPARE(failing.status, 2);
+        QVERIFY(failing.err.contains("No such file or directory"));
+    }
+
+    void jsonForScripts() {
+        GameFixture game;
+        const QJsonArray fields = parsed(runCli({"fields", "--json"})).array();
+        QCOMPARE(fields.first().toObject()["screen"].toString(), QStringLiteral("english"));
+        QCOMPARE(fields.first().toObject()["writes"].toArray().first().toString(),
+                 QStringLiteral("0x1452F9"));
+
+        const QJsonObject shown =
+            parsed(runCli({"show", game.path(), "english", "--json"})).object();
+        const QJsonObject english = shown["screens"].toArray().first().toObject();
+        QCOMPARE(english["screen"].toString(), QStringLiteral("english"));
+        QCOMPARE(english["boxes"].toArray()[4].toObject()["text"].toString(),
+                 QStringLiteral("Premier League"));
+
+        const QJsonArray saved =
+            parsed(runCli({"savegames", "list", "--json", "--dir", game.folder()})).array();
+        QCOMPARE(saved.size(), 14);
+        QCOMPARE(saved.last().toObject()["edition"].toString(), QStringLiteral("8"));
+
+        GameFixture changed(QStringLiteral("changed.exe"));
+        QCOMPARE(runCli({"set", changed.path(), kEnglishPremier}).status, 0);
+        const QString patch = game.folder() + "/mod.bps";
+        QCOMPARE(runCli({"patch", "make", game.path(), changed.path(), "-o", patch}).status, 0);
+        const QJsonObject info = parsed(runCli({"patch", "info", patch, "--json"})).object();
+        QCOMPARE(info["format"].toString(), QStringLiteral("BPS"));
+        QCOMPARE(info["source"]["size"].toInteger(), 1407137);
+        const QJsonObject listed =
+            parsed(runCli({"patch", "changes", patch, game.path(), "--json"})).object();
+        QCOMPARE(listed["changes"].toArray().size(), 1);
+        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B5"));
+    }
+
+    // A hostile patch's metadata cannot send escape sequences to the terminal.
+    void patchMetadataIsShownSafely() {
+        GameFixture game;
+        const QByteArray changed = withBytes(game.original(), FilePos(0x1401B5), "Allsvenskan");
+        const QString patch = game.folder() + "/hostile.bps";
+        writeFile(patch, withMetadata(Bps::make(game.original(), changed),
+                                      "\x1b]0;owned\x07\x1b[2J\xc2\x9b"
+                                      "31m"));
+        const CliRun run = runCli({"patch", "info", patch});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)) &&
+                     !run.out.contains(QChar(0x9B)),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral(u"Metadata: ␛]0;owned␇␛[2J\uFFFD31m")),
+                 qPrintable(run.out));
+    }
+
+    // A write that fails after the change list was printed ends with "nothing was written", as
+    // a refused mod does. The file-size limit makes the disk refuse the new file.
+    void failedWriteSaysNothingWasWritten() {
+        GameFixture game;
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"", KORVANE_CLI,
+                                "set", game.path(), kEnglishPremier, "--no-backup"});
+        const CliRun run = finishCli(shell);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.out.contains("'Premier League' to 'Allsvenskan"), qPrintable(run.out));
+        QVERIFY2(
+            run.err.contains("File too large") &&
+                run.err.endsWith(
+                    QStringLiteral("korvane-cli: nothing was written to %1\n").arg(game.path())),
+            qPrintable(run.err));
+        COMPARE_FILE(game.current(), game.original());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliManners)
+#include "tst_cli_manners.moc"
