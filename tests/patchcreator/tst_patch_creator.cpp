@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -335,6 +337,56 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), compare);
         QTest::keyClick(compare, Qt::Key_Return);
         QCOMPARE(child<QPlainTextEdit>(creator, "madeChanges")->toPlainText(), kEditListed);
+    }
+
+    // "Save as" adds the format's suffix to a name that has none, so the Apply part's filter
+    // finds the file again; a name with a suffix is kept.
+    void savedFilesGetTheirSuffix_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("BPS") << "saveBps"
+                             << "swedish"
+                             << "swedish.bps";
+        QTest::newRow("IPS") << "saveIps"
+                             << "swedish"
+                             << "swedish.ips";
+        QTest::newRow("change list") << "saveList"
+                                     << "swedish"
+                                     << "swedish.txt";
+        QTest::newRow("suffix given") << "saveBps"
+                                      << "swedish.bps"
+                                      << "swedish.bps";
+    }
+    void savedFilesGetTheirSuffix() {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        GameFixture fixture;
+        const QString changedPath = fixture.folder() + QStringLiteral("/changed.exe");
+        writeFile(changedPath, withBytes(fixture.original(), FilePos(0x1401B5), "Allsvenskan"));
+        PatchCreator creator(fixture.path());
+        creator.findChild<QLineEdit*>(QStringLiteral("unchangedPath"))->setText(fixture.path());
+        creator.findChild<QLineEdit*>(QStringLiteral("changedPath"))->setText(changedPath);
+        creator.findChild<QPushButton*>(QStringLiteral("compareButton"))->click();
+
+        bool answered = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &answer, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                dialog->selectFile(fixture.folder() + u'/' + typed);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                answered = true;
+            }
+        });
+        answer.start(10);
+        MessageBox::Recorder messages;
+        creator.findChild<QPushButton*>(button)->click();
+        QVERIFY(answered);
+        QVERIFY2(QFileInfo::exists(fixture.folder() + u'/' + saved),
+                 qPrintable(messages.prompts().join('\n')));
+        QVERIFY(typed == saved || !QFileInfo::exists(fixture.folder() + u'/' + typed));
     }
 
     void escapeCloses() {

@@ -1,0 +1,57 @@
+# bash completion for korvane-cli: commands, their options (read from each command's --help),
+# screens and SCREEN.BOX= names (read from 'korvane-cli fields'), and files elsewhere.
+
+_korvane_cli_screens() {
+    korvane-cli fields 2>/dev/null | cut -f1 | grep -v -e '^injuries$' -e '^wages$' | uniq
+}
+
+_korvane_cli_boxes() {
+    korvane-cli fields 2>/dev/null | awk -F '\t' '$1 != "injuries" && $1 != "wages" { print $1 "." $3 "=" }'
+}
+
+_korvane_cli() {
+    local current=${COMP_WORDS[COMP_CWORD]}
+    COMPREPLY=()
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        COMPREPLY=($(compgen -W "fields show export import set injuries wages savegames patch original restore --help --help-all --version" -- "$current"))
+        return
+    fi
+    local command=${COMP_WORDS[1]}
+    local first=2
+    case $command in
+        patch | savegames)
+            if [ "$COMP_CWORD" -eq 2 ]; then
+                local family="make apply info changes"
+                [ "$command" = savegames ] && family="list rename"
+                COMPREPLY=($(compgen -W "$family --help" -- "$current"))
+                return
+            fi
+            command="$command ${COMP_WORDS[2]}"
+            first=3
+            ;;
+    esac
+    if [[ $current == -* ]]; then
+        COMPREPLY=($(compgen -W "$(korvane-cli $command --help 2>/dev/null | grep -o -e ' --[a-z-]*' -e ' -[a-z],' | tr -d ' ,')" -- "$current"))
+        return
+    fi
+    # The position among the command's arguments, options left out.
+    local argument=0 word
+    for word in "${COMP_WORDS[@]:first:COMP_CWORD-first}"; do
+        [[ $word == -* ]] || argument=$((argument + 1))
+    done
+    case "$command:$argument" in
+        set:[1-9]*)
+            compopt -o nospace 2>/dev/null
+            COMPREPLY=($(compgen -W "$(_korvane_cli_boxes)" -- "$current"))
+            ;;
+        show:1) COMPREPLY=($(compgen -W "$(_korvane_cli_screens)" -- "$current")) ;;
+        injuries:1) COMPREPLY=($(compgen -W "remove restore" -- "$current")) ;;
+        injuries:2) COMPREPLY=($(compgen -W "all $(seq 1 20)" -- "$current")) ;;
+        wages:1) COMPREPLY=($(compgen -W "25k 50k 100k" -- "$current")) ;;
+        "savegames rename:0") COMPREPLY=($(compgen -W "16 8" -- "$current")) ;;
+        "savegames rename:1") COMPREPLY=($(compgen -W "1 2 3 4 5 6 7" -- "$current")) ;;
+        *) COMPREPLY=($(compgen -f -- "$current")) ;;
+    esac
+}
+
+complete -o filenames -F _korvane_cli korvane-cli
