@@ -50,7 +50,7 @@ ChangeOptions::ChangeOptions(CommandLine& line)
 
 int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
              const QString& done) {
-    CliResult<LockedFile> game = openGameFile(gamePath);
+    CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Replace);
     if (!game.ok()) {
         return reportFailure(game.error());
     }

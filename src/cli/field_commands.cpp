@@ -141,7 +141,7 @@ int runShow(const QStringList& arguments) {
         end = std::max(end, field->field.readPosition.offset() + field->field.width);
     }
     const CliResult<LockedFile> game =
-        openGameFile(line.positional().at(0), LockedFile::Reading::OnDemand);
+        openGameFile(line.positional().at(0), LockedFile::Access::ReadOnDemand);
     if (!game.ok()) {
         return reportFailure(game.error());
     }

@@ -27,7 +27,7 @@ CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes) {
     return bytes.value();
 }
 
-CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Reading reading) {
+CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access access) {
     const FileResult<Edition> edition = editionOf(path);
     if (!edition.ok()) {
         return fileError(
@@ -36,7 +36,7 @@ CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Reading read
     if (auto refusal = editionRefusal(edition.value())) {
         return inputError(FileError{path, *refusal}.describe());
     }
-    FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length, reading);
+    FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length, access);
     if (!file.ok()) {
         return fileError(file.error());
     }
@@ -47,7 +47,7 @@ CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Reading read
 }
 
 CliResult<QByteArray> readGameFile(const QString& path) {
-    const CliResult<LockedFile> file = openGameFile(path);
+    const CliResult<LockedFile> file = openGameFile(path, LockedFile::Access::Read);
     if (!file.ok()) {
         return file.error();
     }

@@ -10,8 +10,7 @@
 // Every game file the tool reads passes the file selection's edition check first, with its
 // messages: only a regular file of the 16 MB edition is read. It is read whole, under the lock
 // every Korvane takes, which the returned file holds until it goes.
-CliResult<LockedFile> openGameFile(const QString& path,
-                                   LockedFile::Reading reading = LockedFile::Reading::Whole);
+CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
 CliResult<QByteArray> readGameFile(const QString& path);
 
 // A file the tool only reads (a mod, a patch; "-" is standard input), refused when larger than

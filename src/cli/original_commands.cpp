@@ -64,7 +64,8 @@ int runOriginal(const QStringList& arguments) {
     if (!kept.ok()) {
         return reportFailure(fileError(kept.error()));
     }
-    const FileResult<LockedFile> now = LockedFile::open(gamePath, kLargestGame);
+    const FileResult<LockedFile> now =
+        LockedFile::open(gamePath, kLargestGame, LockedFile::Access::Read);
     if (!now.ok()) {
         return reportFailure(fileError(now.error()));
     }

@@ -70,20 +70,20 @@ CliFailure patchFailure(const PatchProblem& problem, const QString& patchPath,
         QStringLiteral("%1: %2").arg(native(aboutGame ? gamePath : patchPath), problem.message));
 }
 
-// The game file as the patch makes it, after every check of the patch and the file.
-CliResult<QByteArray> patchedGame(const QString& patchPath, const QString& gamePath,
-                                  const QByteArray& game) {
+// The patch, read whole, and known to be BPS or IPS.
+CliResult<QByteArray> readPatch(const QString& patchPath) {
     const CliResult<QByteArray> patch = readInputFile(patchPath, kLargestPatch);
-    if (!patch.ok()) {
-        return patch.error();
-    }
-    const std::optional<PatchFormat> format = formatOf(patch.value());
-    if (!format) {
+    if (patch.ok() && !formatOf(patch.value())) {
         return notAPatch(patchPath);
     }
-    const PatchResult<QByteArray> patched = *format == PatchFormat::Bps
-                                                ? Bps::apply(patch.value(), game)
-                                                : Ips::apply(patch.value(), game);
+    return patch;
+}
+
+// The game file as the patch makes it, after every check of the patch and the file.
+CliResult<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPath,
+                                  const QString& gamePath, const QByteArray& game) {
+    const PatchResult<QByteArray> patched =
+        *formatOf(patch) == PatchFormat::Bps ? Bps::apply(patch, game) : Ips::apply(patch, game);
     if (!patched.ok()) {
         return patchFailure(patched.error(), patchPath, gamePath);
     }
@@ -119,11 +119,19 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     }
     const QString patchPath = line.positional().at(0);
     const QString gamePath = line.positional().at(1);
-    CliResult<LockedFile> game = openGameFile(gamePath);
+    // The patch first: read from a pipe, it may take its time, and the game file is locked from
+    // the moment it is opened.
+    const CliResult<QByteArray> patch = readPatch(patchPath);
+    if (!patch.ok()) {
+        return reportFailure(patch.error());
+    }
+    CliResult<LockedFile> game =
+        openGameFile(gamePath, listOnly ? LockedFile::Access::Read : LockedFile::Access::Replace);
     if (!game.ok()) {
         return reportFailure(game.error());
     }
-    const CliResult<QByteArray> patched = patchedGame(patchPath, gamePath, game.value().bytes());
+    const CliResult<QByteArray> patched =
+        patchedGame(patch.value(), patchPath, gamePath, game.value().bytes());
     if (!patched.ok()) {
         return reportFailure(patched.error());
     }

@@ -30,9 +30,10 @@ void setWait(std::chrono::milliseconds time) {
     waitTime() = time;
 }
 
-FileResult<> acquire(int descriptor, const QString& path) {
+FileResult<> acquire(int descriptor, const QString& path, Kind kind) {
     const auto deadline = std::chrono::steady_clock::now() + waitTime();
-    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int operation = kind == Kind::Exclusive ? LOCK_EX : LOCK_SH;
+    while (::flock(descriptor, operation | LOCK_NB) != 0) {
         if (errno == EINTR) {
             continue;
         }

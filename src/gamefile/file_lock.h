@@ -11,9 +11,13 @@
 // field write or with another replace. The lock belongs to the open file and goes with it.
 namespace FileLock {
 
+// Exclusive for whoever may write the file; shared for those who only read it, which do not
+// keep each other waiting but keep every writer waiting.
+enum class Kind { Exclusive, Shared };
+
 // Takes the lock on the open file descriptor of path. While another program holds it, waits up
 // to the wait time, then fails: the file is in use by another program.
-FileResult<> acquire(int descriptor, const QString& path);
+FileResult<> acquire(int descriptor, const QString& path, Kind kind = Kind::Exclusive);
 
 // Whether path still names the file open as descriptor: a replace by another Korvane puts a new
 // file in its place, and a lock on the old one then guards nothing.

@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
+
 namespace KeptOriginals {
 
 namespace {
@@ -28,6 +31,10 @@ QString basePath(const QString& key) {
     const QByteArray hash =
         QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     return folder() + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+QByteArray digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 QString copyPathOf(const QString& key) {
@@ -58,9 +65,11 @@ QString keyPath(const QString& gamePath) {
 }
 
 std::optional<KeptOriginal> find(const QString& gamePath) {
+    // The note alone says an original was kept: a copy gone missing since is told when it is
+    // read, rather than replaced unseen by the file as it is now.
     const QString key = keyPath(gamePath);
     const FileResult<QByteArray> note = readAtMost(notePathOf(key), kLargestNote);
-    if (!note.ok() || !QFileInfo::exists(copyPathOf(key))) {
+    if (!note.ok()) {
         return std::nullopt;
     }
     const QJsonObject fields = QJsonDocument::fromJson(note.value()).object();
@@ -69,7 +78,9 @@ std::optional<KeptOriginal> find(const QString& gamePath) {
     }
     return KeptOriginal{
         key, copyPathOf(key),
-        QDateTime::fromString(fields.value(QStringLiteral("kept")).toString(), Qt::ISODate)};
+        QDateTime::fromString(fields.value(QStringLiteral("kept")).toString(), Qt::ISODate),
+        fields.value(QStringLiteral("size")).toInteger(-1),
+        QByteArray::fromHex(fields.value(QStringLiteral("sha256")).toString().toLatin1())};
 }
 
 FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
@@ -77,8 +88,10 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
         return false;
     }
     const QString key = keyPath(gamePath);
-    if (!QDir().mkpath(folder())) {
-        return notKept(gamePath, FileError{folder(), tr("the folder could not be made")});
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(folder()).toStdString(), made);
+    if (made) {
+        return notKept(gamePath, FileError{folder(), QString::fromStdString(made.message())});
     }
     // The copy first: a note without its copy would claim an original that is not there.
     if (auto copied = replaceWholeFile(copyPathOf(key), bytes); !copied.ok()) {
@@ -87,6 +100,8 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
     const QJsonObject note{
         {QStringLiteral("path"), key},
         {QStringLiteral("kept"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("size"), bytes.size()},
+        {QStringLiteral("sha256"), QString::fromLatin1(digest(bytes).toHex())},
     };
     if (auto noted = replaceWholeFile(notePathOf(key), QJsonDocument(note).toJson()); !noted.ok()) {
         QFile::remove(copyPathOf(key));
@@ -99,7 +114,8 @@ FileResult<bool> keepFile(const QString& gamePath) {
     if (find(gamePath)) {
         return false;
     }
-    FileResult<LockedFile> file = LockedFile::open(gamePath, kLargestCopy);
+    FileResult<LockedFile> file =
+        LockedFile::open(gamePath, kLargestCopy, LockedFile::Access::Read);
     if (!file.ok()) {
         return notKept(gamePath, file.error());
     }
@@ -108,8 +124,13 @@ FileResult<bool> keepFile(const QString& gamePath) {
 
 FileResult<QByteArray> read(const KeptOriginal& original) {
     FileResult<QByteArray> bytes = readAtMost(original.copyPath, kLargestCopy);
-    if (bytes.ok() && bytes.value().size() > kLargestCopy) {
-        return FileError{original.copyPath, tr("the copy is larger than any game file")};
+    if (!bytes.ok()) {
+        return FileError{original.copyPath,
+                         tr("the kept copy cannot be read: %1").arg(bytes.error().reason)};
+    }
+    if (bytes.value().size() != original.size || digest(bytes.value()) != original.sha256) {
+        return FileError{original.copyPath,
+                         tr("the kept copy is damaged: it is no longer the file Korvane kept")};
     }
     return bytes;
 }
@@ -119,7 +140,8 @@ FileResult<QByteArray> restore(const KeptOriginal& original, const QString& game
     if (!kept.ok()) {
         return kept.error();
     }
-    FileResult<LockedFile> game = LockedFile::open(gamePath, kLargestCopy);
+    FileResult<LockedFile> game =
+        LockedFile::open(gamePath, kLargestCopy, LockedFile::Access::Replace);
     if (!game.ok()) {
         return game.error();
     }

@@ -11,12 +11,15 @@
 // Korvane keeps a copy of each game file as it was when Korvane first opened it, so that the
 // player can always go back. The copies live in the user's data folder
 // (~/.local/share/korvane/originals), keyed by the game file's canonical path: the copy
-// "<key>.exe" and "<key>.json", which names the game file and when it was kept. The window and
+// "<key>.exe" and "<key>.json", which names the game file, when it was kept, and the copy's size
+// and SHA-256. The window and
 // korvane-cli share them.
 struct KeptOriginal {
     QString gamePath;  // the game file's canonical path
     QString copyPath;
     QDateTime keptAt;  // UTC
+    qint64 size = -1;  // of the copy, and its SHA-256, so a damaged copy is never put back
+    QByteArray sha256;
 };
 
 namespace KeptOriginals {
@@ -40,7 +43,8 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes);
 // is kept already.
 FileResult<bool> keepFile(const QString& gamePath);
 
-// The kept copy's bytes.
+// The kept copy's bytes; a copy gone missing or damaged (not the size or the SHA-256 kept) is
+// refused.
 FileResult<QByteArray> read(const KeptOriginal& original);
 
 // Puts the kept original back over the game file, the one safe way (LockedFile::replace); a

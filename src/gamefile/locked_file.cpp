@@ -33,8 +33,8 @@ FileResult<QByteArray> readFrom(int descriptor, const QString& path, qint64 offs
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(descriptor, bytes.data() + done, std::size_t(size - done),
-                                    offset + done);
+        const ssize_t got =
+            ::pread(descriptor, bytes.data() + done, std::size_t(size - done), offset + done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -58,7 +58,7 @@ LockedFile::LockedFile(LockedFile&& other) noexcept
     : path_(std::move(other.path_)),
       descriptor_(std::exchange(other.descriptor_, -1)),
       read_(other.read_),
-      reading_(other.reading_),
+      access_(other.access_),
       bytes_(std::move(other.bytes_)) {}
 
 LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
@@ -69,7 +69,7 @@ LockedFile& LockedFile::operator=(LockedFile&& other) noexcept {
         path_ = std::move(other.path_);
         descriptor_ = std::exchange(other.descriptor_, -1);
         read_ = other.read_;
-        reading_ = other.reading_;
+        access_ = other.access_;
         bytes_ = std::move(other.bytes_);
     }
     return *this;
@@ -81,7 +81,8 @@ LockedFile::~LockedFile() {
     }
 }
 
-FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes, Reading reading) {
+FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes, Access access) {
+    const bool writing = access == Access::Replace;
     const QByteArray name = QFile::encodeName(path);
     for (int opening = 0; opening < kMostOpenings; ++opening) {
         // Asked first, so that a pipe or a device is never opened at all.
@@ -92,12 +93,15 @@ FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes, Re
         if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
             return FileError{path, *kind};
         }
-        const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int descriptor =
+            ::open(name.constData(), (writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0) {
             return FileError{path, systemReason(errno)};
         }
         LockedFile file(path, descriptor);
-        if (auto locked = FileLock::acquire(descriptor, path); !locked.ok()) {
+        if (auto locked = FileLock::acquire(
+                descriptor, path, writing ? FileLock::Kind::Exclusive : FileLock::Kind::Shared);
+            !locked.ok()) {
             return locked.error();
         }
         if (!FileLock::stillNames(descriptor, path)) {
@@ -115,8 +119,8 @@ FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes, Re
                                        .arg(file.read_.st_size)
                                        .arg(maxBytes)};
         }
-        file.reading_ = reading;
-        if (reading == Reading::OnDemand) {
+        file.access_ = access;
+        if (access == Access::ReadOnDemand) {
             return file;
         }
         FileResult<QByteArray> bytes = readFrom(descriptor, path, 0, file.read_.st_size);
@@ -172,11 +176,12 @@ FileResult<QByteArray> LockedFile::readAt(qint64 offset, qint64 width) const {
 }
 
 FileResult<> LockedFile::replace(const QByteArray& bytes) {
-    if (reading_ != Reading::Whole) {
+    if (access_ != Access::Replace) {
         return FileError{path_, tr("the file was opened to be read, not replaced")};
     }
     if (auto unchanged = stillAsRead(); !unchanged.ok()) {
         return unchanged;
     }
-    return replaceWholeFile(path_, bytes);
+    // The name may lead elsewhere by now (a symlink changed): only the file read is replaced.
+    return replaceWholeFile(path_, bytes, &read_);
 }

@@ -12,14 +12,15 @@
 // until the object goes, so nothing another Korvane does falls between the read and the replace.
 class LockedFile {
 public:
-    // Whether open() reads the whole file, or a command reads only the ranges it shows
-    // (readAt), which spares it a 1.4 MB buffer; such a file cannot be replaced.
-    enum class Reading { Whole, OnDemand };
+    // What the file is opened for. Replace opens it for writing, as the screens do (so a file
+    // the user may not write is refused, as it is there), with the exclusive lock, and reads it
+    // whole. Read and ReadOnDemand take the shared lock, which keeps writers out but not other
+    // readers; ReadOnDemand reads only the ranges asked for (readAt), sparing a 1.4 MB buffer.
+    enum class Access { Replace, Read, ReadOnDemand };
 
-    // Opens the regular file at path (through a symlink, the file it names), waits for the lock
-    // and reads the file whole. A file larger than maxBytes is refused unread.
-    static FileResult<LockedFile> open(const QString& path, qint64 maxBytes,
-                                       Reading reading = Reading::Whole);
+    // Opens the regular file at path (through a symlink, the file it names) for access, waits
+    // for the lock and reads the file. A file larger than maxBytes is refused unread.
+    static FileResult<LockedFile> open(const QString& path, qint64 maxBytes, Access access);
 
     LockedFile(LockedFile&& other) noexcept;
     LockedFile& operator=(LockedFile&& other) noexcept;
@@ -36,7 +37,7 @@ public:
 
     // Replaces the file with bytes (see replaceWholeFile), but only if it still holds exactly
     // what was read: the same file, size, modification time and bytes. Otherwise another
-    // program changed it meanwhile, and nothing is written.
+    // program changed it meanwhile, and nothing is written. Only for Access::Replace.
     FileResult<> replace(const QByteArray& bytes);
 
 private:
@@ -46,6 +47,6 @@ private:
     QString path_;
     int descriptor_ = -1;
     struct stat read_ {};
-    Reading reading_ = Reading::Whole;
+    Access access_ = Access::Replace;
     QByteArray bytes_;
 };

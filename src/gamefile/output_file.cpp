@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 QString tr(const char* text) {
@@ -36,7 +38,9 @@ FileResult<> writeStandardOutput(const QByteArray& bytes) {
 
 std::optional<FileError> outputRefusal(const QString& output, const QStringList& inputs) {
     struct stat target {};
-    if (output == QStringLiteral("-") || !statOf(output, target)) {
+    // Standard output may be a file too: "korvane-cli export game.exe >> game.exe".
+    const bool standardOutput = output == QStringLiteral("-");
+    if (standardOutput ? ::fstat(STDOUT_FILENO, &target) != 0 : !statOf(output, target)) {
         return std::nullopt;
     }
     for (const QString& input : inputs) {

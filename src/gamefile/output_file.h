@@ -13,7 +13,8 @@
 
 // Why output must not be written by a command that reads inputs: it is the same file as one of
 // them (the same device and inode, through symlinks), or an existing file of either edition's
-// exact length. Nothing when it may be written; "-" (standard output) always may.
+// exact length. Nothing when it may be written. "-" is standard output, checked the same way
+// when it is a file.
 std::optional<FileError> outputRefusal(const QString& output, const QStringList& inputs);
 
 // Writes bytes to output after that check: "-" to standard output, else through

@@ -7,10 +7,13 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
 
 namespace {
@@ -46,6 +49,26 @@ private:
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
+
+// Blocks the signals that end a program from the terminal for as long as it lives; one that
+// came meanwhile is delivered when it goes.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            sigaddset(&held, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 // The mode a new file gets from open(0666) under the process's umask.
 mode_t newFileMode() {
@@ -111,12 +134,34 @@ FileResult<> syncFolder(const QString& folder, const QString& path) {
 
 }  // namespace
 
-QString symlinkTarget(const QString& path) {
-    QString target = path;
-    for (int links = 0; links < kMostLinks && QFileInfo(target).isSymLink(); ++links) {
-        target = QFileInfo(target).symLinkTarget();
+QString resolvedPath(const QString& path) {
+    QString current = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        char resolved[PATH_MAX];
+        if (::realpath(encoded(current).constData(), resolved)) {
+            return QFile::decodeName(resolved);
+        }
+        // Not there yet: the folder is resolved by the system and the name kept, and a link
+        // that points nowhere yet is followed from the folder it stands in.
+        const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+        const QString folder =
+            slash < 0 ? QStringLiteral(".") : current.left(std::max<qsizetype>(slash, 1));
+        const QString name = current.mid(slash + 1);
+        if (!::realpath(encoded(folder).constData(), resolved)) {
+            return current;
+        }
+        const QString resolvedFolder = QFile::decodeName(resolved);
+        const QString inFolder =
+            (resolvedFolder == QStringLiteral("/") ? QString() : resolvedFolder) + u'/' + name;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(encoded(inFolder).constData(), target, sizeof target - 1);
+        if (length < 0) {
+            return inFolder;
+        }
+        const QString link = QFile::decodeName(QByteArray(target, length));
+        current = link.startsWith(u'/') ? link : resolvedFolder + u'/' + link;
     }
-    return target;
+    return current;
 }
 
 FileResult<QByteArray> readAtMost(const QString& path, qint64 limit) {
@@ -157,8 +202,9 @@ FileResult<QByteArray> readAtMost(const QString& path, qint64 limit) {
     return bytes;
 }
 
-FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes) {
-    const QString target = symlinkTarget(path);
+FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes,
+                              const struct stat* mustReplace) {
+    const QString target = resolvedPath(path);
     const QFileInfo targetInfo(target);
     std::optional<struct stat> replaced;
     struct stat status {};
@@ -170,10 +216,18 @@ FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes) {
     } else if (errno != ENOENT) {
         return FileError{path, systemReason(errno)};
     }
+    if (mustReplace && (!replaced || replaced->st_dev != mustReplace->st_dev ||
+                        replaced->st_ino != mustReplace->st_ino)) {
+        return FileError{path, tr("the file was changed by another program since Korvane read "
+                                  "it; nothing was written")};
+    }
 
     const QString folder = targetInfo.absolutePath();
     QByteArray temporaryName =
         encoded(folder + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    // Ctrl+C or a hang-up while the temporary file exists would leave it in the game's folder:
+    // such a signal waits until the file has taken the game file's place or is gone.
+    const SignalsHeld held;
     Descriptor temporary(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (temporary.get() < 0) {
         return FileError{
@@ -181,13 +235,14 @@ FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes) {
             tr("a temporary file could not be made in its folder: %1").arg(systemReason(errno))};
     }
     FileResult<> done = writeAll(temporary.get(), path, bytes);
+    // Owner and mode before the sync, so that the sync keeps them too.
+    if (done.ok()) {
+        done = takeOwnerAndMode(temporary.get(), path, replaced);
+    }
     if (done.ok() && WriteSeam::sync(temporary.get()) != 0) {
         done = FileError{
             path,
             tr("the new contents could not be synced to the disk: %1").arg(systemReason(errno))};
-    }
-    if (done.ok()) {
-        done = takeOwnerAndMode(temporary.get(), path, replaced);
     }
     if (done.ok() && temporary.reset() != 0) {
         done = FileError{path,

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 // Whole files, for the tools that work on a copy in memory (patches, mods, kept originals).
 
 // Reads the file at path ("-": standard input) to its end, but never more than limit + 1 bytes,
@@ -18,7 +20,13 @@ FileResult<QByteArray> readAtMost(const QString& path, qint64 limit);
 // the file it replaces (a new file gets the usual ones; failing to give them is a failure), and
 // renamed over the file; then the folder is synced. A failure before the rename leaves the file
 // as it was, and no temporary file.
-FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes);
+// When mustReplace is given, the file replaced must be that one (its device and inode), else
+// nothing is written.
+FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes,
+                              const struct stat* mustReplace = nullptr);
 
-// The file path names, its symlinks followed to their end; path itself when it is none.
-QString symlinkTarget(const QString& path);
+// The file the system reaches through path: every symlink followed, in its folders too, with
+// ".." taken after the link before it, as the system takes it (a clean-up of the text would go
+// elsewhere). For a file that does not exist yet, its folder resolved and its name kept; a link
+// that points at nothing yet is followed to where it points.
+QString resolvedPath(const QString& path);

@@ -35,7 +35,7 @@ int sync(int descriptor) {
     if (hooks().sync) {
         return hooks().sync(descriptor);
     }
-    return ::fdatasync(descriptor);
+    return ::fsync(descriptor);
 }
 
 }  // namespace WriteSeam

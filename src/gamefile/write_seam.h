@@ -23,7 +23,7 @@ void install(Hooks hooks);
 std::unique_ptr<QFile> device(const QString& path);
 // As ::write: the bytes written, or -1 with errno set.
 qint64 write(int descriptor, const char* data, qint64 size);
-// As ::fdatasync: 0, or -1 with errno set.
+// As ::fsync (the data and the owner and mode given to a new file): 0, or -1 with errno set.
 int sync(int descriptor);
 
 }  // namespace WriteSeam

@@ -71,7 +71,8 @@ FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const Q
     if (!kept.ok()) {
         return kept.error();
     }
-    const FileResult<LockedFile> now = LockedFile::open(gamePath, kLargestPatchedFile);
+    const FileResult<LockedFile> now =
+        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Read);
     if (!now.ok()) {
         return now.error();
     }

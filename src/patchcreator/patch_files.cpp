@@ -9,6 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace PatchFiles {
 
@@ -23,6 +28,14 @@ QString named(const QString& path) {
 }
 
 Outcome<QByteArray> readFile(const QString& path) {
+    // A pipe or a device is never opened: it could hold the window up, or never end.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return tr("%1 could not be read: %2.").arg(named(path), systemReason(errno));
+    }
+    if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
+        return tr("%1 could not be read: %2.").arg(named(path), *kind);
+    }
     FileResult<QByteArray> bytes = readAtMost(path, kLargestPatchedFile);
     if (!bytes.ok()) {
         return tr("%1 could not be read: %2.").arg(named(path), bytes.error().reason);
@@ -36,10 +49,6 @@ Outcome<QByteArray> readFile(const QString& path) {
 }
 
 Outcome<QByteArray> readGameFile(const QString& path) {
-    // A pipe or a device is never opened: it could hold the window up, or never end.
-    if (const FileResult<Edition> edition = editionOf(path); !edition.ok()) {
-        return tr("%1 could not be read: %2.").arg(named(path), edition.error().reason);
-    }
     Outcome<QByteArray> bytes = readFile(path);
     if (bytes.ok() && editionOfLength(bytes.value().size()) != Edition::Edition16) {
         return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
@@ -55,8 +64,11 @@ Outcome<> writeWhole(const QString& path, const QByteArray& bytes, const QString
         return tr("%1 was not written: %2.").arg(named(path), refusal->reason);
     }
     if (const FileResult<> written = writeOutputFile(path, bytes, inputs); !written.ok()) {
-        return tr("%1 could not be written: %2. The file is as it was.")
-            .arg(named(path), written.error().reason);
+        return written.error().replaced
+                   ? tr("%1 has been written, but not every step succeeded: %2.")
+                         .arg(named(path), written.error().reason)
+                   : tr("%1 could not be written: %2. The file is as it was.")
+                         .arg(named(path), written.error().reason);
     }
     return {};
 }
@@ -121,10 +133,6 @@ Check check(const QString& patchPath, const QString& gamePath) {
     if (!patch.ok()) {
         return refused({}, patch.error());
     }
-    if (const FileResult<Edition> edition = editionOf(gamePath); !edition.ok()) {
-        return refused(
-            {}, tr("%1 could not be read: %2.").arg(named(gamePath), edition.error().reason));
-    }
     const Outcome<QByteArray> game = readFile(gamePath);
     if (!game.ok()) {
         return refused({}, game.error());
@@ -159,7 +167,8 @@ Outcome<> apply(const QString& gamePath, const Check& check) {
     if (!check.fits) {
         return check.verdict;
     }
-    FileResult<LockedFile> game = LockedFile::open(gamePath, kLargestPatchedFile);
+    FileResult<LockedFile> game =
+        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Replace);
     if (!game.ok()) {
         return tr("%1 could not be read: %2.").arg(named(gamePath), game.error().reason);
     }

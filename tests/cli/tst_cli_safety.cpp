@@ -66,6 +66,18 @@ private slots:
         COMPARE_FILE(other.current(), other.original());
     }
 
+    // Standard output is checked too: appending a mod to the game file it was read from.
+    void standardOutputOntoItsInputIsRefused() {
+        GameFixture game;
+        QProcess shell;
+        shell.start("/bin/sh",
+                    {"-c", "exec \"$0\" export \"$1\" >> \"$1\"", KORVANE_CLI, game.path()});
+        const CliRun run = finishCli(shell);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("is the same file as"), qPrintable(run.err));
+        COMPARE_FILE(game.current(), game.original());
+    }
+
     // Read with a hard limit: an endless input is refused at once, never read to its end.
     void endlessInputIsRefusedAtOnce_data() {
         QTest::addColumn<QStringList>("arguments");

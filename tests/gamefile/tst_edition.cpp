@@ -41,7 +41,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QTemporaryDir folder;
-        const QString path = name.isEmpty()       ? folder.path()
+        const QString path = name.isEmpty()          ? folder.path()
                              : name.startsWith(u'/') ? name
                                                      : folder.filePath(name);
         const FileResult<Edition> found = editionOf(path);

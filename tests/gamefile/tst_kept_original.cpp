@@ -53,6 +53,39 @@ private slots:
         QVERIFY(KeptOriginals::find(fixture.path()));
     }
 
+    // A copy gone missing or damaged since it was kept is never put back, and the file as it is
+    // now is not kept in its place unseen.
+    void missingOrDamagedCopyIsNeverPutBack_data() {
+        QTest::addColumn<bool>("missing");  // else one byte of the copy changed
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("copy missing") << true << "the kept copy cannot be read";
+        QTest::newRow("copy damaged") << false << "the kept copy is damaged";
+    }
+    void missingOrDamagedCopyIsNeverPutBack() {
+        QFETCH(bool, missing);
+        QFETCH(QString, reason);
+        GameFixture fixture;
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        const KeptOriginal kept = *KeptOriginals::find(fixture.path());
+        if (missing) {
+            QVERIFY(QFile::remove(kept.copyPath));
+        } else {
+            writeFile(kept.copyPath, edited(fixture.original(), "damaged"));
+        }
+        const QByteArray modded = edited(fixture.original(), "Allsvenskan");
+        writeFile(fixture.path(), modded);
+
+        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value(), false);
+        const FileResult<QByteArray> read =
+            KeptOriginals::read(*KeptOriginals::find(fixture.path()));
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().reason.startsWith(reason), qPrintable(read.error().reason));
+        const FileResult<QByteArray> restored = KeptOriginals::restore(kept, fixture.path());
+        QVERIFY(!restored.ok());
+        COMPARE_FILE(fixture.current(), modded);
+        QVERIFY(KeptOriginals::forget(kept).ok());
+    }
+
     void failureToKeepNamesTheFolder() {
         GameFixture fixture;
         // A file where the data folder should be: no copy can be made there.

@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <thread>
+
 namespace {
 
 const QByteArray kEdit("Allsvenskan");
@@ -62,7 +65,8 @@ private slots:
 
     void replaceWritesExactlyTheNewBytes() {
         GameFixture fixture;
-        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(file.ok());
         COMPARE_FILE(file.value().bytes(), fixture.original());
         QVERIFY(file.value().replace(edited(fixture)).ok());
@@ -76,7 +80,8 @@ private slots:
         const QByteArray name = QFile::encodeName(fixture.path());
         QCOMPARE(::chown(name.constData(), 1234, 5678), 0);
         QCOMPARE(::chmod(name.constData(), 0444), 0);
-        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(file.ok());
         QVERIFY(file.value().replace(edited(fixture)).ok());
         const struct stat after = statOf(fixture.path());
@@ -86,15 +91,70 @@ private slots:
         COMPARE_FILE(fixture.current(), edited(fixture));
     }
 
-    void symlinkKeepsPointingAtTheEditedFile() {
-        GameFixture fixture;
-        const QString link = fixture.folder() + QStringLiteral("/link.exe");
-        QVERIFY(QFile::link(fixture.path(), link));
-        FileResult<LockedFile> file = LockedFile::open(link, kEdition16Length);
+    // Through symlinks the file the system reaches is replaced, and every link stays a link:
+    // ".." after a linked folder goes where the system goes, not where the text seems to.
+    void symlinksLeadToTheFileTheSystemReaches_data() {
+        QTest::addColumn<QString>("opened");  // in the layout below
+        QTest::newRow("absolute link") << "absolute.exe";
+        QTest::newRow("relative link into another folder") << "links/relative.exe";
+        QTest::newRow("chain of two relative links") << "links/chain.exe";
+        QTest::newRow("link with .. reached through a linked folder") << "subLink/up.exe";
+        QTest::newRow(".. after a linked folder") << "subLink/../tc2e.exe";
+    }
+    void symlinksLeadToTheFileTheSystemReaches() {
+        QFETCH(QString, opened);
+        // real/tc2e.exe is the game; tc2e.exe beside real/ is a decoy where a clean-up of the
+        // text would lead.
+        QTemporaryDir folder;
+        const QString root = folder.path() + u'/';
+        QVERIFY(QDir(root).mkpath("real/sub") && QDir(root).mkpath("links"));
+        const QByteArray game = GameFixture::edition16Bytes();
+        const QByteArray decoy = withBytes(game, FilePos(1), "decoy");
+        writeFile(root + "real/tc2e.exe", game);
+        writeFile(root + "tc2e.exe", decoy);
+        const QStringList links = {"absolute.exe", "links/relative.exe", "links/chain.exe",
+                                   "subLink", "real/sub/up.exe"};
+        QVERIFY(QFile::link(root + "real/tc2e.exe", root + "absolute.exe"));
+        QCOMPARE(::symlink("../real/tc2e.exe", qPrintable(root + "links/relative.exe")), 0);
+        QCOMPARE(::symlink("relative.exe", qPrintable(root + "links/chain.exe")), 0);
+        QCOMPARE(::symlink("real/sub", qPrintable(root + "subLink")), 0);
+        QCOMPARE(::symlink("../tc2e.exe", qPrintable(root + "real/sub/up.exe")), 0);
+
+        FileResult<LockedFile> file =
+            LockedFile::open(root + opened, kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(file.ok());
-        QVERIFY(file.value().replace(edited(fixture)).ok());
-        QVERIFY(QFileInfo(link).isSymLink());
-        COMPARE_FILE(fixture.current(), edited(fixture));
+        const QByteArray changed = withBytes(game, FilePos(kEditPosition), kEdit);
+        const FileResult<> replaced = file.value().replace(changed);
+        QVERIFY2(replaced.ok(), qPrintable(replaced.ok() ? QString() : replaced.error().reason));
+
+        COMPARE_FILE(readAtMost(root + "real/tc2e.exe", kEdition16Length).value(), changed);
+        COMPARE_FILE(readAtMost(root + "tc2e.exe", kEdition16Length).value(), decoy);
+        for (const QString& link : links) {
+            QVERIFY2(QFileInfo(root + link).isSymLink(), qPrintable(link));
+        }
+        QCOMPARE(folderEntries(root + "real"), QStringList({"sub", "tc2e.exe"}));
+        QCOMPARE(folderEntries(root),
+                 QStringList({"absolute.exe", "links", "real", "subLink", "tc2e.exe"}));
+    }
+
+    // Another Korvane puts a new file under the name while this one waits for the lock on the
+    // old one: the waiter opens the name again and reads the new file.
+    void waiterReadsTheFileThatReplacedTheOneItWaitedFor() {
+        GameFixture fixture;
+        const QByteArray next = edited(fixture);
+        auto holder = std::make_unique<ForeignLock>(fixture.path());
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const QString temporary = fixture.folder() + QStringLiteral("/next");
+            writeFile(temporary, next);
+            ::rename(qPrintable(temporary), qPrintable(fixture.path()));
+            holder.reset();
+        });
+        const FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
+        other.join();
+        QVERIFY(file.ok());
+        COMPARE_FILE(file.value().bytes(), next);
     }
 
     // A write or a sync that fails leaves the file as it was and no temporary file behind.
@@ -111,7 +171,8 @@ private slots:
         QFETCH(qint64, budget);
         QFETCH(QString, reason);
         GameFixture fixture;
-        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(file.ok());
         FileResult<> replaced;
         if (budget < 0) {
@@ -138,7 +199,8 @@ private slots:
     void fileChangedSinceTheReadIsNotReplaced() {
         QFETCH(bool, inPlace);
         GameFixture fixture;
-        FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(file.ok());
         const QByteArray theirs = withBytes(fixture.original(), FilePos(0x100), "theirs");
         if (inPlace) {
@@ -170,7 +232,8 @@ private slots:
         const ForeignLock held(fixture.path());
         QElapsedTimer waited;
         waited.start();
-        const FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+        const FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(waited.elapsed() >= 250);
         QVERIFY(!file.ok());
         QVERIFY(file.error().reason.contains(QStringLiteral("in use by another program")));
@@ -184,7 +247,8 @@ private slots:
     void lockIsReleasedWithTheFile() {
         GameFixture fixture;
         {
-            const FileResult<LockedFile> file = LockedFile::open(fixture.path(), kEdition16Length);
+            const FileResult<LockedFile> file =
+                LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
             QVERIFY(file.ok());
         }
         GameFile field(fixture.path());
@@ -206,7 +270,8 @@ private slots:
             path = folder.filePath(path);
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         }
-        const FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length);
+        const FileResult<LockedFile> file =
+            LockedFile::open(path, kEdition16Length, LockedFile::Access::Replace);
         QVERIFY(!file.ok());
         QVERIFY2(file.error().reason.contains(reason), qPrintable(file.error().reason));
         GameFile field(path);
