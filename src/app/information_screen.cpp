@@ -44,6 +44,7 @@ InformationScreen::InformationScreen(QWidget* parent) : ScreenDialog(parent) {
     // instead of taking the frame caption's.
     auto* text = new QPlainTextEdit(QString::fromLatin1(kIntroduction), this);
     text->setObjectName(QStringLiteral("Text1"));
+    text->setAccessibleName(tr("Information text"));
     text->setGeometry(twipsRect(240, 480, 6975, 4815));
     text->setReadOnly(true);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -51,7 +51,7 @@ constexpr MenuButton kButtons[] = {
 }  // namespace
 
 MainMenu::MainMenu(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Touchline Chief 97/98 Game file editor"));
@@ -82,6 +82,7 @@ MainMenu::MainMenu(QWidget* parent)
     patchCreator->setGeometry(twipsRect(2280, 1800, 615, 615));
     patchCreator->setPixmap(Artwork::patchCreatorIcon(patchCreator->size()));
     patchCreator->setToolTip(tr("Patch Creator: double-click to make or apply a patch"));
+    patchCreator->setAccessibleName(tr("Patch Creator"));
     connect(patchCreator, &PackagedObjectIcon::activated, this, &MainMenu::OLE1_Activate);
     setTabOrder(previous, patchCreator);
 
@@ -96,6 +97,7 @@ MainMenu::MainMenu(QWidget* parent)
 
     Text1_ = new PathBox(this);
     Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setAccessibleName(tr("Game file"));
     Text1_->setGeometry(twipsRect(1200, 3480, 2655, 285));
 
     findChild<QPushButton*>(QLatin1String(kButtons[0].name))->setFocus();
@@ -105,6 +107,8 @@ QPushButton* MainMenu::addButton(const char* name, const QString& caption, int l
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(twipsRect(left, top, 1215, 495));
+    // No button is the default here: Enter presses only the focused one (applyButtonKeys).
+    button->setAutoDefault(false);
     return button;
 }
 
@@ -177,11 +181,11 @@ void MainMenu::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 void MainMenu::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
         centreOnScreen(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class OpenForm;
 class PathBox;
@@ -8,8 +8,10 @@ class QLabel;
 class QPushButton;
 
 // The main menu (window "main"): the hub that holds GameFilePath, the chosen game file, and
-// opens every screen modally. It never touches the game file itself.
-class MainMenu : public QWidget {
+// opens every screen modally. It never touches the game file itself. A dialog shown without
+// modality rather than a plain widget, because screen readers report a plain top-level widget
+// as filler, not as a window.
+class MainMenu : public QDialog {
     Q_OBJECT
 public:
     explicit MainMenu(QWidget* parent = nullptr);

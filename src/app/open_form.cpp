@@ -79,6 +79,7 @@ void OpenForm::createControls() {
 
     filFiles_ = new QListWidget(this);
     filFiles_->setObjectName(QStringLiteral("filFiles"));
+    filFiles_->setAccessibleName(tr("Files"));
     filFiles_->setGeometry(twipsRect(120, 840, 2655, 1650));
 
     cboFileType_ = new QComboBox(this);
@@ -132,6 +133,15 @@ void OpenForm::createControls() {
     setDefaultButton(cmdOK_);
     setCancelButton(cmdCancel_);
 
+    // Screen readers name a box by its accessible name, and a drop-down, whose name is its
+    // value, by the label it is the buddy of.
+    txtFileName_->setAccessibleName(tr("File name"));
+    DirDirectory_->setAccessibleName(tr("Directories"));
+    lblFileName_->setBuddy(txtFileName_);
+    lblFileType_->setBuddy(cboFileType_);
+    lblDirectories_->setBuddy(DirDirectory_);
+    lblDrive_->setBuddy(drvDrive_);
+
     setTabOrder(txtFileName_, cboFileType_);
     setTabOrder(cboFileType_, filFiles_);
     setTabOrder(filFiles_, DirDirectory_);
@@ -142,7 +152,9 @@ void OpenForm::createControls() {
 
     connect(cboFileType_, &QComboBox::currentIndexChanged, this, &OpenForm::cboFileType_Click);
     connect(drvDrive_, &QComboBox::currentIndexChanged, this, &OpenForm::drvDrive_Change);
-    connect(filFiles_, &QListWidget::currentItemChanged, this, &OpenForm::filFiles_Click);
+    // A selection, not the current item: Tab into the list makes its first file current
+    // without the user choosing it.
+    connect(filFiles_, &QListWidget::itemSelectionChanged, this, &OpenForm::filFiles_Click);
     connect(filFiles_, &QListWidget::itemDoubleClicked, this, &OpenForm::filFiles_DblClick);
     connect(cmdOK_, &QPushButton::clicked, this, &OpenForm::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &OpenForm::cmdCancel_Click);
@@ -257,9 +269,9 @@ void OpenForm::fillFileList() {
 }
 
 void OpenForm::filFiles_Click() {
-    const QListWidgetItem* item = filFiles_->currentItem();
-    if (item) {
-        txtFileName_->setText(joinPath(directory_, item->text()));
+    const QList<QListWidgetItem*> selected = filFiles_->selectedItems();
+    if (!selected.isEmpty()) {
+        txtFileName_->setText(joinPath(directory_, selected.first()->text()));
     }
 }
 

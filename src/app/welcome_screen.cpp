@@ -39,7 +39,7 @@ const char* const kWelcomeText =
 }  // namespace
 
 WelcomeScreen::WelcomeScreen(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Welcome"));
     setWindowTitle(QStringLiteral("Welcome"));
@@ -57,6 +57,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
 
     auto* text = new QPlainTextEdit(QString::fromLatin1(kWelcomeText), this);
     text->setObjectName(QStringLiteral("Text1"));
+    text->setAccessibleName(tr("Welcome text"));
     text->setGeometry(twipsRect(360, 960, 5295, 1455));
     text->setReadOnly(true);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -80,6 +81,8 @@ QPushButton* WelcomeScreen::addButton(const char* name, const QString& caption, 
     button->setObjectName(QLatin1String(name));
     button->setGeometry(twipsRect(left, 2640, 1215, 495));
     button->setPalette(QApplication::palette(button));
+    // No button is the default here: Enter presses only the focused one (applyButtonKeys).
+    button->setAutoDefault(false);
     return button;
 }
 
@@ -106,11 +109,11 @@ void WelcomeScreen::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 void WelcomeScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     if (!placed_) {
         placed_ = true;
         centreOnScreen(this);

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
 
 // The welcome screen (window "Welcome"): the way on to the file selection, the information
-// screen, or out of the program.
-class WelcomeScreen : public QWidget {
+// screen, or out of the program. A dialog shown without modality rather than a plain widget,
+// because screen readers report a plain top-level widget as filler, not as a window.
+class WelcomeScreen : public QDialog {
     Q_OBJECT
 public:
     explicit WelcomeScreen(QWidget* parent = nullptr);

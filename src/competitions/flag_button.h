@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 // A flag that opens its country's screen: a picture that reports clicks. It is a button, so it
-// also takes the focus by Tab (not by a click) and answers Space and Enter like other buttons.
+// also takes the focus by Tab (not by a click) and answers Space; Enter is left to the window.
 class FlagButton : public QPushButton {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "twips.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -61,25 +62,35 @@ LeagueChooser::LeagueChooser(QString gameFilePath, QWidget* parent)
     }
     std::sort(tabOrder.begin(), tabOrder.end());
 
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("Command2"));
+    close_ = new QPushButton(QStringLiteral("&Close"), this);
+    close_->setObjectName(QStringLiteral("Command2"));
     const QSize closeSize = twipsSize(1215, 375);
-    close->setGeometry(QRect(
+    close_->setGeometry(QRect(
         QPoint((width() - closeSize.width()) / 2, frame->geometry().bottom() + 1 + twips(180)),
         closeSize));
-    connect(close, &QPushButton::clicked, this, &LeagueChooser::Command2_Click);
-    setDefaultButton(close);
+    connect(close_, &QPushButton::clicked, this, &LeagueChooser::Command2_Click);
+    setDefaultButton(close_);
 
-    QWidget* previous = close;
+    QWidget* previous = close_;
     for (const auto& [cell, flag] : tabOrder) {
         setTabOrder(previous, flag);
         previous = flag;
     }
-    close->setFocus();
+    close_->setFocus();
 }
 
 void LeagueChooser::Command2_Click() {
     reject();
+}
+
+void LeagueChooser::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close_->click();
+        event->accept();
+        return;
+    }
+    ScreenDialog::keyPressEvent(event);
 }
 
 void LeagueChooser::openCountry(Country country) {

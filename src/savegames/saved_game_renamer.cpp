@@ -59,6 +59,7 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
     addFrame("Frame1", QStringLiteral("Welcome"), 120, 120, 6495, 1935);
     auto* instructions = new QPlainTextEdit(this);
     instructions->setObjectName(QStringLiteral("Text2"));
+    instructions->setAccessibleName(tr("Welcome"));
     instructions->setGeometry(twipsRect(240, 360, 6255, 1575));
     // The user may type here, as in any box, but nothing typed is ever stored.
     instructions->setTabChangesFocus(true);
@@ -80,7 +81,9 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
             auto* box = new FieldLineEdit(kSavedGameNameWidth, this);
             box->setObjectName(QLatin1String(column.boxNames[entry - 1]));
             box->setGeometry(twipsRect(column.boxLeft, 2400 + 360 * (entry - 1), 2055, 285));
-            boxes_.append({column.index, entry, tr(column.label).arg(entry), box});
+            const QString label = tr(column.label).arg(entry);
+            box->setAccessibleName(label);
+            boxes_.append({column.index, entry, label, box});
         }
     }
 

@@ -14,12 +14,13 @@ constexpr TextFieldLayout kLayout[] = {
 
 struct ExtensionBox {
     const char* name;
+    const char* accessibleName;
     QRect rect;
 };
 
 constexpr ExtensionBox kExtensionBoxes[] = {
-    {"Text3", twipsRect(2760, 840, 735, 285)},
-    {"Text4", twipsRect(2760, 1200, 735, 285)},
+    {"Text3", "Developer logo file extension", twipsRect(2760, 840, 735, 285)},
+    {"Text4", "Publisher logo file extension", twipsRect(2760, 1200, 735, 285)},
 };
 
 }  // namespace
@@ -36,6 +37,7 @@ StartupPicturesScreen::StartupPicturesScreen(QString gameFilePath, QWidget* pare
     for (const ExtensionBox& entry : kExtensionBoxes) {
         auto* box = new QLineEdit(QStringLiteral(".pcx"), this);
         box->setObjectName(QLatin1String(entry.name));
+        box->setAccessibleName(tr(entry.accessibleName));
         box->setGeometry(entry.rect);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);

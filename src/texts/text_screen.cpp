@@ -51,10 +51,13 @@ void TextScreen::addFieldRows(std::span<const TextFieldLayout> layout) {
     Q_ASSERT(layout.size() == screen_.fields.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const TextField& row = screen_.fields[i];
-        addLabel(layout[i].labelName, QString::fromLatin1(row.label), layout[i].labelRect);
+        QLabel* label =
+            addLabel(layout[i].labelName, QString::fromLatin1(row.label), layout[i].labelRect);
         FieldBox* box = makeBox(row.kind, row.width, this);
         box->widget()->setObjectName(QLatin1String(row.box));
         box->widget()->setGeometry(layout[i].boxRect);
+        box->widget()->setAccessibleName(QString::fromLatin1(row.name));
+        label->setBuddy(box->widget());
         if (auto* lines = dynamic_cast<FieldTextEdit*>(box)) {
             fitOneLine(lines);
         }

@@ -268,6 +268,42 @@ private slots:
         }
     }
 
+    // Tab into the file list makes its first file the current one, but only a file the user
+    // selects is chosen: by arrow keys, Space or a click.
+    void onlyASelectionChoosesAFile_data() {
+        QTest::addColumn<QList<int>>("keys");  // pressed once the list holds the focus
+        QTest::addColumn<QString>("name");     // the file chosen, if any
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("Tab in") << QList<int>{} << QString() << "You must first select a file!";
+        QTest::newRow("Tab in, Down") << QList<int>{Qt::Key_Down} << "TC2E_Eight.EXE"
+                                      << "The 8MB version is not complete yet!";
+        QTest::newRow("Tab in, End")
+            << QList<int>{Qt::Key_End} << "tc2e_short.exe"
+            << "Incorrect filesize. You need the patched version of tc 97/98";
+        QTest::newRow("Tab in, Space") << QList<int>{Qt::Key_Space} << "tc2e.exe"
+                                       << "You selected the 16MB version for editing";
+    }
+    void onlyASelectionChoosesAFile() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, name);
+        QFETCH(QString, prompt);
+        QPointer<OpenForm> form = new OpenForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
+        QCOMPARE(QApplication::focusWidget(), files);
+        QCOMPARE(files->currentRow(), 0);
+        for (int key : keys) {
+            QTest::keyClick(files, Qt::Key(key));
+        }
+        QCOMPARE(chosen(*form), name.isEmpty() ? QString() : folder_.filePath(name));
+        MessageBox::Recorder messages;
+        QTest::keyClick(files, Qt::Key_Return);
+        QCOMPARE(messages.prompts(), QStringList{prompt});
+    }
+
     void anUnreadableDriveGoesBack() {
         const QString gone = folder_.filePath(QStringLiteral("no-medium"));
         Drives::setSourceForTesting([gone] { return QStringList({"/", gone}); });

@@ -85,32 +85,76 @@ private slots:
         chooser.close();
     }
 
-    // Also after a flag's screen has been opened by a click and closed again.
-    void enterClosesAndEscapeDoesNothing() {
+    // Enter presses "&Close" whenever no country screen is open, however a flag was reached and
+    // used: a flag that keeps the focus after its screen closed must not open it again. Space
+    // on a flag reached by Tab opens it; Escape does nothing.
+    void enterClosesWhenNoCountryIsOpen_data() {
+        QTest::addColumn<int>("tabs");  // Tab presses from "&Close" to the flag used
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("space");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("Enter on a flag reached by Tab") << 1 << QString() << false << QStringList();
+        QTest::newRow("Space on a flag reached by Tab")
+            << 1 << QString() << true << QStringList{"english"};
+        QTest::newRow("Space on the third flag")
+            << 3 << QString() << true << QStringList{"spanish"};
+        QTest::newRow("click") << 0 << "Picture2" << false << QStringList{"belgian"};
+        QTest::newRow("click while a flag holds the focus")
+            << 1 << "Picture2" << false << QStringList{"belgian"};
+    }
+    void enterClosesWhenNoCountryIsOpen() {
+        QFETCH(int, tabs);
+        QFETCH(QString, clicked);
+        QFETCH(bool, space);
+        QFETCH(QStringList, opened);
         GameFixture fixture;
         LeagueChooser chooser(fixture.path());
         chooser.show();
         QVERIFY(QTest::qWaitForWindowActive(&chooser));
         QCOMPARE(clippedCaptions(&chooser), QStringList());
         QCOMPARE(chooser.windowTitle(), QStringLiteral("League Edit"));
-        {
-            ModalDriver driver([](QWidget* modal) { modal->close(); });
-            QTest::mouseClick(flagsInPlace(&chooser).at(8), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command2"));
+        for (int tab = 0; tab < tabs; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
+        QStringList shown;
+        ModalDriver driver([&](QWidget* modal) {
+            shown.append(modal->objectName());
+            modal->close();
+        });
+        if (space) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        if (!clicked.isEmpty()) {
+            QTest::mouseClick(chooser.findChild<QPushButton*>(clicked), Qt::LeftButton);
+        }
+        QCOMPARE(shown, opened);
         chooser.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&chooser));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(chooser.isVisible());
-        // Tab reaches the flags; Enter on the focused flag opens its screen, not "&Close".
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Picture1"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Picture6"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!chooser.isVisible());
+        QCOMPARE(shown, opened);
+    }
+
+    // The flags stand in Tab order row by row, after "&Close", and Shift+Tab goes back.
+    void tabGoesThroughTheFlagsRowByRow() {
+        GameFixture fixture;
+        LeagueChooser chooser(fixture.path());
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int step = 0; step < 10; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(order, (QStringList{"Command2", "Picture1", "Picture6", "Picture9", "Picture5",
+                                     "Picture4", "Picture8", "Picture3", "Picture7", "Picture2",
+                                     "Command2"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Picture2"));
+        chooser.close();
     }
 
     // From the main menu's "&Leagues" through a flag to the English screen, which works on the

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -25,6 +27,25 @@ std::unique_ptr<FieldBox> makeBox(
 void paste(FieldBox& box, const QString& text) {
     QApplication::clipboard()->setText(text);
     QTest::keyClick(box.widget(), Qt::Key_V, Qt::ControlModifier);
+}
+
+// The visible label, in a window of its own or not, that shows text.
+QLabel* visibleLabel(const QString& text) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->isVisible() && label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks at a place of the screen as the window system does: the top window there gets the
+// click, and Qt hands it to that window's widget under the pointer.
+void clickOnScreen(QPoint global) {
+    QWindow* window = QGuiApplication::topLevelAt(global);
+    QVERIFY(window);
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
 }
 
 }  // namespace
@@ -193,6 +214,49 @@ private slots:
         QCOMPARE(box->fieldText(), QStringLiteral("100"));
         box->fillOneCharacterAtATime(QStringLiteral("\r\nab"));
         QCOMPARE(box->fieldText(), QStringLiteral("\r\nab"));
+    }
+
+    // The tip that tells why a box refused a character lies over the next box, which still
+    // takes the click meant for it, and with it the focus and what is typed next. At the
+    // window's foot the tip goes above the box, whole.
+    void aRefusalTipLetsClicksThrough_data() {
+        QTest::addColumn<bool>("multiLine");  // the box that refuses
+        QTest::addColumn<bool>("refusingBelow");
+        QTest::newRow("single-line box above") << false << false;
+        QTest::newRow("multi-line box above") << true << false;
+        QTest::newRow("single-line box at the foot") << false << true;
+    }
+    void aRefusalTipLetsClicksThrough() {
+        QFETCH(bool, multiLine);
+        QFETCH(bool, refusingBelow);
+        QWidget window;
+        window.resize(240, 66);
+        FieldLineEdit other(10, &window);
+        QWidget* refusing = multiLine ? static_cast<QWidget*>(new FieldTextEdit(
+                                            3, FieldTextEdit::NewLineKey::Enter, &window))
+                                      : new FieldLineEdit(3, &window);
+        const QRect upper(10, 10, 220, 26);
+        const QRect lower(10, 38, 220, 26);
+        refusing->setGeometry(refusingBelow ? lower : upper);
+        other.setGeometry(refusingBelow ? upper : lower);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        refusing->setFocus();
+        QTest::keyClicks(refusing, QStringLiteral("abcd"));
+        QLabel* tip = visibleLabel(QStringLiteral("This field holds at most 3 characters."));
+        QVERIFY(tip);
+        const QRect tipOnScreen(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+        const QRect otherOnScreen(other.mapToGlobal(QPoint(0, 0)), other.size());
+        QVERIFY(tipOnScreen.intersects(otherOnScreen));
+        QVERIFY(QRect(tip->window()->mapToGlobal(QPoint(0, 0)), tip->window()->size())
+                    .contains(tipOnScreen));
+
+        clickOnScreen(tipOnScreen.intersected(otherOnScreen).center());
+        QVERIFY(other.hasFocus());
+        QTest::keyClicks(nullptr, QStringLiteral("xy"));
+        QCOMPARE(other.text(), QStringLiteral("xy"));
+        QCOMPARE(dynamic_cast<FieldBox*>(refusing)->fieldText(), QStringLiteral("abc"));
     }
 
     void loadPutsTheFieldIntoTheBox() {
