@@ -4,6 +4,7 @@
 #include "locked_file.h"
 #include "message_box.h"
 #include "patch_problem.h"
+#include "save_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,17 +38,6 @@ QPlainTextEdit* changeView(const char* name, const QString& accessibleName, QWid
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setTabChangesFocus(true);
     return view;
-}
-
-// Where to save, the suffix added to a name that has none, so that the Apply part's filter
-// finds the file again; the dialog asks before replacing a file of the name with the suffix.
-QString savePath(QWidget* parent, const QString& title, const QString& filter,
-                 const QString& suffix) {
-    QFileDialog dialog(parent, title, QString(), filter);
-    dialog.setObjectName(QStringLiteral("saveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString native(const QString& path) {
@@ -270,9 +260,10 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
         return;
     }
     const bool bps = format == PatchFiles::Format::Bps;
-    const QString path = savePath(this, bps ? tr("Save as BPS") : tr("Save as IPS"),
-                                  bps ? tr("BPS patches (*.bps)") : tr("IPS patches (*.ips)"),
-                                  bps ? QStringLiteral("bps") : QStringLiteral("ips"));
+    const QString path =
+        SaveDialog::ask(this, bps ? tr("Save as BPS") : tr("Save as IPS"),
+                        bps ? tr("BPS patches (*.bps)") : tr("IPS patches (*.ips)"),
+                        bps ? QStringLiteral("bps") : QStringLiteral("ips"));
     if (!path.isEmpty()) {
         showOutcome(PatchFiles::writePatch(path, format, *pair_),
                     tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));
@@ -283,8 +274,8 @@ void PatchCreator::saveChangeList() {
     if (!pair_) {
         return;
     }
-    const QString path =
-        savePath(this, tr("Save change list"), tr("Text files (*.txt)"), QStringLiteral("txt"));
+    const QString path = SaveDialog::ask(this, tr("Save change list"), tr("Text files (*.txt)"),
+                                         QStringLiteral("txt"));
     if (!path.isEmpty()) {
         showOutcome(
             PatchFiles::writeText(path, madeChanges_->toPlainText(), pair_->paths),

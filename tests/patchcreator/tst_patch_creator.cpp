@@ -8,11 +8,12 @@
 #include "open_form.h"
 #include "open_windows.h"
 #include "patch_creator.h"
+#include "save_dialog.h"
+#include "whole_file.h"
 #include "write_seam.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,53 +341,65 @@ private slots:
     }
 
     // "Save as" adds the format's suffix to a name that has none, so the Apply part's filter
-    // finds the file again; a name with a suffix is kept.
+    // finds the file again, and asks before replacing a file of the name it made; a name with a
+    // suffix is kept. The save goes through the same refusals as every output.
     void savedFilesGetTheirSuffix_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("existing");  // a file already there, if any
+        QTest::addColumn<bool>("replace");      // the answer to the replace question
+        QTest::addColumn<QString>("saved");     // empty: nothing saved
         QTest::newRow("BPS") << "saveBps"
                              << "swedish"
-                             << "swedish.bps";
+                             << "" << false << "swedish.bps";
         QTest::newRow("IPS") << "saveIps"
                              << "swedish"
-                             << "swedish.ips";
+                             << "" << false << "swedish.ips";
         QTest::newRow("change list") << "saveList"
                                      << "swedish"
-                                     << "swedish.txt";
+                                     << "" << false << "swedish.txt";
         QTest::newRow("suffix given") << "saveBps"
                                       << "swedish.bps"
-                                      << "swedish.bps";
+                                      << "" << false << "swedish.bps";
+        QTest::newRow("made name exists, kept") << "saveBps"
+                                                << "swedish"
+                                                << "swedish.bps" << false << "";
+        QTest::newRow("made name exists, replaced") << "saveBps"
+                                                    << "swedish"
+                                                    << "swedish.bps" << true << "swedish.bps";
     }
     void savedFilesGetTheirSuffix() {
         QFETCH(QString, button);
         QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
         QFETCH(QString, saved);
         GameFixture fixture;
-        const QString changedPath = fixture.folder() + QStringLiteral("/changed.exe");
+        const QString folder = fixture.folder() + u'/';
+        const QString changedPath = folder + QStringLiteral("changed.exe");
         writeFile(changedPath, withBytes(fixture.original(), FilePos(0x1401B5), "Allsvenskan"));
+        if (!existing.isEmpty()) {
+            writeFile(folder + existing, "an older patch");
+        }
         PatchCreator creator(fixture.path());
         creator.findChild<QLineEdit*>(QStringLiteral("unchangedPath"))->setText(fixture.path());
         creator.findChild<QLineEdit*>(QStringLiteral("changedPath"))->setText(changedPath);
         creator.findChild<QPushButton*>(QStringLiteral("compareButton"))->click();
 
-        bool answered = false;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, &answer, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                answer.stop();
-                dialog->selectFile(fixture.folder() + u'/' + typed);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-                answered = true;
-            }
-        });
-        answer.start(10);
+        SaveDialog::Answers dialog;
+        dialog.answerNext(folder + typed);
         MessageBox::Recorder messages;
+        messages.answerNext(replace);
         creator.findChild<QPushButton*>(button)->click();
-        QVERIFY(answered);
-        QVERIFY2(QFileInfo::exists(fixture.folder() + u'/' + saved),
-                 qPrintable(messages.prompts().join('\n')));
-        QVERIFY(typed == saved || !QFileInfo::exists(fixture.folder() + u'/' + typed));
+        QCOMPARE(dialog.asked(), 1);
+        QCOMPARE(messages.shown().first().question, !existing.isEmpty());
+        if (saved.isEmpty()) {
+            QCOMPARE(messages.shown().size(), 1);
+            QCOMPARE(readAtMost(folder + existing, 100).value(), QByteArray("an older patch"));
+            return;
+        }
+        QVERIFY2(QFileInfo(folder + saved).size() > 14, qPrintable(messages.prompts().join('\n')));
+        QVERIFY(typed == saved || !QFileInfo::exists(folder + typed));
     }
 
     void escapeCloses() {
