@@ -8,8 +8,9 @@ set -eu
 # build the .deb (dpkg-shlibdeps finds its library dependencies; CPack uses file to find
 # programs).
 PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola appstream desktop-file-utils dpkg-dev file"
-# groff-base renders the command-line tool's manual page for its check.
-PACKAGES="$PACKAGES groff-base"
+# groff-base renders the manual pages for their check; lintian checks the .deb; xvfb, xauth (for
+# xvfb-run) and x11-utils show the editor's window on a virtual X display and read its class.
+PACKAGES="$PACKAGES groff-base lintian xvfb xauth x11-utils"
 if [ "$#" -gt 0 ]; then
     PACKAGES="$*"
 fi

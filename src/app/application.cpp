@@ -5,9 +5,16 @@
 #include <QApplication>
 #include <QFont>
 
+void setApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("korvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
+}
+
 void setUpApplication(QApplication& application) {
-    QApplication::setApplicationName(QStringLiteral("korvane"));
-    QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
+    setApplicationNames();
+    // Ties the windows to the installed menu entry: Wayland takes it as the app id, and the
+    // entry's StartupWMClass names the X11 class that Qt derives from the application name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVANE_APP_ID));
     QApplication::setWindowIcon(Artwork::applicationIcon());
     // The screens are laid out in fixed pixels for a small sans-serif font.
     QFont font(QStringLiteral("Liberation Sans"));

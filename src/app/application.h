@@ -5,3 +5,6 @@ class QApplication;
 // What every run of the editor shares: its names, its window icon and a font in which no
 // caption of the fixed-size screens is cut off.
 void setUpApplication(QApplication& application);
+
+// Its name and version alone, for a run that opens no window.
+void setApplicationNames();

@@ -54,10 +54,15 @@ foreach(size 16 24 32 48 64 128 256)
     endif()
 endforeach()
 
-# Validates the metainfo, and that the entry it launches is installed beside it.
+# Validates the metainfo offline, and that the entry it launches is installed beside it. Errors
+# and warnings fail (appstreamcli itself fails on both today); notes are only shown.
 run(appstreamcli validate-tree --no-net "${PREFIX}")
 message(STATUS "${output}")
+if(output MATCHES "(^|\n) *[EW]: ")
+    message(FATAL_ERROR "appstreamcli finds errors or warnings in the metainfo")
+endif()
 
-# The command-line tool and its manual page install beside the editor.
+# The manual page, and the command-line tool with its own, install beside the editor.
+require_file("${PREFIX}/share/man/man1/korvane.1")
 require_file("${PREFIX}/bin/korvane-cli")
 require_file("${PREFIX}/share/man/man1/korvane-cli.1")

@@ -1,0 +1,35 @@
+# The editor answers --help and --version on the terminal and ends at once, before any window
+# opens; a wrong option or an argument ends it at once with status 1 and says why. A run that
+# opened the start-up screen instead would wait for the user and time out.
+#   cmake -DPROGRAM=... -DVERSION=... -P check_command_line.cmake
+
+set(ENV{QT_QPA_PLATFORM} offscreen)
+
+# expect(ARGUMENT STATUS STREAM PATTERN): `PROGRAM ARGUMENT` ends within seconds with STATUS,
+# and its standard output (STREAM out) or error (STREAM err) matches PATTERN.
+function(expect argument status stream pattern)
+    execute_process(COMMAND "${PROGRAM}" "${argument}" TIMEOUT 20 RESULT_VARIABLE result
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result STREQUAL "${status}")
+        message(FATAL_ERROR "korvane ${argument}: status ${result}, expected ${status}\n"
+                            "output:\n${out}\nerrors:\n${err}")
+    endif()
+    if(NOT "${${stream}}" MATCHES "${pattern}")
+        message(FATAL_ERROR "korvane ${argument}: standard ${stream} does not match "
+                            "'${pattern}':\n${${stream}}")
+    endif()
+endfunction()
+
+string(REPLACE "." "\\." version "${VERSION}")
+# --help and --version need no display: asked in a terminal with none, they still answer.
+unset(ENV{QT_QPA_PLATFORM})
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+expect(--version 0 out "^korvane ${version}\n$")
+expect(-v 0 out "^korvane ${version}\n$")
+expect(--help 0 out "^Usage: [^\n]*korvane \\[options\\]\n.*-h, --help.*--help-all.*-v, --version")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+# The full help adds what every Qt program takes, such as the platform to draw on.
+expect(--help-all 0 out "-platform")
+expect(--no-such-option 1 err "korvane: Unknown option 'no-such-option'")
+expect(tc2e.exe 1 err "korvane: Unexpected argument 'tc2e.exe'")
