@@ -25,9 +25,7 @@ CliResult<> keepOriginal(const LockedFile& game, const ChangeOptions& options) {
         return {};
     }
     if (options.noBackup()) {
-        reportFailure(
-            {kSuccess,
-             tr("warning: %1; going on without one (--no-backup)").arg(kept.error().reason)});
+        printWarning(tr("%1; going on without one (--no-backup)").arg(kept.error().reason));
         return {};
     }
     return CliFailure{kFileError,
