@@ -11,8 +11,9 @@ PREFIX ?= /usr/local
 deps:
 	./scripts/install-deps.sh
 
+# The configure steps are the presets of CMakePresets.json, so an IDE builds what make builds.
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset release -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -24,12 +25,12 @@ test: deps
 	$(MAKE) fuzz-smoke
 
 test-normal:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset test -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
+	cmake --preset asan -B $(ASAN_DIR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
@@ -42,7 +43,7 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 fuzz-build:
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON
+	cmake --preset fuzz -B $(FUZZ_DIR)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Each patch reader under libFuzzer, ASan and UBSan, from its seed corpus, for FUZZ_SECONDS.

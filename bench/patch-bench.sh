@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh xdelta3 bsdiff hyperfine
 
 BUILD=build-bench
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCH=ON >/dev/null
+cmake --preset bench -B "$BUILD" >/dev/null
 cmake --build "$BUILD" --target korvane-patch-bench korvane-cli -j "${JOBS:-1}" >/dev/null
 TOOL="$PWD/$BUILD/bench/korvane-patch-bench"
 CLI="$PWD/$BUILD/src/cli/korvane-cli"

@@ -2,9 +2,9 @@
 // tools: `pair DIR` writes a 1.4 MB original and a copy with 200 scattered field edits,
 // `make ORIGINAL CHANGED PATCH` writes a BPS or IPS patch (by the patch's extension), and
 // `apply ORIGINAL PATCH OUT` writes the patched file.
-#include "bps.h"
-#include "edition.h"
-#include "ips.h"
+#include "gamefile/edition.h"
+#include "patchformat/bps.h"
+#include "patchformat/ips.h"
 
 #include <QFile>
 #include <QRandomGenerator>

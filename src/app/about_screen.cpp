@@ -1,9 +1,9 @@
-#include "about_screen.h"
+#include "app/about_screen.h"
 
-#include "link_label.h"
-#include "product_info.h"
-#include "startup_artwork.h"
-#include "twips.h"
+#include "app/link_label.h"
+#include "app/product_info.h"
+#include "app/startup_artwork.h"
+#include "widgets/twips.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_dialog.h"
+#include "widgets/screen_dialog.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "drives.h"
+#include "app/drives.h"
 
 #include <QDir>
 #include <QFileInfo>

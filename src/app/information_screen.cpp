@@ -1,6 +1,6 @@
-#include "information_screen.h"
+#include "app/information_screen.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>

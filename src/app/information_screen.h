@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_dialog.h"
+#include "widgets/screen_dialog.h"
 
 // The information screen (window "phase"): the maker's introduction, read-only.
 class InformationScreen : public ScreenDialog {

@@ -1,9 +1,9 @@
-#include "loading_splash.h"
+#include "app/loading_splash.h"
 
-#include "product_info.h"
-#include "startup_artwork.h"
-#include "twips.h"
-#include "welcome_screen.h"
+#include "app/product_info.h"
+#include "app/startup_artwork.h"
+#include "app/welcome_screen.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 

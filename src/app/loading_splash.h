@@ -1,6 +1,6 @@
 #pragma once
 
-#include "splash_window.h"
+#include "app/splash_window.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
-#include "application.h"
-#include "quote_splash.h"
-#include "startup_clock.h"
+#include "app/application.h"
+#include "app/quote_splash.h"
+#include "app/startup_clock.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

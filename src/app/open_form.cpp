@@ -1,12 +1,12 @@
-#include "open_form.h"
+#include "app/open_form.h"
 
-#include "drives.h"
-#include "edition.h"
-#include "kept_original.h"
-#include "main_menu.h"
-#include "message_box.h"
-#include "path_display.h"
-#include "twips.h"
+#include "app/drives.h"
+#include "app/main_menu.h"
+#include "gamefile/edition.h"
+#include "gamefile/kept_original.h"
+#include "widgets/message_box.h"
+#include "widgets/path_display.h"
+#include "widgets/twips.h"
 
 #include <QComboBox>
 #include <QDir>

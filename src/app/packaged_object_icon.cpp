@@ -1,4 +1,4 @@
-#include "packaged_object_icon.h"
+#include "app/packaged_object_icon.h"
 
 #include <QKeyEvent>
 #include <QPainter>

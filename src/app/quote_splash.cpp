@@ -1,8 +1,8 @@
-#include "quote_splash.h"
+#include "app/quote_splash.h"
 
-#include "loading_splash.h"
-#include "startup_artwork.h"
-#include "twips.h"
+#include "app/loading_splash.h"
+#include "app/startup_artwork.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "splash_window.h"
+#include "app/splash_window.h"
 
 // The first start-up screen (window "splash2"): a picture and a short quotation, for three
 // seconds; then the loading screen takes its place.

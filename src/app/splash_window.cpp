@@ -1,6 +1,6 @@
-#include "splash_window.h"
+#include "app/splash_window.h"
 
-#include "screen_dialog.h"
+#include "widgets/screen_dialog.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "startup_artwork.h"
+#include "app/startup_artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "startup_clock.h"
+#include "app/startup_clock.h"
 
 #include <QTimer>
 

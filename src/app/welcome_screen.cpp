@@ -1,11 +1,11 @@
-#include "welcome_screen.h"
+#include "app/welcome_screen.h"
 
-#include "button_keys.h"
-#include "information_screen.h"
-#include "open_form.h"
-#include "screen_dialog.h"
-#include "startup_artwork.h"
-#include "twips.h"
+#include "app/information_screen.h"
+#include "app/open_form.h"
+#include "app/startup_artwork.h"
+#include "widgets/button_keys.h"
+#include "widgets/screen_dialog.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
-#include "change_list.h"
+#include "catalogue/change_list.h"
 
-#include "box_text.h"
-#include "code_page.h"
-#include "file_pos.h"
-#include "injury_slots.h"
-#include "known_fields.h"
-#include "wage_limit.h"
+#include "catalogue/known_fields.h"
+#include "gamefile/box_text.h"
+#include "gamefile/code_page.h"
+#include "gamefile/file_pos.h"
+#include "patches/injury_slots.h"
+#include "patches/wage_limit.h"
 
 #include <QCoreApplication>
 

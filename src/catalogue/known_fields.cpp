@@ -1,7 +1,7 @@
-#include "known_fields.h"
+#include "catalogue/known_fields.h"
 
-#include "country_tables.h"
-#include "text_fields.h"
+#include "competitions/country_tables.h"
+#include "texts/text_fields.h"
 
 namespace {
 

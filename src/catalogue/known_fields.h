@@ -1,7 +1,7 @@
 #pragma once
 
-#include "box_text.h"
-#include "field.h"
+#include "gamefile/box_text.h"
+#include "gamefile/field.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "file_error.h"
-#include "result.h"
+#include "gamefile/file_error.h"
+#include "gamefile/result.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli_failure.h"
+#include "cli/cli_failure.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "edit_run.h"
+#include "cli/edit_run.h"
 
-#include "change_list.h"
-#include "file_io.h"
-#include "kept_original.h"
+#include "catalogue/change_list.h"
+#include "cli/file_io.h"
+#include "gamefile/kept_original.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "command_line.h"
-#include "game_edits.h"
-#include "locked_file.h"
+#include "cli/command_line.h"
+#include "cli/game_edits.h"
+#include "gamefile/locked_file.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>

@@ -1,11 +1,11 @@
-#include "code_page.h"
-#include "command_line.h"
-#include "commands.h"
-#include "file_io.h"
-#include "injury_slots.h"
-#include "json_output.h"
-#include "known_fields.h"
-#include "wage_limit.h"
+#include "catalogue/known_fields.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/file_io.h"
+#include "cli/json_output.h"
+#include "gamefile/code_page.h"
+#include "patches/injury_slots.h"
+#include "patches/wage_limit.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "file_io.h"
+#include "cli/file_io.h"
 
-#include "edition.h"
-#include "output_file.h"
-#include "whole_file.h"
+#include "gamefile/edition.h"
+#include "gamefile/output_file.h"
+#include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
 

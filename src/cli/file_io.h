@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli_failure.h"
-#include "locked_file.h"
+#include "cli/cli_failure.h"
+#include "gamefile/locked_file.h"
 
 #include <QByteArray>
 #include <QString>

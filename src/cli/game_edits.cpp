@@ -1,12 +1,12 @@
-#include "game_edits.h"
+#include "cli/game_edits.h"
 
-#include "box_text.h"
-#include "code_page.h"
-#include "country_check.h"
-#include "country_tables.h"
-#include "field_access.h"
-#include "game_file.h"
-#include "injury_slots.h"
+#include "competitions/country_check.h"
+#include "competitions/country_tables.h"
+#include "gamefile/box_text.h"
+#include "gamefile/code_page.h"
+#include "gamefile/field_access.h"
+#include "gamefile/game_file.h"
+#include "patches/injury_slots.h"
 
 #include <QCoreApplication>
 

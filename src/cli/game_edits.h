@@ -1,7 +1,7 @@
 #pragma once
 
-#include "known_fields.h"
-#include "wage_limit.h"
+#include "catalogue/known_fields.h"
+#include "patches/wage_limit.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "command_line.h"
-#include "commands.h"
-#include "edit_run.h"
-#include "injury_slots.h"
-#include "mod_file.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/edit_run.h"
+#include "cli/mod_file.h"
+#include "patches/injury_slots.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "json_output.h"
+#include "cli/json_output.h"
 
-#include "cli_failure.h"
+#include "cli/cli_failure.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "cli_failure.h"
-#include "commands.h"
+#include "cli/cli_failure.h"
+#include "cli/commands.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
-#include "command_line.h"
-#include "commands.h"
-#include "edit_run.h"
-#include "file_io.h"
-#include "mod_file.h"
-#include "output_file.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/edit_run.h"
+#include "cli/file_io.h"
+#include "cli/mod_file.h"
+#include "gamefile/output_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

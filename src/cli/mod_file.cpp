@@ -1,7 +1,7 @@
-#include "mod_file.h"
+#include "cli/mod_file.h"
 
-#include "code_page.h"
-#include "injury_slots.h"
+#include "gamefile/code_page.h"
+#include "patches/injury_slots.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game_edits.h"
-#include "result.h"
+#include "cli/game_edits.h"
+#include "gamefile/result.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "change_list.h"
-#include "command_line.h"
-#include "commands.h"
-#include "kept_original.h"
-#include "locked_file.h"
+#include "catalogue/change_list.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "gamefile/kept_original.h"
+#include "gamefile/locked_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

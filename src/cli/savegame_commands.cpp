@@ -1,9 +1,9 @@
-#include "box_text.h"
-#include "command_line.h"
-#include "commands.h"
-#include "field_access.h"
-#include "json_output.h"
-#include "saved_game_index.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/json_output.h"
+#include "gamefile/box_text.h"
+#include "gamefile/field_access.h"
+#include "savegames/saved_game_index.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "country_check.h"
+#include "competitions/country_check.h"
 
 namespace CountryCheck {
 

@@ -1,10 +1,10 @@
-#include "country_editor.h"
+#include "competitions/country_editor.h"
 
-#include "country_check.h"
-#include "field_line_edit.h"
-#include "football_scenes.h"
-#include "message_box.h"
-#include "twips.h"
+#include "competitions/country_check.h"
+#include "competitions/football_scenes.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/message_box.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "country_tables.h"
-#include "field_rows.h"
-#include "screen_dialog.h"
+#include "competitions/country_tables.h"
+#include "widgets/field_rows.h"
+#include "widgets/screen_dialog.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "country_tables.h"
+#include "competitions/country_tables.h"
 
 namespace {
 

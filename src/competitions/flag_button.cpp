@@ -1,4 +1,4 @@
-#include "flag_button.h"
+#include "competitions/flag_button.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>

@@ -1,4 +1,4 @@
-#include "flags.h"
+#include "competitions/flags.h"
 
 #include <QPainter>
 #include <QPainterPath>

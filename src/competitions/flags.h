@@ -1,6 +1,6 @@
 #pragma once
 
-#include "country_tables.h"
+#include "competitions/country_tables.h"
 
 #include <QPixmap>
 

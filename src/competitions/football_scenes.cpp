@@ -1,4 +1,4 @@
-#include "football_scenes.h"
+#include "competitions/football_scenes.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "league_chooser.h"
+#include "competitions/league_chooser.h"
 
-#include "country_editor.h"
-#include "flag_button.h"
-#include "flags.h"
-#include "twips.h"
+#include "competitions/country_editor.h"
+#include "competitions/flag_button.h"
+#include "competitions/flags.h"
+#include "widgets/twips.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "country_tables.h"
-#include "screen_dialog.h"
+#include "competitions/country_tables.h"
+#include "widgets/screen_dialog.h"
 
 class QPushButton;
 

@@ -1,6 +1,6 @@
-#include "box_text.h"
+#include "gamefile/box_text.h"
 
-#include "code_page.h"
+#include "gamefile/code_page.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "edition.h"
+#include "gamefile/edition.h"
 
 #include <QFile>
 

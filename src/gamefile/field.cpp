@@ -1,4 +1,4 @@
-#include "field.h"
+#include "gamefile/field.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "field_access.h"
+#include "gamefile/field_access.h"
 
-#include "code_page.h"
-#include "game_file.h"
+#include "gamefile/code_page.h"
+#include "gamefile/game_file.h"
 
 #include <QCoreApplication>
 

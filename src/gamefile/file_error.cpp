@@ -1,4 +1,4 @@
-#include "file_error.h"
+#include "gamefile/file_error.h"
 
 #include <QCoreApplication>
 #include <QDir>

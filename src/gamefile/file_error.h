@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result.h"
+#include "gamefile/result.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "file_lock.h"
+#include "gamefile/file_lock.h"
 
 #include <QCoreApplication>
 #include <QFile>

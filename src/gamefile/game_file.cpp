@@ -1,8 +1,8 @@
-#include "game_file.h"
+#include "gamefile/game_file.h"
 
-#include "code_page.h"
-#include "file_lock.h"
-#include "write_seam.h"
+#include "gamefile/code_page.h"
+#include "gamefile/file_lock.h"
+#include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
 

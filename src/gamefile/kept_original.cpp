@@ -1,7 +1,7 @@
-#include "kept_original.h"
+#include "gamefile/kept_original.h"
 
-#include "locked_file.h"
-#include "whole_file.h"
+#include "gamefile/locked_file.h"
+#include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
-#include "locked_file.h"
+#include "gamefile/locked_file.h"
 
-#include "file_lock.h"
-#include "whole_file.h"
+#include "gamefile/file_lock.h"
+#include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

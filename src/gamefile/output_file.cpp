@@ -1,7 +1,7 @@
-#include "output_file.h"
+#include "gamefile/output_file.h"
 
-#include "edition.h"
-#include "whole_file.h"
+#include "gamefile/edition.h"
+#include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "whole_file.h"
+#include "gamefile/whole_file.h"
 
-#include "write_seam.h"
+#include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
 #include <QFile>

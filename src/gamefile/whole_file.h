@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_error.h"
+#include "gamefile/file_error.h"
 
 #include <QByteArray>
 #include <QString>

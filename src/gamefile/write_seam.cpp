@@ -1,4 +1,4 @@
-#include "write_seam.h"
+#include "gamefile/write_seam.h"
 
 #include <unistd.h>
 

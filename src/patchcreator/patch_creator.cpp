@@ -1,10 +1,10 @@
-#include "patch_creator.h"
+#include "patchcreator/patch_creator.h"
 
-#include "kept_original.h"
-#include "locked_file.h"
-#include "message_box.h"
-#include "patch_problem.h"
-#include "save_dialog.h"
+#include "gamefile/kept_original.h"
+#include "gamefile/locked_file.h"
+#include "patchformat/patch_problem.h"
+#include "widgets/message_box.h"
+#include "widgets/save_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

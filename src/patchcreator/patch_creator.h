@@ -1,7 +1,7 @@
 #pragma once
 
-#include "patch_files.h"
-#include "screen_dialog.h"
+#include "patchcreator/patch_files.h"
+#include "widgets/screen_dialog.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "patch_files.h"
+#include "patchcreator/patch_files.h"
 
-#include "bps.h"
-#include "edition.h"
-#include "ips.h"
-#include "locked_file.h"
-#include "output_file.h"
-#include "whole_file.h"
+#include "gamefile/edition.h"
+#include "gamefile/locked_file.h"
+#include "gamefile/output_file.h"
+#include "gamefile/whole_file.h"
+#include "patchformat/bps.h"
+#include "patchformat/ips.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "change_list.h"
-#include "result.h"
+#include "catalogue/change_list.h"
+#include "gamefile/result.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "byte_patch.h"
+#include "patches/byte_patch.h"
 
-#include "game_file.h"
+#include "gamefile/game_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "injury_patch.h"
+#include "patches/injury_patch.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "byte_patch.h"
-#include "injury_slots.h"
+#include "patches/byte_patch.h"
+#include "patches/injury_slots.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "injury_remover.h"
+#include "patches/injury_remover.h"
 
-#include "injury_patch.h"
-#include "injury_slots.h"
-#include "message_box.h"
-#include "twips.h"
+#include "patches/injury_patch.h"
+#include "patches/injury_slots.h"
+#include "widgets/message_box.h"
+#include "widgets/twips.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "byte_patch.h"
-#include "screen_dialog.h"
+#include "patches/byte_patch.h"
+#include "widgets/screen_dialog.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "injury_slots.h"
+#include "patches/injury_slots.h"
 
 namespace {
 

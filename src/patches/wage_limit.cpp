@@ -1,7 +1,7 @@
-#include "wage_limit.h"
+#include "patches/wage_limit.h"
 
-#include "field.h"
-#include "game_file.h"
+#include "gamefile/field.h"
+#include "gamefile/game_file.h"
 
 namespace {
 

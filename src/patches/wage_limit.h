@@ -1,8 +1,8 @@
 #pragma once
 
-#include "byte_patch.h"
-#include "file_error.h"
-#include "file_pos.h"
+#include "gamefile/file_error.h"
+#include "gamefile/file_pos.h"
+#include "patches/byte_patch.h"
 
 #include <QByteArray>
 #include <QList>

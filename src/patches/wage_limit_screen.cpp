@@ -1,8 +1,8 @@
-#include "wage_limit_screen.h"
+#include "patches/wage_limit_screen.h"
 
-#include "field_rows.h"
-#include "message_box.h"
-#include "twips.h"
+#include "widgets/field_rows.h"
+#include "widgets/message_box.h"
+#include "widgets/twips.h"
 
 #include <QFrame>
 #include <QLabel>

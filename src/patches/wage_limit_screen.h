@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen_dialog.h"
-#include "wage_limit.h"
+#include "patches/wage_limit.h"
+#include "widgets/screen_dialog.h"
 
 class QLabel;
 struct WageButton;

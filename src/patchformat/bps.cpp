@@ -1,6 +1,6 @@
-#include "bps.h"
+#include "patchformat/bps.h"
 
-#include "crc32.h"
+#include "patchformat/crc32.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch_problem.h"
+#include "patchformat/patch_problem.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

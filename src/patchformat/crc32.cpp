@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "patchformat/crc32.h"
 
 #include <QtEndian>
 #include <array>

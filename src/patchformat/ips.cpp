@@ -1,4 +1,4 @@
-#include "ips.h"
+#include "patchformat/ips.h"
 
 #include <QCoreApplication>
 

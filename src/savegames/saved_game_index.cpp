@@ -1,8 +1,8 @@
-#include "saved_game_index.h"
+#include "savegames/saved_game_index.h"
 
-#include "code_page.h"
-#include "game_file.h"
-#include "write_seam.h"
+#include "gamefile/code_page.h"
+#include "gamefile/game_file.h"
+#include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "file_error.h"
-#include "file_pos.h"
+#include "gamefile/file_error.h"
+#include "gamefile/file_pos.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "saved_game_renamer.h"
+#include "savegames/saved_game_renamer.h"
 
-#include "field_line_edit.h"
-#include "message_box.h"
-#include "saved_game_index.h"
-#include "twips.h"
+#include "savegames/saved_game_index.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/message_box.h"
+#include "widgets/twips.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "credits_screen.h"
+#include "texts/credits_screen.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QPushButton>
 

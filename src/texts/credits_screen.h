@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_screen.h"
+#include "texts/text_screen.h"
 
 // The quit credits screen (window "credits"): the texts the game shows when the player quits
 // it. In its two multi-line boxes Enter starts a new line; neither button answers Enter by

@@ -1,6 +1,6 @@
-#include "fan_club_screen.h"
+#include "texts/fan_club_screen.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_screen.h"
+#include "texts/text_screen.h"
 
 // The fan club screen (window "fanclub"): the game's custom club page, its button caption and
 // web address. "&Cancel" is the default button and answers Enter from every box; in the main

@@ -1,6 +1,6 @@
-#include "game_info_screen.h"
+#include "texts/game_info_screen.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QPushButton>
 

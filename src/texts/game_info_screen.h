@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_screen.h"
+#include "texts/text_screen.h"
 
 // The game info screen (window "gameinfo"): the game's name, version number, year version and
 // language version. Neither button answers Enter by itself, so Enter in a box does nothing.

@@ -1,6 +1,6 @@
-#include "startup_pictures_screen.h"
+#include "texts/startup_pictures_screen.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_screen.h"
+#include "texts/text_screen.h"
 
 // The startup pictures screen (window "startpics"): the names of the two picture files the
 // game shows while it loads. Only the part before the extension is stored; the ".pcx" boxes

@@ -1,4 +1,4 @@
-#include "text_fields.h"
+#include "texts/text_fields.h"
 
 #include <QtGlobal>
 

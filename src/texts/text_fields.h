@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field.h"
+#include "gamefile/field.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "text_screen.h"
+#include "texts/text_screen.h"
 
-#include "field_box_io.h"
-#include "field_line_edit.h"
-#include "field_text_edit.h"
-#include "message_box.h"
+#include "widgets/field_box_io.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/field_text_edit.h"
+#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QPushButton>

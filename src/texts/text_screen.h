@@ -1,8 +1,8 @@
 #pragma once
 
-#include "field_rows.h"
-#include "screen_dialog.h"
-#include "text_fields.h"
+#include "texts/text_fields.h"
+#include "widgets/field_rows.h"
+#include "widgets/screen_dialog.h"
 
 #include <QList>
 #include <QRect>

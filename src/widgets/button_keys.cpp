@@ -1,4 +1,4 @@
-#include "button_keys.h"
+#include "widgets/button_keys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

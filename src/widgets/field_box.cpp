@@ -1,4 +1,4 @@
-#include "field_box.h"
+#include "widgets/field_box.h"
 
 #include <QCoreApplication>
 

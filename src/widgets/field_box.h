@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box_text.h"
+#include "gamefile/box_text.h"
 
 #include <QString>
 

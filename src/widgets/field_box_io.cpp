@@ -1,7 +1,7 @@
-#include "field_box_io.h"
+#include "widgets/field_box_io.h"
 
-#include "field_access.h"
-#include "field_box.h"
+#include "gamefile/field_access.h"
+#include "widgets/field_box.h"
 
 FileResult<> LoadFieldText(const QString& gameFilePath, const Field& field, FieldBox& box) {
     FileResult<QString> text = LoadFieldText(gameFilePath, field);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "field.h"
-#include "file_error.h"
+#include "gamefile/field.h"
+#include "gamefile/file_error.h"
 
 class FieldBox;
 

@@ -1,6 +1,6 @@
-#include "field_line_edit.h"
+#include "widgets/field_line_edit.h"
 
-#include "refusal_tip.h"
+#include "widgets/refusal_tip.h"
 
 #include <QValidator>
 

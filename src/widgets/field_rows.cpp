@@ -1,8 +1,8 @@
-#include "field_rows.h"
+#include "widgets/field_rows.h"
 
-#include "field_access.h"
-#include "field_box.h"
-#include "field_box_io.h"
+#include "gamefile/field_access.h"
+#include "widgets/field_box.h"
+#include "widgets/field_box_io.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field_box.h"
+#include "widgets/field_box.h"
 
 #include <QPlainTextEdit>
 

@@ -1,4 +1,4 @@
-#include "path_display.h"
+#include "widgets/path_display.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "refusal_tip.h"
+#include "widgets/refusal_tip.h"
 
 #include <QApplication>
 #include <QLabel>

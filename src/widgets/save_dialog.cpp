@@ -1,6 +1,6 @@
-#include "save_dialog.h"
+#include "widgets/save_dialog.h"
 
-#include "message_box.h"
+#include "widgets/message_box.h"
 
 #include <QCoreApplication>
 #include <QDir>

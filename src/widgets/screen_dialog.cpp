@@ -1,6 +1,6 @@
-#include "screen_dialog.h"
+#include "widgets/screen_dialog.h"
 
-#include "button_keys.h"
+#include "widgets/button_keys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

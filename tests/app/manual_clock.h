@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup_clock.h"
+#include "app/startup_clock.h"
 
 #include <QtGlobal>
 

@@ -1,10 +1,10 @@
-#include "about_screen.h"
-#include "application.h"
-#include "layout_check.h"
-#include "main_menu.h"
-#include "message_box.h"
+#include "app/about_screen.h"
+#include "app/application.h"
+#include "app/main_menu.h"
 #include "modal_helper.h"
-#include "open_windows.h"
+#include "support/layout_check.h"
+#include "support/open_windows.h"
+#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "application.h"
-#include "game_fixture.h"
-#include "layout_check.h"
-#include "main_menu.h"
-#include "main_menu_flow.h"
-#include "message_box.h"
-#include "open_form.h"
+#include "app/application.h"
+#include "app/main_menu.h"
+#include "app/open_form.h"
+#include "support/game_fixture.h"
+#include "support/layout_check.h"
+#include "support/main_menu_flow.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "drives.h"
-#include "edition.h"
-#include "game_fixture.h"
-#include "kept_original.h"
-#include "main_menu.h"
-#include "message_box.h"
-#include "open_form.h"
-#include "open_windows.h"
+#include "app/drives.h"
+#include "app/main_menu.h"
+#include "app/open_form.h"
+#include "gamefile/edition.h"
+#include "gamefile/kept_original.h"
+#include "support/game_fixture.h"
+#include "support/open_windows.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "application.h"
-#include "layout_check.h"
+#include "app/application.h"
+#include "app/quote_splash.h"
 #include "manual_clock.h"
-#include "open_windows.h"
-#include "quote_splash.h"
+#include "support/layout_check.h"
+#include "support/open_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

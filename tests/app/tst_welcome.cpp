@@ -1,8 +1,8 @@
-#include "application.h"
-#include "layout_check.h"
+#include "app/application.h"
+#include "app/welcome_screen.h"
 #include "modal_helper.h"
-#include "open_windows.h"
-#include "welcome_screen.h"
+#include "support/layout_check.h"
+#include "support/open_windows.h"
 
 #include <QDir>
 #include <QGroupBox>

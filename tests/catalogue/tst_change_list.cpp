@@ -1,5 +1,5 @@
-#include "change_list.h"
-#include "game_fixture.h"
+#include "catalogue/change_list.h"
+#include "support/game_fixture.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 #include "cli_runner.h"
-#include "country_editor.h"
-#include "country_tables.h"
-#include "credits_screen.h"
-#include "fan_club_screen.h"
-#include "field_box.h"
-#include "game_fixture.h"
-#include "game_info_screen.h"
-#include "message_box.h"
-#include "startup_pictures_screen.h"
+#include "competitions/country_editor.h"
+#include "competitions/country_tables.h"
+#include "support/game_fixture.h"
+#include "texts/credits_screen.h"
+#include "texts/fan_club_screen.h"
+#include "texts/game_info_screen.h"
+#include "texts/startup_pictures_screen.h"
+#include "widgets/field_box.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

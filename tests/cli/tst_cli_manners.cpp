@@ -1,7 +1,7 @@
-#include "bps.h"
 #include "cli_runner.h"
-#include "crc32.h"
-#include "game_fixture.h"
+#include "patchformat/bps.h"
+#include "patchformat/crc32.h"
+#include "support/game_fixture.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

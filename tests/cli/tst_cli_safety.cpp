@@ -1,5 +1,5 @@
 #include "cli_runner.h"
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 #include <QDir>
 #include <QFile>

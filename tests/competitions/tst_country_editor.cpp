@@ -1,13 +1,13 @@
-#include "application.h"
-#include "code_page.h"
-#include "country_check.h"
-#include "country_editor.h"
-#include "failing_file.h"
-#include "field_line_edit.h"
-#include "game_fixture.h"
-#include "layout_check.h"
-#include "message_box.h"
+#include "app/application.h"
+#include "competitions/country_check.h"
+#include "competitions/country_editor.h"
+#include "gamefile/code_page.h"
 #include "modal_driver.h"
+#include "support/failing_file.h"
+#include "support/game_fixture.h"
+#include "support/layout_check.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/message_box.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "country_tables.h"
-#include "edition.h"
+#include "competitions/country_tables.h"
+#include "gamefile/edition.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "application.h"
-#include "field_line_edit.h"
-#include "game_fixture.h"
-#include "layout_check.h"
-#include "league_chooser.h"
-#include "main_menu.h"
-#include "message_box.h"
+#include "app/application.h"
+#include "app/main_menu.h"
+#include "app/open_form.h"
+#include "competitions/league_chooser.h"
 #include "modal_driver.h"
-#include "open_form.h"
+#include "support/game_fixture.h"
+#include "support/layout_check.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the BPS reader, as a patch for a fixed file, and checks that
 // every pair of files survives a round trip through the writer.
-#include "bps.h"
-#include "crc32.h"
+#include "patchformat/bps.h"
+#include "patchformat/crc32.h"
 
 #include <cstdlib>
 #include <cstring>

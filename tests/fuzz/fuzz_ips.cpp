@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the IPS reader, as a patch for a fixed file, and checks that
 // every pair of files survives a round trip through the writer.
-#include "ips.h"
+#include "patchformat/ips.h"
 
 #include <cstdlib>
 

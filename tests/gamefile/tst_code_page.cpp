@@ -1,4 +1,4 @@
-#include "code_page.h"
+#include "gamefile/code_page.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "edition.h"
-#include "game_fixture.h"
+#include "gamefile/edition.h"
+#include "support/game_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "box_text.h"
-#include "code_page.h"
-#include "failing_file.h"
-#include "field_access.h"
-#include "game_file.h"
-#include "game_fixture.h"
+#include "gamefile/box_text.h"
+#include "gamefile/code_page.h"
+#include "gamefile/field_access.h"
+#include "gamefile/game_file.h"
+#include "support/failing_file.h"
+#include "support/game_fixture.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "game_fixture.h"
-#include "kept_original.h"
+#include "gamefile/kept_original.h"
+#include "support/game_fixture.h"
 
 #include <QDir>
 #include <QFile>

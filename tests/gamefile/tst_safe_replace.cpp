@@ -1,11 +1,11 @@
-#include "edition.h"
-#include "failing_file.h"
-#include "file_lock.h"
-#include "game_file.h"
-#include "game_fixture.h"
-#include "locked_file.h"
-#include "output_file.h"
-#include "whole_file.h"
+#include "gamefile/edition.h"
+#include "gamefile/file_lock.h"
+#include "gamefile/game_file.h"
+#include "gamefile/locked_file.h"
+#include "gamefile/output_file.h"
+#include "gamefile/whole_file.h"
+#include "support/failing_file.h"
+#include "support/game_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

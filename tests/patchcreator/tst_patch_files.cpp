@@ -1,5 +1,5 @@
-#include "game_fixture.h"
-#include "patch_files.h"
+#include "patchcreator/patch_files.h"
+#include "support/game_fixture.h"
 
 #include <QFile>
 #include <QTest>

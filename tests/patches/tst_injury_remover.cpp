@@ -1,10 +1,10 @@
-#include "application.h"
-#include "failing_file.h"
-#include "game_fixture.h"
-#include "injury_remover.h"
-#include "injury_slots.h"
-#include "layout_check.h"
-#include "message_box.h"
+#include "app/application.h"
+#include "patches/injury_remover.h"
+#include "patches/injury_slots.h"
+#include "support/failing_file.h"
+#include "support/game_fixture.h"
+#include "support/layout_check.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "application.h"
-#include "failing_file.h"
-#include "game_fixture.h"
-#include "layout_check.h"
-#include "message_box.h"
-#include "wage_limit_screen.h"
+#include "app/application.h"
+#include "patches/wage_limit_screen.h"
+#include "support/failing_file.h"
+#include "support/game_fixture.h"
+#include "support/layout_check.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 #include <QByteArray>
 #include <QTest>

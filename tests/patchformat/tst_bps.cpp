@@ -1,6 +1,6 @@
-#include "bps.h"
-#include "crc32.h"
 #include "patch_pairs.h"
+#include "patchformat/bps.h"
+#include "patchformat/crc32.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "ips.h"
 #include "patch_pairs.h"
+#include "patchformat/ips.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "application.h"
-#include "failing_file.h"
-#include "game_fixture.h"
-#include "layout_check.h"
-#include "message_box.h"
-#include "saved_game_index.h"
-#include "saved_game_renamer.h"
+#include "app/application.h"
+#include "savegames/saved_game_index.h"
+#include "savegames/saved_game_renamer.h"
+#include "support/failing_file.h"
+#include "support/game_fixture.h"
+#include "support/layout_check.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>

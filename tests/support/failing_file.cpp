@@ -1,6 +1,6 @@
-#include "failing_file.h"
+#include "support/failing_file.h"
 
-#include "write_seam.h"
+#include "gamefile/write_seam.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
-#include "edition.h"
+#include "gamefile/edition.h"
 
 #include <QFile>
 #include <QTest>

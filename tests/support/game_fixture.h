@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_pos.h"
+#include "gamefile/file_pos.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "main_menu.h"
-#include "message_box.h"
-#include "open_form.h"
-#include "open_windows.h"
+#include "app/main_menu.h"
+#include "app/open_form.h"
+#include "support/open_windows.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QFileInfo>

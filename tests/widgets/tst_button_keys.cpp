@@ -1,7 +1,7 @@
-#include "field_line_edit.h"
-#include "field_text_edit.h"
-#include "message_box.h"
-#include "screen_dialog.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/field_text_edit.h"
+#include "widgets/message_box.h"
+#include "widgets/screen_dialog.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "field_box_io.h"
-#include "field_line_edit.h"
-#include "field_text_edit.h"
-#include "game_fixture.h"
-#include "typing.h"
+#include "support/game_fixture.h"
+#include "support/typing.h"
+#include "widgets/field_box_io.h"
+#include "widgets/field_line_edit.h"
+#include "widgets/field_text_edit.h"
 
 #include <QApplication>
 #include <QClipboard>
