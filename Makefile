@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-normal test-asan install package fuzz-build fuzz fuzz-smoke bench clean format bench-cli
+.PHONY: deps build run test test-normal test-asan install package fuzz-build fuzz fuzz-smoke bench clean format bench-cli tidy
 
 deps:
 	./scripts/install-deps.sh
@@ -74,6 +74,14 @@ bench-cli: deps
 
 format:
 	find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# clang-tidy with the checks of .clang-tidy over every source file; any finding fails. It needs
+# the test build's compile commands and generated headers, so it builds that first.
+tidy: deps
+	./scripts/install-deps.sh clang-tidy
+	cmake --preset test -B $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests|bench|desktop)/.*\.cpp$$'
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-bench
