@@ -1,8 +1,11 @@
 #include "patchfiles/patch_pipeline.h"
 #include "support/game_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +74,49 @@ private slots:
         QCOMPARE(again.error().path, workshop.gamePath);
         QCOMPARE(again.error().reason,
                  QStringLiteral("This file already has the changes of this patch."));
+    }
+
+    // The window reads regular files only, so a pipe cannot hold it up; a game file's edition is
+    // told from its length before a byte of it is read.
+    void inputsTheWindowRefuses_data() {
+        QTest::addColumn<QString>("input");  // in the workshop's folder, or an absolute path
+        QTest::addColumn<Kind>("asPatch");
+        QTest::addColumn<Kind>("asGame");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << QStringLiteral("folder") << Kind::Unreadable << Kind::SizeUnknown
+                                << QStringLiteral("this is a folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe") << Kind::Unreadable << Kind::SizeUnknown
+                              << QStringLiteral("this is a pipe");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << Kind::Unreadable
+                                << Kind::SizeUnknown << QStringLiteral("this is a device");
+        QTest::newRow("larger than any game file")
+            << QStringLiteral("huge.exe") << Kind::TooLarge << Kind::WrongEdition << QString();
+    }
+    void inputsTheWindowRefuses() {
+        QFETCH(QString, input);
+        QFETCH(Kind, asPatch);
+        QFETCH(Kind, asGame);
+        QFETCH(QString, reason);
+        Workshop workshop;
+        const QString folder = workshop.unchanged.folder() + QLatin1Char('/');
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe")).constData(), 0600), 0);
+        QFile huge(folder + QStringLiteral("huge.exe"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(kLargestPatchedFile + 1));
+        huge.close();
+        const QString path = input.startsWith(QLatin1Char('/')) ? input : folder + input;
+
+        const auto checked = PatchFiles::check(path, workshop.gamePath, kRegularFiles);
+        QVERIFY(!checked.ok());
+        QCOMPARE(checked.error().kind, asPatch);
+        QCOMPARE(checked.error().path, path);
+        QVERIFY2(checked.error().reason.startsWith(reason), qPrintable(checked.error().reason));
+
+        const auto compared = PatchFiles::compare(path, workshop.changedPath);
+        QVERIFY(!compared.ok());
+        QCOMPARE(compared.error().kind, asGame);
+        QCOMPARE(compared.error().path, path);
+        QVERIFY2(compared.error().reason.startsWith(reason), qPrintable(compared.error().reason));
     }
 
     void identicalOrForeignFilesMakeNoPatch() {
