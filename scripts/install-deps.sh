@@ -6,8 +6,8 @@ set -eu
 # clang and its runtime build the fuzz targets; fonts-symbola draws the pictures of control
 # bytes; appstream, desktop-file-utils, dpkg-dev and file check the installed desktop files and
 # build the .deb (dpkg-shlibdeps finds its library dependencies; CPack uses file to find
-# programs).
-PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev fonts-liberation2 fonts-symbola appstream desktop-file-utils dpkg-dev file"
+# programs). zlib1g-dev gives the patches their CRC-32.
+PACKAGES="cmake ninja-build g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev zlib1g-dev fonts-liberation2 fonts-symbola appstream desktop-file-utils dpkg-dev file"
 # groff-base renders the manual pages for their check; lintian checks the .deb; xvfb, xauth (for
 # xvfb-run) and x11-utils show the editor's window on a virtual X display and read its class.
 PACKAGES="$PACKAGES groff-base lintian xvfb xauth x11-utils"

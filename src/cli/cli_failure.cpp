@@ -1,6 +1,7 @@
 #include "cli/cli_failure.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -10,6 +11,56 @@ CliFailure inputError(const QString& message) {
 
 CliFailure fileError(const FileError& error) {
     return {kFileError, error.describe()};
+}
+
+CliFailure failureOf(const PatchFiles::PatchError& error) {
+    using Kind = PatchFiles::PatchError::Kind;
+    const auto said = [&error](int status, const QString& reason) {
+        return CliFailure{status, FileError{error.path, reason}.describe()};
+    };
+    switch (error.kind) {
+        case Kind::Unreadable:
+        case Kind::WriteFailed:
+        case Kind::PartlyWritten:
+        case Kind::PartlyPatched:
+            return said(kFileError, error.reason);
+        case Kind::SizeUnknown:
+            return said(kFileError, QCoreApplication::translate(
+                                        "FileIo", "the size of the file could not be read: %1")
+                                        .arg(error.reason));
+        case Kind::ChangedSinceCheck:
+            return said(kFileError,
+                        QCoreApplication::translate(
+                            "CliFailure",
+                            "the file changed since the patch was checked; nothing was written"));
+        case Kind::TooLarge:
+            return said(kInputError,
+                        QCoreApplication::translate(
+                            "FileIo", "the file is larger than the %1 bytes the tool reads")
+                            .arg(error.size));
+        case Kind::NotAPatch:
+            return said(kInputError,
+                        QCoreApplication::translate("PatchCommands",
+                                                    "This is neither a BPS patch (\"BPS1\") nor "
+                                                    "an IPS patch (\"PATCH\")."));
+        case Kind::Identical:
+            return inputError(
+                QCoreApplication::translate("PatchCommands",
+                                            "%1 and %2 are the same: there is nothing to patch.")
+                    .arg(QDir::toNativeSeparators(error.path),
+                         QDir::toNativeSeparators(error.other)));
+        case Kind::CannotMake:
+            return inputError(error.reason);
+        case Kind::WrongEdition:
+        case Kind::UncheckedEdition:
+        case Kind::DamagedPatch:
+        case Kind::WrongFile:
+        case Kind::AlreadyApplied:
+        case Kind::WrongLength:
+        case Kind::OutputRefused:
+            break;
+    }
+    return said(kInputError, error.reason);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "gamefile/file_error.h"
 #include "gamefile/result.h"
+#include "patchfiles/patch_error.h"
 
 #include <QString>
 
@@ -23,6 +24,9 @@ using CliResult = Result<T, CliFailure>;
 CliFailure inputError(const QString& message);
 // "<path>: <reason>", status 2.
 CliFailure fileError(const FileError& error);
+// A file that could not be read or written is status 2; everything else a patch, a game file
+// or an output can be refused for is status 1.
+CliFailure failureOf(const PatchFiles::PatchError& error);
 
 // Writes text to standard output or standard error, in UTF-8. While the tool is quiet, nothing
 // goes to standard output.

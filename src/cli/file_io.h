@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-// Every game file the tool reads passes the file selection's edition check first, with its
-// messages: only a regular file of the 16 MB edition is read. It is read whole, under the lock
-// every Korvane takes, which the returned file holds until it goes.
+// The tool's files, read and written as the Patch Creator's are (see patchfiles/file_input.h),
+// with the tool's exit statuses and messages.
+
+// Only a regular file of the 16 MB edition is read, under the lock every Korvane takes, which
+// the returned file holds until it goes.
 CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
 CliResult<QByteArray> readGameFile(const QString& path);
 
@@ -20,3 +22,12 @@ CliResult<QByteArray> readInputFile(const QString& path, qint64 maxBytes);
 // Writes what a command makes (a mod, a patch) to output ("-" is standard output), never over
 // one of its inputs or a game file.
 CliResult<> writeOutput(const QString& output, const QByteArray& bytes, const QStringList& inputs);
+
+// A result of the shared file and patch layer, with the failure told as the tool tells it.
+template <typename T>
+CliResult<T> toolResult(PatchFiles::Outcome<T> outcome) {
+    if (!outcome.ok()) {
+        return failureOf(outcome.error());
+    }
+    return std::move(outcome.value());
+}

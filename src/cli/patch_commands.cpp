@@ -4,34 +4,16 @@
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
-#include "gamefile/edition.h"
 #include "gamefile/output_file.h"
-#include "patchcreator/patch_files.h"
-#include "patchformat/bps.h"
-#include "patchformat/ips.h"
+#include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace {
 
-// A patch never needs to be much larger than the largest file it may make.
-constexpr qint64 kLargestPatch = 2 * kLargestPatchedFile;
-
 QString tr(const char* text) {
     return QCoreApplication::translate("PatchCommands", text);
-}
-
-enum class PatchFormat { Bps, Ips };
-
-std::optional<PatchFormat> formatOf(QByteArrayView patch) {
-    if (patch.startsWith("BPS1")) {
-        return PatchFormat::Bps;
-    }
-    if (patch.startsWith("PATCH")) {
-        return PatchFormat::Ips;
-    }
-    return std::nullopt;
 }
 
 QString native(const QString& path) {
@@ -56,45 +38,9 @@ QString terminalSafe(const QString& text) {
     return safe;
 }
 
-CliFailure notAPatch(const QString& patchPath) {
-    return inputError(tr("%1: This is neither a BPS patch (\"BPS1\") nor an IPS patch (\"PATCH\").")
-                          .arg(native(patchPath)));
-}
-
-// A problem of the patch itself names the patch; one of the game file names the game file.
-CliFailure patchFailure(const PatchProblem& problem, const QString& patchPath,
-                        const QString& gamePath) {
-    const bool aboutGame = problem.kind == PatchProblem::Kind::AlreadyApplied ||
-                           problem.kind == PatchProblem::Kind::WrongFile;
-    return inputError(
-        QStringLiteral("%1: %2").arg(native(aboutGame ? gamePath : patchPath), problem.message));
-}
-
-// The patch, read whole, and known to be BPS or IPS.
-CliResult<QByteArray> readPatch(const QString& patchPath) {
-    const CliResult<QByteArray> patch = readInputFile(patchPath, kLargestPatch);
-    if (patch.ok() && !formatOf(patch.value())) {
-        return notAPatch(patchPath);
-    }
-    return patch;
-}
-
-// The game file as the patch makes it, after every check of the patch and the file.
-CliResult<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPath,
-                                  const QString& gamePath, const QByteArray& game) {
-    const PatchResult<QByteArray> patched =
-        *formatOf(patch) == PatchFormat::Bps ? Bps::apply(patch, game) : Ips::apply(patch, game);
-    if (!patched.ok()) {
-        return patchFailure(patched.error(), patchPath, gamePath);
-    }
-    if (const std::optional<QString> refusal = PatchFiles::refusalOfResult(game, patched.value())) {
-        // A file left as it was is the game file's news; a file of another length, the patch's.
-        const PatchProblem::Kind kind = patched.value() == game ? PatchProblem::Kind::AlreadyApplied
-                                                                : PatchProblem::Kind::Damaged;
-        return patchFailure({kind, *refusal}, patchPath, gamePath);
-    }
-    return patched.value();
-}
+// The tool reads a patch from a pipe or standard input too, and never needs one much larger
+// than the largest file it may make.
+constexpr PatchFiles::InputRules kPatchReading{2 * kLargestPatchedFile, true};
 
 int applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(
@@ -121,7 +67,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     const QString gamePath = line.positional().at(1);
     // The patch first: read from a pipe, it may take its time, and the game file is locked from
     // the moment it is opened.
-    const CliResult<QByteArray> patch = readPatch(patchPath);
+    const CliResult<QByteArray> patch = toolResult(PatchFiles::readPatch(patchPath, kPatchReading));
     if (!patch.ok()) {
         return reportFailure(patch.error());
     }
@@ -130,8 +76,8 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     if (!game.ok()) {
         return reportFailure(game.error());
     }
-    const CliResult<QByteArray> patched =
-        patchedGame(patch.value(), patchPath, gamePath, game.value().bytes());
+    const CliResult<QByteArray> patched = toolResult(
+        PatchFiles::patchedGame(patch.value(), patchPath, game.value().bytes(), gamePath));
     if (!patched.ok()) {
         return reportFailure(patched.error());
     }
@@ -183,38 +129,23 @@ int runPatchMake(const QStringList& arguments) {
                           : tr("'%1' ends in neither .bps nor .ips").arg(out)));
     }
     if (auto refusal = outputRefusal(out, inputs)) {
-        return reportFailure(inputError(refusal->describe()));
+        return reportFailure(failureOf(
+            {PatchFiles::PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
     }
-    const CliResult<QByteArray> original = readGameFile(line.positional().at(0));
-    if (!original.ok()) {
-        return reportFailure(original.error());
+    const CliResult<PatchFiles::Pair> pair =
+        toolResult(PatchFiles::compare(inputs.at(0), inputs.at(1)));
+    if (!pair.ok()) {
+        return reportFailure(pair.error());
     }
-    const CliResult<QByteArray> changed = readGameFile(line.positional().at(1));
-    if (!changed.ok()) {
-        return reportFailure(changed.error());
-    }
-    if (original.value() == changed.value()) {
-        return reportFailure(
-            inputError(tr("%1 and %2 are the same: there is nothing to patch.")
-                           .arg(native(line.positional().at(0)), native(line.positional().at(1)))));
-    }
-    QByteArray patch;
-    if (bps) {
-        patch = Bps::make(original.value(), changed.value());
-    } else {
-        const PatchResult<QByteArray> ips = Ips::make(original.value(), changed.value());
-        if (!ips.ok()) {
-            return reportFailure(inputError(ips.error().message));
-        }
-        patch = ips.value();
-    }
-    if (auto written = writeOutput(out, patch, inputs); !written.ok()) {
+    const CliResult<qsizetype> written = toolResult(PatchFiles::writePatch(
+        out, bps ? PatchFiles::Format::Bps : PatchFiles::Format::Ips, pair.value()));
+    if (!written.ok()) {
         return reportFailure(written.error());
     }
-    printOut(changeListText(listChanges(original.value(), changed.value())));
+    printOut(changeListText(pair.value().changes));
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
                  .arg(native(out), bps ? QStringLiteral("BPS") : QStringLiteral("IPS"))
-                 .arg(patch.size()));
+                 .arg(written.value()));
     return kSuccess;
 }
 
@@ -237,51 +168,42 @@ int runPatchInfo(const QStringList& arguments) {
         return *done;
     }
     const QString patchPath = line.positional().at(0);
-    const CliResult<QByteArray> patch = readInputFile(patchPath, kLargestPatch);
+    const CliResult<QByteArray> patch = toolResult(PatchFiles::readPatch(patchPath, kPatchReading));
     if (!patch.ok()) {
         return reportFailure(patch.error());
     }
-    const std::optional<PatchFormat> format = formatOf(patch.value());
-    if (!format) {
-        return reportFailure(notAPatch(patchPath));
+    const CliResult<PatchFiles::Description> description =
+        toolResult(PatchFiles::describe(patch.value(), patchPath));
+    if (!description.ok()) {
+        return reportFailure(description.error());
     }
     QString text = tr("Patch: %1\n").arg(native(patchPath));
     QJsonObject object{{QStringLiteral("patch"), patchPath},
                        {QStringLiteral("size"), patch.value().size()}};
-    if (*format == PatchFormat::Bps) {
-        const PatchResult<Bps::Header> header = Bps::inspect(patch.value());
-        if (!header.ok()) {
-            return reportFailure(patchFailure(header.error(), patchPath, QString()));
-        }
+    if (const std::optional<Bps::Header>& header = description.value().header) {
         const auto crc = [](quint32 value) {
             return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0'));
         };
         text += tr("Format: BPS, %1 bytes\nMade for: a file of %2 bytes with checksum %3\n"
                    "Makes: a file of %4 bytes with checksum %5\n")
                     .arg(patch.value().size())
-                    .arg(header.value().sourceSize)
-                    .arg(crc(header.value().sourceCrc))
-                    .arg(header.value().targetSize)
-                    .arg(crc(header.value().targetCrc));
-        const QString metadata = terminalSafe(QString::fromUtf8(header.value().metadata));
+                    .arg(header->sourceSize)
+                    .arg(crc(header->sourceCrc))
+                    .arg(header->targetSize)
+                    .arg(crc(header->targetCrc));
+        const QString metadata = terminalSafe(QString::fromUtf8(header->metadata));
         if (!metadata.isEmpty()) {
             text += tr("Metadata: %1\n").arg(metadata);
         }
         object.insert(QStringLiteral("format"), QStringLiteral("BPS"));
         object.insert(QStringLiteral("source"),
-                      QJsonObject{{QStringLiteral("size"), qint64(header.value().sourceSize)},
-                                  {QStringLiteral("crc32"), crc(header.value().sourceCrc)}});
+                      QJsonObject{{QStringLiteral("size"), qint64(header->sourceSize)},
+                                  {QStringLiteral("crc32"), crc(header->sourceCrc)}});
         object.insert(QStringLiteral("target"),
-                      QJsonObject{{QStringLiteral("size"), qint64(header.value().targetSize)},
-                                  {QStringLiteral("crc32"), crc(header.value().targetCrc)}});
+                      QJsonObject{{QStringLiteral("size"), qint64(header->targetSize)},
+                                  {QStringLiteral("crc32"), crc(header->targetCrc)}});
         object.insert(QStringLiteral("metadata"), metadata);
     } else {
-        // Reading the records over a file of the accepted edition checks the whole patch.
-        const PatchResult<QByteArray> read =
-            Ips::apply(patch.value(), QByteArray(kEdition16Length, '\0'));
-        if (!read.ok()) {
-            return reportFailure(patchFailure(read.error(), patchPath, QString()));
-        }
         text += tr("Format: IPS, %1 bytes\nChecksums: none, so the patch cannot tell which file it "
                    "was made for; it is applied only to a file of the 16 MB edition.\n")
                     .arg(patch.value().size());

@@ -2,6 +2,7 @@
 
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
+#include "patchcreator/patch_error_message.h"
 #include "patchformat/patch_problem.h"
 #include "widgets/message_box.h"
 #include "widgets/save_dialog.h"
@@ -23,6 +24,14 @@ namespace {
 
 const QString kGameFilter = QStringLiteral("Game files (*.exe *.EXE);;All files (*)");
 const QString kPatchFilter = QStringLiteral("Patches (*.bps *.ips);;All files (*)");
+
+// Only regular files, as a pipe or a device could hold the window up or never end.
+constexpr PatchFiles::InputRules kReading{kLargestPatchedFile, false};
+
+template <typename T>
+std::optional<PatchFiles::PatchError> errorOf(const PatchFiles::Outcome<T>& outcome) {
+    return outcome.ok() ? std::nullopt : std::optional(outcome.error());
+}
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     auto* made = new QPushButton(caption, parent);
@@ -241,11 +250,12 @@ QWidget* PatchCreator::createOriginalTab() {
 }
 
 void PatchCreator::compareFiles() {
-    PatchFiles::Outcome<PatchFiles::Pair> compared =
+    const PatchFiles::Outcome<PatchFiles::Pair> compared =
         PatchFiles::compare(QDir::fromNativeSeparators(unchangedPath_->text()),
                             QDir::fromNativeSeparators(changedPath_->text()));
     if (!compared.ok()) {
-        MessageBox::show(this, compared.error(), QString(), QMessageBox::Warning);
+        MessageBox::show(this, patchErrorMessage(compared.error()), QString(),
+                         QMessageBox::Warning);
         return;
     }
     pair_ = compared.value();
@@ -265,7 +275,7 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
                         bps ? tr("BPS patches (*.bps)") : tr("IPS patches (*.ips)"),
                         bps ? QStringLiteral("bps") : QStringLiteral("ips"));
     if (!path.isEmpty()) {
-        showOutcome(PatchFiles::writePatch(path, format, *pair_),
+        showOutcome(errorOf(PatchFiles::writePatch(path, format, *pair_)),
                     tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
@@ -278,17 +288,25 @@ void PatchCreator::saveChangeList() {
                                          QStringLiteral("txt"));
     if (!path.isEmpty()) {
         showOutcome(
-            PatchFiles::writeText(path, madeChanges_->toPlainText(), pair_->paths),
+            errorOf(
+                PatchFiles::writeOutput(path, madeChanges_->toPlainText().toUtf8(), pair_->paths)),
             tr("The change list has been saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
 
 void PatchCreator::checkPatch() {
-    check_ = PatchFiles::check(QDir::fromNativeSeparators(patchPath_->text()),
-                               QDir::fromNativeSeparators(gamePath_->text()));
-    verdict_->setText(check_->verdict);
-    patchChanges_->setPlainText(changeListText(check_->changes));
-    apply_->setEnabled(check_->fits);
+    const PatchFiles::Outcome<PatchFiles::Check> checked =
+        PatchFiles::check(QDir::fromNativeSeparators(patchPath_->text()),
+                          QDir::fromNativeSeparators(gamePath_->text()), kReading);
+    check_.reset();
+    if (checked.ok()) {
+        check_ = checked.value();
+        verdict_->setText(tr("The patch fits this file. These are the changes it will make:"));
+    } else {
+        verdict_->setText(patchErrorMessage(checked.error()));
+    }
+    patchChanges_->setPlainText(changeListText(check_ ? check_->changes : QList<Change>()));
+    apply_->setEnabled(check_.has_value());
 }
 
 void PatchCreator::applyPatch() {
@@ -307,15 +325,15 @@ void PatchCreator::applyPatch() {
                          QString(), QMessageBox::Warning)) {
         return;
     }
-    const PatchFiles::Outcome<> applied = PatchFiles::apply(game, *check_);
+    const std::optional<PatchFiles::PatchError> failed = errorOf(PatchFiles::apply(game, *check_));
     check_.reset();
     apply_->setEnabled(false);
-    if (applied.ok()) {
+    if (!failed) {
         verdict_->setText(
             tr("The patch has been applied to %1.").arg(QDir::toNativeSeparators(game)));
     }
     refreshOriginal();
-    showOutcome(applied, tr("The patch has been applied to the game file."));
+    showOutcome(failed, tr("The patch has been applied to the game file."));
 }
 
 void PatchCreator::refreshOriginal() {
@@ -398,10 +416,11 @@ void PatchCreator::makePatchFromOriginal() {
     compare_->setFocus();
 }
 
-void PatchCreator::showOutcome(const PatchFiles::Outcome<>& outcome, const QString& success) {
-    if (outcome.ok()) {
+void PatchCreator::showOutcome(const std::optional<PatchFiles::PatchError>& error,
+                               const QString& success) {
+    if (!error) {
         MessageBox::show(this, success);
     } else {
-        MessageBox::show(this, outcome.error(), QString(), QMessageBox::Warning);
+        MessageBox::show(this, patchErrorMessage(*error), QString(), QMessageBox::Warning);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patchcreator/patch_files.h"
+#include "patchfiles/patch_pipeline.h"
 #include "widgets/screen_dialog.h"
 
 #include <optional>
@@ -38,7 +38,7 @@ private:
                           const QString& filter, bool forSaving);
     void savePatch(PatchFiles::Format format);
     void saveChangeList();
-    void showOutcome(const PatchFiles::Outcome<>& outcome, const QString& success);
+    void showOutcome(const std::optional<PatchFiles::PatchError>& error, const QString& success);
 
     const QString gameFilePath_;
     QTabWidget* tabs_;

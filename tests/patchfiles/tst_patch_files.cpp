@@ -1,10 +1,18 @@
-#include "patchcreator/patch_files.h"
+#include "patchfiles/patch_pipeline.h"
 #include "support/game_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+using Kind = PatchFiles::PatchError::Kind;
+
+// The window's reading: regular files only.
+constexpr PatchFiles::InputRules kRegularFiles{kLargestPatchedFile, false};
 
 // An unchanged game, a changed copy and a third copy to patch, side by side.
 struct Workshop {
@@ -52,50 +60,103 @@ private slots:
         Workshop workshop;
         const QString patch = workshop.patch(format);
         QVERIFY(!patch.isEmpty());
-        const PatchFiles::Check check = PatchFiles::check(patch, workshop.gamePath);
-        QVERIFY2(check.fits, qPrintable(check.verdict));
-        QCOMPARE(check.changes.size(), 2);
-        QVERIFY(PatchFiles::apply(workshop.gamePath, check).ok());
+        const auto check = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
+        if (!check.ok()) {
+            QFAIL(qPrintable(check.error().reason));
+        }
+        QCOMPARE(check.value().changes.size(), 2);
+        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value()).ok());
         COMPARE_FILE(contents(workshop.gamePath), workshop.changed);
 
-        const PatchFiles::Check again = PatchFiles::check(patch, workshop.gamePath);
-        QVERIFY(!again.fits);
-        QCOMPARE(again.verdict, QStringLiteral("This file already has the changes of this patch."));
+        const auto again = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
+        QVERIFY(!again.ok());
+        QCOMPARE(again.error().kind, Kind::AlreadyApplied);
+        QCOMPARE(again.error().path, workshop.gamePath);
+        QCOMPARE(again.error().reason,
+                 QStringLiteral("This file already has the changes of this patch."));
+    }
+
+    // The window reads regular files only, so a pipe cannot hold it up; a game file's edition is
+    // told from its length before a byte of it is read.
+    void inputsTheWindowRefuses_data() {
+        QTest::addColumn<QString>("input");  // in the workshop's folder, or an absolute path
+        QTest::addColumn<Kind>("asPatch");
+        QTest::addColumn<Kind>("asGame");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << QStringLiteral("folder") << Kind::Unreadable << Kind::SizeUnknown
+                                << QStringLiteral("this is a folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe") << Kind::Unreadable << Kind::SizeUnknown
+                              << QStringLiteral("this is a pipe");
+        QTest::newRow("device") << QStringLiteral("/dev/zero") << Kind::Unreadable
+                                << Kind::SizeUnknown << QStringLiteral("this is a device");
+        QTest::newRow("larger than any game file")
+            << QStringLiteral("huge.exe") << Kind::TooLarge << Kind::WrongEdition << QString();
+    }
+    void inputsTheWindowRefuses() {
+        QFETCH(QString, input);
+        QFETCH(Kind, asPatch);
+        QFETCH(Kind, asGame);
+        QFETCH(QString, reason);
+        Workshop workshop;
+        const QString folder = workshop.unchanged.folder() + QLatin1Char('/');
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe")).constData(), 0600), 0);
+        QFile huge(folder + QStringLiteral("huge.exe"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(kLargestPatchedFile + 1));
+        huge.close();
+        const QString path = input.startsWith(QLatin1Char('/')) ? input : folder + input;
+
+        const auto checked = PatchFiles::check(path, workshop.gamePath, kRegularFiles);
+        QVERIFY(!checked.ok());
+        QCOMPARE(checked.error().kind, asPatch);
+        QCOMPARE(checked.error().path, path);
+        QVERIFY2(checked.error().reason.startsWith(reason), qPrintable(checked.error().reason));
+
+        const auto compared = PatchFiles::compare(path, workshop.changedPath);
+        QVERIFY(!compared.ok());
+        QCOMPARE(compared.error().kind, asGame);
+        QCOMPARE(compared.error().path, path);
+        QVERIFY2(compared.error().reason.startsWith(reason), qPrintable(compared.error().reason));
     }
 
     void identicalOrForeignFilesMakeNoPatch() {
         Workshop workshop;
         const auto same = PatchFiles::compare(workshop.unchanged.path(), workshop.gamePath);
         QVERIFY(!same.ok());
-        QCOMPARE(same.error(),
-                 QStringLiteral("The two files are the same, so a patch would change nothing."));
+        QCOMPARE(same.error().kind, Kind::Identical);
+        QCOMPARE(same.error().path, workshop.unchanged.path());
+        QCOMPARE(same.error().other, workshop.gamePath);
         const QString small = workshop.unchanged.folder() + QStringLiteral("/small.exe");
         writeFile(small, "tiny");
         const auto foreign = PatchFiles::compare(small, workshop.changedPath);
         QVERIFY(!foreign.ok());
-        QVERIFY(foreign.error().contains(small));
-        QVERIFY(foreign.error().contains(QStringLiteral("4 bytes long")));
+        QCOMPARE(foreign.error().kind, Kind::WrongEdition);
+        QCOMPARE(foreign.error().path, small);
+        QCOMPARE(foreign.error().size, 4);
     }
 
     // Each refusal leaves the game file exactly as it was.
     void refusedPatchesWriteNothing_data() {
         QTest::addColumn<QString>("problem");
-        QTest::addColumn<QString>("verdictStart");
-        QTest::newRow("damaged") << "damaged"
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("namesGame");  // else the patch
+        QTest::addColumn<QString>("reasonStart");
+        QTest::newRow("damaged") << "damaged" << Kind::DamagedPatch << false
                                  << "The patch file is damaged";
-        QTest::newRow("another game") << "other"
-                                      << "This is not the file the patch was made for";
-        QTest::newRow("IPS on another edition") << "ips-edition"
-                                                << "";
-        QTest::newRow("not a patch") << "text"
-                                     << "";
+        QTest::newRow("another game")
+            << "other" << Kind::WrongFile << true << "This is not the file the patch was made for";
+        QTest::newRow("IPS on another edition")
+            << "ips-edition" << Kind::UncheckedEdition << true << "";
+        QTest::newRow("not a patch") << "text" << Kind::NotAPatch << false << "";
         QTest::newRow("a patch that lengthens the game")
-            << "lengthens"
+            << "lengthens" << Kind::WrongLength << false
             << "The patch would make a file of 1407138 bytes";
     }
     void refusedPatchesWriteNothing() {
         QFETCH(QString, problem);
-        QFETCH(QString, verdictStart);
+        QFETCH(Kind, kind);
+        QFETCH(bool, namesGame);
+        QFETCH(QString, reasonStart);
         Workshop workshop;
         QString patch =
             workshop.patch(problem == QLatin1String("ips-edition") ? PatchFiles::Format::Ips
@@ -118,15 +179,12 @@ private slots:
         }
         writeFile(workshop.gamePath, game);
 
-        const PatchFiles::Check check = PatchFiles::check(patch, workshop.gamePath);
-        QVERIFY(!check.fits);
-        QVERIFY2(check.verdict.startsWith(verdictStart), qPrintable(check.verdict));
-        if (verdictStart.isEmpty()) {
-            QVERIFY2(check.verdict.contains(problem == QLatin1String("text") ? patch
-                                                                             : workshop.gamePath),
-                     qPrintable(check.verdict));
-        }
-        QVERIFY(!PatchFiles::apply(workshop.gamePath, check).ok());
+        const auto check = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
+        QVERIFY(!check.ok());
+        QCOMPARE(check.error().kind, kind);
+        QCOMPARE(check.error().path, namesGame ? workshop.gamePath : patch);
+        QVERIFY2(reasonStart.isEmpty() || check.error().reason.startsWith(reasonStart),
+                 qPrintable(check.error().reason));
         COMPARE_FILE(contents(workshop.gamePath), game);
     }
 
@@ -152,13 +210,13 @@ private slots:
         QVERIFY(QFile::link(workshop.unchanged.path(), folder + QStringLiteral("list.txt")));
         const auto pair = PatchFiles::compare(workshop.unchanged.path(), workshop.changedPath);
         QVERIFY(pair.ok());
-        const PatchFiles::Outcome<> saved =
-            text ? PatchFiles::writeText(folder + target, QStringLiteral("changes"),
-                                         pair.value().paths)
-                 : PatchFiles::writePatch(folder + target, PatchFiles::Format::Bps, pair.value());
-        QVERIFY(!saved.ok());
-        QVERIFY2(saved.error().contains(refusal) && saved.error().contains(folder + target),
-                 qPrintable(saved.error()));
+        const PatchFiles::PatchError saved =
+            text ? PatchFiles::writeOutput(folder + target, "changes", pair.value().paths).error()
+                 : PatchFiles::writePatch(folder + target, PatchFiles::Format::Bps, pair.value())
+                       .error();
+        QCOMPARE(saved.kind, Kind::OutputRefused);
+        QCOMPARE(saved.path, folder + target);
+        QVERIFY2(saved.reason.contains(refusal), qPrintable(saved.reason));
         COMPARE_FILE(workshop.unchanged.current(), workshop.unchanged.original());
         COMPARE_FILE(contents(workshop.changedPath), workshop.changed);
         COMPARE_FILE(contents(workshop.gamePath), workshop.unchanged.original());
@@ -166,16 +224,16 @@ private slots:
 
     void aGameChangedSinceTheCheckIsNotPatched() {
         Workshop workshop;
-        const PatchFiles::Check check =
-            PatchFiles::check(workshop.patch(PatchFiles::Format::Bps), workshop.gamePath);
-        QVERIFY(check.fits);
+        const auto check = PatchFiles::check(workshop.patch(PatchFiles::Format::Bps),
+                                             workshop.gamePath, kRegularFiles);
+        QVERIFY(check.ok());
         const QByteArray edited =
             withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
         writeFile(workshop.gamePath, edited);
-        const PatchFiles::Outcome<> applied = PatchFiles::apply(workshop.gamePath, check);
+        const PatchFiles::Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value());
         QVERIFY(!applied.ok());
-        QVERIFY(
-            applied.error().contains(QStringLiteral("has changed since the patch was checked")));
+        QCOMPARE(applied.error().kind, Kind::ChangedSinceCheck);
+        QCOMPARE(applied.error().path, workshop.gamePath);
         COMPARE_FILE(contents(workshop.gamePath), edited);
     }
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gamefile/locked_file.h"
+#include "patchfiles/patch_error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace PatchFiles {
+
+// How far a reader goes: a file longer than largest is refused without being read further.
+// The window takes regular files only, since a pipe or a device could hold it up or never end;
+// the tool also takes pipes and "-", standard input.
+struct InputRules {
+    qint64 largest;
+    bool streams;
+};
+
+// A file read whole (a patch, a mod, a game file the patch itself checks).
+Outcome<QByteArray> readInput(const QString& path, const InputRules& rules);
+
+// A game file, read as the file selection reads it: only a regular file of the 16 MB edition,
+// told by its length before a byte is read, then read whole under the lock every Korvane takes,
+// which the returned file holds until it goes.
+Outcome<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
+Outcome<QByteArray> readGameFile(const QString& path);
+
+// Writes what a patch, a mod or an export makes to output ("-" is standard output), never
+// over one of inputs or a game file; an existing file is replaced whole or left as it was.
+Outcome<> writeOutput(const QString& output, const QByteArray& bytes, const QStringList& inputs);
+
+}  // namespace PatchFiles

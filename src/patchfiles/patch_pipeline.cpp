@@ -1,0 +1,179 @@
+#include "patchfiles/patch_pipeline.h"
+
+#include "gamefile/edition.h"
+#include "patchformat/ips.h"
+
+#include <QCoreApplication>
+
+namespace PatchFiles {
+
+namespace {
+
+using Kind = PatchError::Kind;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("PatchFiles", text);
+}
+
+PatchError problemOf(const PatchProblem& problem, const QString& patchPath,
+                     const QString& gamePath) {
+    if (problem.kind == PatchProblem::Kind::AlreadyApplied) {
+        return {Kind::AlreadyApplied, gamePath, problem.message};
+    }
+    if (problem.kind == PatchProblem::Kind::WrongFile) {
+        return {Kind::WrongFile, gamePath, problem.message};
+    }
+    return {Kind::DamagedPatch, patchPath, problem.message};
+}
+
+// Why the file a patch made must not replace the game file, if it must not: the editor's
+// screens write at the positions of the 16 MB edition, so a file of any other length would
+// have them write into the wrong places; and a file left as it was already has the changes.
+std::optional<PatchError> refusalOfResult(const QByteArray& original, const QByteArray& patched,
+                                          const QString& patchPath, const QString& gamePath) {
+    if (editionOfLength(patched.size()) != Edition::Edition16) {
+        return PatchError{Kind::WrongLength, patchPath,
+                          tr("The patch would make a file of %1 bytes, which is not a game file "
+                             "of the 16 MB edition (%2 bytes).")
+                              .arg(patched.size())
+                              .arg(kEdition16Length)};
+    }
+    // An IPS patch carries no checksum: a file it leaves unchanged already has its changes.
+    if (patched == original) {
+        return PatchError{Kind::AlreadyApplied, gamePath,
+                          tr("This file already has the changes of this patch.")};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Format> formatOf(QByteArrayView patch) {
+    if (patch.startsWith("BPS1")) {
+        return Format::Bps;
+    }
+    if (patch.startsWith("PATCH")) {
+        return Format::Ips;
+    }
+    return std::nullopt;
+}
+
+Outcome<QByteArray> readPatch(const QString& path, const InputRules& rules) {
+    Outcome<QByteArray> patch = readInput(path, rules);
+    if (patch.ok() && !formatOf(patch.value())) {
+        return PatchError{Kind::NotAPatch, path};
+    }
+    return patch;
+}
+
+Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) {
+    const Outcome<QByteArray> unchanged = readGameFile(unchangedPath);
+    if (!unchanged.ok()) {
+        return unchanged.error();
+    }
+    const Outcome<QByteArray> changed = readGameFile(changedPath);
+    if (!changed.ok()) {
+        return changed.error();
+    }
+    if (unchanged.value() == changed.value()) {
+        return PatchError{Kind::Identical, unchangedPath, {}, 0, changedPath};
+    }
+    return Pair{unchanged.value(),
+                changed.value(),
+                listChanges(unchanged.value(), changed.value()),
+                {unchangedPath, changedPath}};
+}
+
+Outcome<qsizetype> writePatch(const QString& path, Format format, const Pair& pair) {
+    QByteArray patch;
+    if (format == Format::Bps) {
+        patch = Bps::make(pair.unchanged, pair.changed);
+    } else {
+        const PatchResult<QByteArray> ips = Ips::make(pair.unchanged, pair.changed);
+        if (!ips.ok()) {
+            return PatchError{Kind::CannotMake, path, ips.error().message};
+        }
+        patch = ips.value();
+    }
+    if (const Outcome<> written = writeOutput(path, patch, pair.paths); !written.ok()) {
+        return written.error();
+    }
+    return patch.size();
+}
+
+Outcome<Description> describe(const QByteArray& patch, const QString& patchPath) {
+    const std::optional<Format> format = formatOf(patch);
+    if (!format) {
+        return PatchError{Kind::NotAPatch, patchPath};
+    }
+    if (*format == Format::Bps) {
+        const PatchResult<Bps::Header> header = Bps::inspect(patch);
+        if (!header.ok()) {
+            return problemOf(header.error(), patchPath, QString());
+        }
+        return Description{Format::Bps, header.value()};
+    }
+    // Reading the records over a file of the accepted edition checks the whole patch.
+    const PatchResult<QByteArray> read = Ips::apply(patch, QByteArray(kEdition16Length, '\0'));
+    if (!read.ok()) {
+        return problemOf(read.error(), patchPath, QString());
+    }
+    return Description{Format::Ips, std::nullopt};
+}
+
+Outcome<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPath,
+                                const QByteArray& game, const QString& gamePath) {
+    const std::optional<Format> format = formatOf(patch);
+    if (!format) {
+        return PatchError{Kind::NotAPatch, patchPath};
+    }
+    // An IPS patch carries no checksum: the edition is the only check of the file.
+    if (const Edition edition = editionOfLength(game.size());
+        *format == Format::Ips && edition != Edition::Edition16) {
+        return PatchError{Kind::UncheckedEdition, gamePath, *editionRefusal(edition), game.size()};
+    }
+    const PatchResult<QByteArray> patched =
+        *format == Format::Bps ? Bps::apply(patch, game) : Ips::apply(patch, game);
+    if (!patched.ok()) {
+        return problemOf(patched.error(), patchPath, gamePath);
+    }
+    if (auto refusal = refusalOfResult(game, patched.value(), patchPath, gamePath)) {
+        return *refusal;
+    }
+    return patched.value();
+}
+
+Outcome<Check> check(const QString& patchPath, const QString& gamePath, const InputRules& rules) {
+    const Outcome<QByteArray> patch = readInput(patchPath, rules);
+    if (!patch.ok()) {
+        return patch.error();
+    }
+    const Outcome<QByteArray> game = readInput(gamePath, rules);
+    if (!game.ok()) {
+        return game.error();
+    }
+    const Outcome<QByteArray> patched =
+        patchedGame(patch.value(), patchPath, game.value(), gamePath);
+    if (!patched.ok()) {
+        return patched.error();
+    }
+    return Check{game.value(), patched.value(), listChanges(game.value(), patched.value())};
+}
+
+Outcome<> apply(const QString& gamePath, const Check& check) {
+    FileResult<LockedFile> game =
+        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Replace);
+    if (!game.ok()) {
+        return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
+    }
+    if (game.value().bytes() != check.original) {
+        return PatchError{Kind::ChangedSinceCheck, gamePath};
+    }
+    if (const FileResult<> written = game.value().replace(check.patched); !written.ok()) {
+        return PatchError{written.error().replaced ? Kind::PartlyPatched : Kind::WriteFailed,
+                          written.error().path, written.error().reason};
+    }
+    return {};
+}
+
+}  // namespace PatchFiles
