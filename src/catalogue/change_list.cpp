@@ -1,6 +1,6 @@
 #include "catalogue/change_list.h"
 
-#include "catalogue/known_fields.h"
+#include "catalogue/field_catalogue.h"
 #include "gamefile/box_text.h"
 #include "gamefile/code_page.h"
 #include "gamefile/file_pos.h"
@@ -89,22 +89,19 @@ private:
     std::vector<bool> named_;
 };
 
-QString shownText(QByteArrayView bytes, const KnownTextField& field) {
-    QString text = CodePage::decode(bytes.toByteArray());
-    if (field.skipsZeroBytes) {
-        text.remove(QChar(u'\0'));
-    } else {
-        text = BoxText::cutToBox(text, field.field.width);
-    }
-    return BoxText::fromField(text, BoxLines::Single);
+// As the field's box holds it, on one line however many lines the box shows.
+QString shownText(QByteArrayView bytes, const CatalogueField& field) {
+    return BoxText::fromField(
+        BoxText::loaded(CodePage::decode(bytes.toByteArray()), field.field.width, field.shows),
+        BoxLines::Single);
 }
 
 void listTextFields(Difference& difference, QList<Change>& changes) {
     // Screens that share a field (two countries' screens showing the same bytes) are named
     // together, once.
     std::map<std::pair<qint64, int>, QStringList> names;
-    std::map<std::pair<qint64, int>, const KnownTextField*> fields;
-    for (const KnownTextField& field : knownTextFields()) {
+    std::map<std::pair<qint64, int>, const CatalogueField*> fields;
+    for (const CatalogueField& field : knownTextFields()) {
         const auto key = std::make_pair(field.field.readPosition.value, field.field.width);
         names[key].append(QStringLiteral("%1 / %2").arg(field.screenTitle, field.label));
         fields.emplace(key, &field);
@@ -138,7 +135,7 @@ void listTextFields(Difference& difference, QList<Change>& changes) {
 
 void listInjuries(Difference& difference, QList<Change>& changes) {
     for (const InjurySlot& slot : injurySlots()) {
-        const qint64 at = slot.filePos().offset();
+        const qint64 at = slot.position.offset();
         if (!difference.differs(at, 1)) {
             continue;
         }
@@ -148,8 +145,7 @@ void listInjuries(Difference& difference, QList<Change>& changes) {
                                   ? tr("restored")
                                   : tr("set to 0x%1").arg(quint8(now), 2, 16, QLatin1Char('0'));
         changes.append(
-            {at,
-             tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.displayName(), state)});
+            {at, tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.name, state)});
         difference.name(at, 1);
     }
 }
@@ -171,22 +167,18 @@ QString wageName(QByteArrayView value, const WageValues& references) {
 
 void listWageLimit(Difference& difference, QList<Change>& changes) {
     bool changed = false;
-    for (FilePos position : kWageLimitPositions) {
+    for (FilePos position : kWageLimitField.positions) {
         changed = changed || difference.differs(position.offset(), kWageValueWidth);
     }
     if (!changed) {
         return;
     }
-    WageValues references;
-    for (const WageValueRead& read : kWageValueReads) {
-        references.*read.value =
-            difference.original(FilePos(read.position).offset(), kWageValueWidth).toByteArray();
-    }
-    const qint64 at = kWageLimitPositions.first().offset();
+    const WageValues references = wageValuesIn(difference.originalFile());
+    const qint64 at = kWageLimitField.readPosition.offset();
     changes.append({at, tr("Wage limit: %1 to %2")
                             .arg(wageName(difference.original(at, kWageValueWidth), references),
                                  wageName(difference.changed(at, kWageValueWidth), references))});
-    for (FilePos position : kWageLimitPositions) {
+    for (FilePos position : kWageLimitField.positions) {
         difference.name(position.offset(), kWageValueWidth);
     }
 }

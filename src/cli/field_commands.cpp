@@ -1,11 +1,9 @@
-#include "catalogue/known_fields.h"
+#include "catalogue/field_catalogue.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
 #include "gamefile/code_page.h"
-#include "patches/injury_slots.h"
-#include "patches/wage_limit.h"
 
 #include <QCoreApplication>
 
@@ -16,47 +14,6 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("FieldCommands", text);
-}
-
-// One line of the field listing.
-struct FieldLine {
-    QString screen;
-    QString label;
-    QString box;  // "-" for a value no box shows
-    int width;
-    FilePos read;
-    QList<FilePos> writes;  // none for a value that is only read
-};
-
-QList<FieldLine> fieldLines() {
-    QList<FieldLine> lines;
-    for (const KnownTextField& field : knownTextFields()) {
-        lines.append({field.screen, field.label, field.box, field.field.width,
-                      field.field.readPosition, field.field.positions});
-    }
-    for (const InjurySlot& slot : injurySlots()) {
-        lines.append({QStringLiteral("injuries"),
-                      tr("slot %1 (%2)").arg(slot.number).arg(slot.displayName()),
-                      QString::fromLatin1(slot.nameButton),
-                      1,
-                      slot.filePos(),
-                      {slot.filePos()}});
-    }
-    lines.append({QStringLiteral("wages"), tr("Wage limit"), QStringLiteral("-"), kWageValueWidth,
-                  kWageLimitPositions.first(), kWageLimitPositions});
-    for (const WageChoice& choice : kWageChoices) {
-        for (const WageValueRead& read : kWageValueReads) {
-            if (read.value == choice.value) {
-                lines.append({QStringLiteral("wages"),
-                              tr("%1 value").arg(QString::fromLatin1(choice.name)),
-                              QStringLiteral("-"),
-                              kWageValueWidth,
-                              FilePos(read.position),
-                              {}});
-            }
-        }
-    }
-    return lines;
 }
 
 QStringList hexPositions(const QList<FilePos>& positions) {
@@ -75,28 +32,31 @@ int runFields(const QStringList& arguments) {
                         "with tab-separated columns: screen, label, box, width in bytes, read "
                         "position, write positions (hexadecimal, 1-based, comma-separated). The "
                         "injury slots and the wage limit follow; a wage reference value, which "
-                        "is only read, has \"-\" for its write positions."));
+                        "is only read, has \"-\" for its write positions. Last come the names "
+                        "of the saved games (screen SaveGame), whose positions are in the "
+                        "saved-game index files Gamess16.idx (16Mb game 1 to 7) and Gamess8.idx "
+                        "(8Mb game 1 to 7), not in the game file."));
     const JsonOption json(line);
     if (auto done = line.parse(arguments, 0, 0)) {
         return *done;
     }
     QString text;
     QJsonArray array;
-    for (const FieldLine& field : fieldLines()) {
-        const QStringList writes = hexPositions(field.writes);
+    for (const CatalogueField& field : fieldCatalogue()) {
+        const QStringList writes = hexPositions(field.field.positions);
         text += QStringList{field.screen,
                             field.label,
                             field.box,
-                            QString::number(field.width),
-                            hexPosition(field.read),
+                            QString::number(field.field.width),
+                            hexPosition(field.field.readPosition),
                             writes.isEmpty() ? QStringLiteral("-") : writes.join(QLatin1Char(','))}
                     .join(QLatin1Char('\t')) +
                 QLatin1Char('\n');
         array.append(QJsonObject{{QStringLiteral("screen"), field.screen},
                                  {QStringLiteral("label"), field.label},
                                  {QStringLiteral("box"), field.box},
-                                 {QStringLiteral("width"), field.width},
-                                 {QStringLiteral("read"), hexPosition(field.read)},
+                                 {QStringLiteral("width"), field.field.width},
+                                 {QStringLiteral("read"), hexPosition(field.field.readPosition)},
                                  {QStringLiteral("writes"), QJsonArray::fromStringList(writes)}});
     }
     if (json.isSet()) {
@@ -123,12 +83,12 @@ int runShow(const QStringList& arguments) {
     }
     const QString screen = line.positional().value(1);
     if (!screen.isEmpty() &&
-        std::none_of(knownTextFields().begin(), knownTextFields().end(),
-                     [&](const KnownTextField& field) { return field.screen == screen; })) {
+        std::ranges::none_of(knownTextFields(),
+                             [&](const CatalogueField& field) { return field.screen == screen; })) {
         return reportFailure(line.usageError(tr("unknown screen '%1'").arg(screen)));
     }
-    QList<const KnownTextField*> shown;
-    for (const KnownTextField& field : knownTextFields()) {
+    QList<const CatalogueField*> shown;
+    for (const CatalogueField& field : knownTextFields()) {
         if (screen.isEmpty() || field.screen == screen) {
             shown.append(&field);
         }
@@ -136,7 +96,7 @@ int runShow(const QStringList& arguments) {
     // Only the span of the shown fields is read, in one go: some 80 KB of the 1.4 MB file.
     qint64 start = std::numeric_limits<qint64>::max();
     qint64 end = 0;
-    for (const KnownTextField* field : shown) {
+    for (const CatalogueField* field : shown) {
         start = std::min(start, field->field.readPosition.offset());
         end = std::max(end, field->field.readPosition.offset() + field->field.width);
     }
@@ -151,7 +111,7 @@ int runShow(const QStringList& arguments) {
     }
     QString text;
     QJsonArray screens;
-    for (const KnownTextField* field : shown) {
+    for (const CatalogueField* field : shown) {
         if (screens.isEmpty() || screens.last()[QStringLiteral("screen")] != field->screen) {
             text += (screens.isEmpty() ? QString() : QStringLiteral("\n")) +
                     QStringLiteral("%1 (%2)\n").arg(field->screenTitle, field->screen);

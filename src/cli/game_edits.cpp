@@ -22,7 +22,7 @@ void put(QByteArray& game, FilePos position, const QByteArray& bytes) {
     game.replace(position.offset(), bytes.size(), bytes);
 }
 
-bool isCountryField(const KnownTextField& field) {
+bool isCountryField(const CatalogueField& field) {
     for (const CountryScreen& screen : countryScreens()) {
         if (screen.window == field.screen && screen.countryBox == field.box) {
             return true;
@@ -31,8 +31,8 @@ bool isCountryField(const KnownTextField& field) {
     return false;
 }
 
-qsizetype screenOrder(const KnownTextField* field) {
-    return field - knownTextFields().constData();
+qsizetype screenOrder(const CatalogueField* field) {
+    return field - knownTextFields().data();
 }
 
 bool overlaps(const Field& a, const Field& b) {
@@ -48,10 +48,10 @@ bool overlaps(const Field& a, const Field& b) {
 
 }  // namespace
 
-QString textEditProblem(const KnownTextField& field, const QString& boxText) {
+QString textEditProblem(const CatalogueField& field, const QString& boxText) {
     const QString text = field.fieldText(boxText);
     for (QChar character : boxText) {
-        if (BoxText::accepts(character, field.lines)) {
+        if (BoxText::accepts(character, field.lines())) {
             continue;
         }
         if (!CodePage::canWrite(character)) {
@@ -83,14 +83,6 @@ QStringList conflictingTexts(const QList<TextEdit>& texts) {
     return problems;
 }
 
-WageValues wageValuesOf(const QByteArray& game) {
-    WageValues values;
-    for (const WageValueRead& read : kWageValueReads) {
-        values.*read.value = game.mid(FilePos(read.position).offset(), kWageValueWidth);
-    }
-    return values;
-}
-
 EditNotes applyEdits(QByteArray& game, const GameEdits& edits) {
     EditNotes notes;
     QList<TextEdit> texts = edits.texts;
@@ -113,11 +105,11 @@ EditNotes applyEdits(QByteArray& game, const GameEdits& edits) {
         injuries.begin(), injuries.end(),
         [](const InjuryEdit& a, const InjuryEdit& b) { return a.slot->number < b.slot->number; });
     for (const InjuryEdit& edit : injuries) {
-        put(game, edit.slot->filePos(), QByteArray(1, edit.byte));
+        put(game, edit.slot->position, QByteArray(1, edit.byte));
     }
 
     if (edits.wage) {
-        const WageValues values = wageValuesOf(game);
+        const WageValues values = wageValuesIn(game);
         QByteArray value = edits.wage->value;
         if (const WageChoice* choice = edits.wage->choice) {
             if (wageLimitCaption(values) == choice->setCaption) {
@@ -126,7 +118,7 @@ EditNotes applyEdits(QByteArray& game, const GameEdits& edits) {
             }
             value = values.*choice->value;
         }
-        for (FilePos position : kWageLimitPositions) {
+        for (FilePos position : kWageLimitField.positions) {
             put(game, position, value);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/known_fields.h"
+#include "catalogue/field_catalogue.h"
 #include "patches/wage_limit.h"
 
 #include <QByteArray>
@@ -14,7 +14,7 @@ struct InjurySlot;
 
 // A text for one field, as its box would show it.
 struct TextEdit {
-    const KnownTextField* field;
+    const CatalogueField* field;
     QString boxText;
 };
 
@@ -40,7 +40,7 @@ struct GameEdits {
 
 // Why a box text cannot be saved into the field, or an empty text: a character no box can hold,
 // or more bytes than the field's width.
-QString textEditProblem(const KnownTextField& field, const QString& boxText);
+QString textEditProblem(const CatalogueField& field, const QString& boxText);
 
 // Two texts for fields whose bytes overlap, which would overwrite each other; one problem for
 // each such pair, naming both fields.
@@ -55,6 +55,3 @@ struct EditNotes {
     QStringList messages;  // a wage limit already set
 };
 EditNotes applyEdits(QByteArray& game, const GameEdits& edits);
-
-// What the wage screen shows as the current limit, by the reference values of the file.
-WageValues wageValuesOf(const QByteArray& game);

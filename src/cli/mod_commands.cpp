@@ -103,7 +103,7 @@ int runSet(const QStringList& arguments) {
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));
         const QString key = assignment.left(equals);
         const qsizetype dot = key.indexOf(QLatin1Char('.'));
-        const KnownTextField* field =
+        const CatalogueField* field =
             equals < 0 || dot < 0 ? nullptr : findKnownTextField(key.left(dot), key.mid(dot + 1));
         if (equals < 0) {
             problems.append(tr("%1: not SCREEN.BOX=TEXT").arg(assignment));

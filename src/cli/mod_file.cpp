@@ -40,7 +40,7 @@ QString injuryState(const InjurySlot& slot, char byte) {
 }
 
 QString wageName(const QByteArray& game) {
-    const WageValues values = wageValuesOf(game);
+    const WageValues values = wageValuesIn(game);
     const QString caption = wageLimitCaption(values);
     for (const WageChoice& choice : kWageChoices) {
         if (caption == choice.setCaption) {
@@ -140,9 +140,9 @@ private:
         }
         for (auto screen = screens->begin(); screen != screens->end(); ++screen) {
             const QString screenKey = QStringLiteral("texts.") + screen.key();
-            const bool known = std::any_of(
-                knownTextFields().begin(), knownTextFields().end(),
-                [&](const KnownTextField& field) { return field.screen == screen.key(); });
+            const bool known = std::ranges::any_of(
+                knownTextFields(),
+                [&](const CatalogueField& field) { return field.screen == screen.key(); });
             if (!known) {
                 problem(screenKey, tr("unknown screen"));
                 continue;
@@ -153,7 +153,7 @@ private:
             }
             for (auto box = boxes->begin(); box != boxes->end(); ++box) {
                 const QString key = screenKey + QLatin1Char('.') + box.key();
-                const KnownTextField* field = findKnownTextField(screen.key(), box.key());
+                const CatalogueField* field = findKnownTextField(screen.key(), box.key());
                 if (!field) {
                     problem(key, tr("unknown box of the screen \"%1\"").arg(screen.key()));
                     continue;
@@ -240,7 +240,7 @@ QByteArray modFromGame(const QByteArray& game) {
     QByteArray json = "{\n  \"format\": " + quoted(kFormat) +
                       ",\n  \"version\": " + QByteArray::number(kVersion) + ",\n  \"texts\": {";
     QString screen;
-    for (const KnownTextField& field : knownTextFields()) {
+    for (const CatalogueField& field : knownTextFields()) {
         if (field.screen != screen) {
             json += screen.isEmpty() ? "\n" : "\n    },\n";
             json += "    " + quoted(field.screen) + ": {\n";
@@ -254,9 +254,9 @@ QByteArray modFromGame(const QByteArray& game) {
     }
     json += "\n    }\n  },\n  \"injuries\": {\n";
     for (const InjurySlot& slot : injurySlots()) {
-        const char byte = game.at(slot.filePos().offset());
+        const char byte = game.at(slot.position.offset());
         json += "    " + quoted(QString::number(slot.number)) +
-                ": {\"player\": " + quoted(slot.displayName()) +
+                ": {\"player\": " + quoted(slot.name) +
                 ", \"state\": " + quoted(injuryState(slot, byte)) + "}";
         json += slot.number == injurySlots().last().number ? "\n" : ",\n";
     }

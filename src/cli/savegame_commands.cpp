@@ -48,8 +48,7 @@ int runSavegamesList(const QStringList& arguments) {
             if (!name.ok()) {
                 return reportFailure(fileError(name.error()));
             }
-            const QString shown = BoxText::fromField(
-                BoxText::cutToBox(name.value(), kSavedGameNameWidth), BoxLines::Single);
+            const QString shown = BoxText::shown(name.value(), kSavedGameNameWidth, BoxKind::Line);
             text += QStringLiteral("%1\t%2\t%3\n")
                         .arg(QString::fromLatin1(edition.name))
                         .arg(entry)

@@ -81,13 +81,13 @@ void CountryEditor::addRows() {
                 label->setGeometry(columnLeft, rowTop(line), labelWidth + kLabelGap, kBoxHeight);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             }
-            auto* box = new FieldLineEdit(row.width, this);
+            auto* box = new FieldLineEdit(row.field.width, this);
             box->setObjectName(row.box);
             box->setAccessibleName(row.name());
             box->setGeometry(boxLeft, rowTop(line),
-                             std::min(boxWidthFor(metrics, row.width), boxRoom), kBoxHeight);
+                             std::min(boxWidthFor(metrics, row.field.width), boxRoom), kBoxHeight);
             columnRight = std::max(columnRight, box->geometry().right() + 1);
-            rows_.append(FieldRow{row.name(), row.field(), box});
+            rows_.append(FieldRow{row.name(), row.field, box});
         }
         if (first == 0) {
             leftColumnRight_ = columnRight;

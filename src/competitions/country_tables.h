@@ -18,11 +18,7 @@ struct CountryRow {
     QString box;    // objectName of the text box
     QString label;  // the label beside the box, or above it for a second box
     Box place = Box::Beside;
-    int width = 0;
-    qint64 readPosition = 0;
-    QList<qint64> positions;  // write positions, in the order they are written
-
-    Field field() const;
+    Field field;
     // How a save failure names the row: its label without the colon, "(second box)" added
     // for the box below a label.
     QString name() const;

@@ -85,4 +85,22 @@ QString cutToBox(const QString& fieldText, int width) {
     return fieldText.left(zero < 0 ? width : std::min<qsizetype>(zero, width));
 }
 
+QString loaded(const QString& fieldText, int width, BoxKind kind) {
+    if (kind != BoxKind::CharacterLine) {
+        return cutToBox(fieldText, width);
+    }
+    QString characters = fieldText;
+    characters.remove(QChar(u'\0'));
+    return characters.left(width);
+}
+
+QString shown(const QString& fieldText, int width, BoxKind kind) {
+    return fromField(loaded(fieldText, width, kind), linesOf(kind));
+}
+
 }  // namespace BoxText
+
+BoxLines linesOf(BoxKind kind) {
+    return kind == BoxKind::Line || kind == BoxKind::CharacterLine ? BoxLines::Single
+                                                                   : BoxLines::Multi;
+}

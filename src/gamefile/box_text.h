@@ -8,6 +8,13 @@
 // line break ('\n' in the box) and every other byte 1 to 31 as its picture.
 enum class BoxLines { Single, Multi };
 
+// The kind of box a screen shows a field in: one line, or several with the key that starts a
+// new one. A character line is filled one character at a time, as the screen that owns it
+// does, so a zero byte is skipped rather than ending the text.
+enum class BoxKind { Line, CharacterLine, LinesOnEnter, LinesOnCtrlEnter };
+
+BoxLines linesOf(BoxKind kind);
+
 namespace BoxText {
 
 QString fromField(const QString& fieldText, BoxLines lines);
@@ -22,5 +29,13 @@ bool accepts(QChar character, BoxLines lines);
 
 // A text put into a box by the screen: cut before its first zero byte, then to the width.
 QString cutToBox(const QString& fieldText, int width);
+
+// The field text a box of this kind holds once its screen has put fieldText, the field's
+// bytes as read, into it: cut at the first zero byte (or with zero bytes skipped), then to the
+// width.
+QString loaded(const QString& fieldText, int width, BoxKind kind);
+// What that box then shows: control bytes as pictures and, in a multi-line box, CR LF as a
+// line break.
+QString shown(const QString& fieldText, int width, BoxKind kind);
 
 }  // namespace BoxText

@@ -3,11 +3,11 @@
 namespace {
 
 BytePatch removal(const InjurySlot& slot) {
-    return {slot.filePos(), QByteArray(1, '\0'), slot.displayName()};
+    return {slot.position, QByteArray(1, '\0'), slot.name};
 }
 
 BytePatch restoration(const InjurySlot& slot) {
-    return {slot.filePos(), QByteArray(1, slot.restoreByte), slot.displayName()};
+    return {slot.position, QByteArray(1, slot.restoreByte), slot.name};
 }
 
 }  // namespace

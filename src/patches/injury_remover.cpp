@@ -19,8 +19,8 @@ constexpr int kUndoLeft[] = {2040, 5520};
 
 InjuryRemover::InjuryRemover(std::function<QString()> gameFilePath, QWidget* parent)
     : ScreenDialog(parent), gameFilePath_(std::move(gameFilePath)) {
-    setObjectName(QStringLiteral("injuries"));
-    setWindowTitle(QStringLiteral("Injuries"));
+    setObjectName(kInjuriesWindow);
+    setWindowTitle(kInjuriesCaption);
     setClientSize(twipsSize(6870, 6330));
 
     auto* instructions = new QLabel(
@@ -38,15 +38,15 @@ InjuryRemover::InjuryRemover(std::function<QString()> gameFilePath, QWidget* par
         const int top = 720 + 480 * ((slot.number - 1) % kRows);
 
         auto* name = new QPushButton(slot.caption(), this);
-        name->setObjectName(QLatin1String(slot.nameButton));
+        name->setObjectName(slot.nameButton);
         name->setGeometry(twipsRect(kNameLeft[column], top, 1695, 375));
-        name->setToolTip(slot.displayName());
+        name->setToolTip(slot.name);
         connect(name, &QPushButton::clicked, this, [this, slot] { removeOne(slot); });
 
         auto* undo = new QPushButton(QStringLiteral("Undo"), this);
-        undo->setObjectName(QLatin1String(slot.undoButton));
+        undo->setObjectName(slot.undoButton);
         undo->setGeometry(twipsRect(kUndoLeft[column], top, 1215, 375));
-        undo->setToolTip(tr("Restore the injury of %1").arg(slot.displayName()));
+        undo->setToolTip(tr("Restore the injury of %1").arg(slot.name));
         connect(undo, &QPushButton::clicked, this, [this, slot] { restoreOne(slot); });
     }
 
@@ -78,12 +78,12 @@ InjuryRemover::InjuryRemover(std::function<QString()> gameFilePath, QWidget* par
 
 void InjuryRemover::removeOne(const InjurySlot& slot) {
     report(RemoveInjury(gameFilePath_(), slot), injuryRemovedMessage(slot),
-           tr("%1 injury could not be removed.").arg(possessive(slot.displayName())));
+           tr("%1 injury could not be removed.").arg(possessive(slot.name)));
 }
 
 void InjuryRemover::restoreOne(const InjurySlot& slot) {
     report(RestoreInjury(gameFilePath_(), slot), injuryRestoredMessage(slot),
-           tr("%1 injury could not be restored.").arg(possessive(slot.displayName())));
+           tr("%1 injury could not be restored.").arg(possessive(slot.name)));
 }
 
 void InjuryRemover::Command22_Click() {

@@ -6,26 +6,26 @@ namespace {
 // distance to the next slot (the name, its terminating zero, rounded up to four bytes), and
 // starts with the slot's restore letter.
 const QList<InjurySlot> kSlots = {
-    {1, "Command3", "Command2", 0x145365, 'A', "Alden Marrowby"},
-    {2, "Command4", "Command5", 0x145375, 'A', "Anselm Crowthwaite"},
-    {3, "Command6", "Command8", 0x145389, 'J', "Jory Pellingham"},
-    {4, "Command7", "Command9", 0x145399, 'T', "Tobin Fairs"},
-    {5, "Command10", "Command11", 0x1453A5, 'A', "Ash Wedlake"},
-    {6, "Command12", "Command13", 0x1453B1, 'O', "Oswin Hartley-Brennock"},
-    {7, "Command14", "Command15", 0x1453C9, 'M', "Milo Quarrender"},
-    {8, "Command16", "Command19", 0x1453D9, 'R', "Rufus Dembleton"},
-    {9, "Command17", "Command20", 0x1453E9, 'O', "Orrin Fetherstones"},
-    {10, "Command18", "Command21", 0x1453FD, 'J', "Jasper Wickens"},
-    {11, "Command24", "Command26", 0x14540D, 'T', "Teodor Vale"},
-    {12, "Command25", "Command27", 0x145419, 'D', "Dermot Ashgrove"},
-    {13, "Command28", "Command30", 0x145429, 'C', "Caspar Nettleby"},
-    {14, "Command29", "Command31", 0x145439, 'C', "Cormac Westerbrooks"},
-    {15, "Command32", "Command33", 0x14544D, 'J', "Jedd Harrowgate"},
-    {16, "Command34", "Command35", 0x14545D, 'L', "Lorne Peake"},
-    {17, "Command36", "Command37", 0x145469, 'M', "Magnus Threlkeldson"},
-    {18, "Command38", "Command41", 0x14547D, 'G', "Gideon Farrows"},
-    {19, "Command39", "Command42", 0x14548D, 'T', "Tolan Greve"},
-    {20, "Command40", "Command43", 0x145499, 'B', "Bram Oakhurst"},
+    {1, "Command3", "Command2", FilePos(0x145365), 'A', "Alden Marrowby"},
+    {2, "Command4", "Command5", FilePos(0x145375), 'A', "Anselm Crowthwaite"},
+    {3, "Command6", "Command8", FilePos(0x145389), 'J', "Jory Pellingham"},
+    {4, "Command7", "Command9", FilePos(0x145399), 'T', "Tobin Fairs"},
+    {5, "Command10", "Command11", FilePos(0x1453A5), 'A', "Ash Wedlake"},
+    {6, "Command12", "Command13", FilePos(0x1453B1), 'O', "Oswin Hartley-Brennock"},
+    {7, "Command14", "Command15", FilePos(0x1453C9), 'M', "Milo Quarrender"},
+    {8, "Command16", "Command19", FilePos(0x1453D9), 'R', "Rufus Dembleton"},
+    {9, "Command17", "Command20", FilePos(0x1453E9), 'O', "Orrin Fetherstones"},
+    {10, "Command18", "Command21", FilePos(0x1453FD), 'J', "Jasper Wickens"},
+    {11, "Command24", "Command26", FilePos(0x14540D), 'T', "Teodor Vale"},
+    {12, "Command25", "Command27", FilePos(0x145419), 'D', "Dermot Ashgrove"},
+    {13, "Command28", "Command30", FilePos(0x145429), 'C', "Caspar Nettleby"},
+    {14, "Command29", "Command31", FilePos(0x145439), 'C', "Cormac Westerbrooks"},
+    {15, "Command32", "Command33", FilePos(0x14544D), 'J', "Jedd Harrowgate"},
+    {16, "Command34", "Command35", FilePos(0x14545D), 'L', "Lorne Peake"},
+    {17, "Command36", "Command37", FilePos(0x145469), 'M', "Magnus Threlkeldson"},
+    {18, "Command38", "Command41", FilePos(0x14547D), 'G', "Gideon Farrows"},
+    {19, "Command39", "Command42", FilePos(0x14548D), 'T', "Tolan Greve"},
+    {20, "Command40", "Command43", FilePos(0x145499), 'B', "Bram Oakhurst"},
 };
 
 // The order in which "Undo All Changes" restores the letters, one opening of the file each.
@@ -34,9 +34,8 @@ constexpr char kRestoreOrder[] = "AJTOMCRDLGB";
 }  // namespace
 
 QString InjurySlot::caption() const {
-    const QString full = displayName();
-    const qsizetype space = full.indexOf(u' ');
-    return space < 0 ? full : full.left(1) + QStringLiteral(". ") + full.mid(space + 1);
+    const qsizetype space = name.indexOf(u' ');
+    return space < 0 ? name : name.left(1) + QStringLiteral(". ") + name.mid(space + 1);
 }
 
 const QList<InjurySlot>& injurySlots() {
@@ -62,9 +61,9 @@ QString possessive(const QString& name) {
 }
 
 QString injuryRemovedMessage(const InjurySlot& slot) {
-    return possessive(slot.displayName()) + QStringLiteral(" injury has been removed");
+    return possessive(slot.name) + QStringLiteral(" injury has been removed");
 }
 
 QString injuryRestoredMessage(const InjurySlot& slot) {
-    return possessive(slot.displayName()) + QStringLiteral(" injury has been restored");
+    return possessive(slot.name) + QStringLiteral(" injury has been restored");
 }

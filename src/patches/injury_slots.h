@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamefile/file_pos.h"
+#include "gamefile/field.h"
 
 #include <QList>
 #include <QString>
@@ -9,18 +9,21 @@
 // letter of the player's name as the game stores it: writing 0x00 there empties the name and
 // so removes the injury; writing the letter back restores it.
 struct InjurySlot {
-    int number;              // 1 to 20
-    const char* nameButton;  // objectName of the button that removes the injury
-    const char* undoButton;  // objectName of the button that restores it
-    qint64 position;
+    int number;          // 1 to 20
+    QString nameButton;  // objectName of the button that removes the injury
+    QString undoButton;  // objectName of the button that restores it
+    FilePos position;
     char restoreByte;
-    const char* name;  // shown in the messages; the button shows caption()
+    QString name;  // shown in the messages; the button shows caption()
 
-    FilePos filePos() const { return FilePos(position); }
-    QString displayName() const { return QString::fromLatin1(name); }
+    Field field() const { return Field::at({position.value}, 1); }
     // "A. Marrowby": the first initial and the rest of the name, short enough for the button.
     QString caption() const;
 };
+
+// The injuries screen's window: its objectName and caption.
+inline const QString kInjuriesWindow = QStringLiteral("injuries");
+inline const QString kInjuriesCaption = QStringLiteral("Injuries");
 
 // The twenty slots in slot order: slots 1 to 10 fill the left column, 11 to 20 the right.
 const QList<InjurySlot>& injurySlots();

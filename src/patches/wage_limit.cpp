@@ -3,14 +3,16 @@
 #include "gamefile/field.h"
 #include "gamefile/game_file.h"
 
+#include <algorithm>
+
 namespace {
 
-FileResult<QByteArray> readValue(const QString& gameFilePath, qint64 position) {
+FileResult<QByteArray> readValue(const QString& gameFilePath, FilePos position) {
     GameFile file(gameFilePath);
     if (auto opened = file.open(); !opened.ok()) {
         return opened.error();
     }
-    FileResult<QByteArray> value = file.ReadFieldBytes(FilePos(position), kWageValueWidth);
+    FileResult<QByteArray> value = file.ReadFieldBytes(position, kWageValueWidth);
     file.close();
     return value;
 }
@@ -25,6 +27,18 @@ FileResult<WageValues> ReadWageValues(const QString& gameFilePath) {
             return value.error();
         }
         values.*read.value = value.value();
+    }
+    return values;
+}
+
+WageValues wageValuesIn(QByteArrayView game) {
+    WageValues values;
+    for (const WageValueRead& read : kWageValueReads) {
+        const qint64 at = read.position.offset();
+        if (at < game.size()) {
+            values.*read.value =
+                game.sliced(at, std::min<qint64>(kWageValueWidth, game.size() - at)).toByteArray();
+        }
     }
     return values;
 }
@@ -45,7 +59,7 @@ QString wageLimitCaption(const WageValues& values) {
 
 std::optional<PatchFailure> PatchWageLimit(const QString& gameFilePath, const QByteArray& value) {
     QList<BytePatch> patches;
-    for (FilePos position : kWageLimitPositions) {
+    for (FilePos position : kWageLimitField.positions) {
         patches.append({position, value, hexPosition(position)});
     }
     return WriteBytePatches(gameFilePath, patches);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "gamefile/field.h"
 #include "gamefile/file_error.h"
 #include "gamefile/file_pos.h"
 #include "patches/byte_patch.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -14,12 +15,16 @@
 // the three values itself; it copies them from reference places of the same file that the
 // game never changes and the editor never writes.
 
+// The wage limit screen's window: its objectName and caption.
+inline const QString kWagesWindow = QStringLiteral("wages");
+inline const QString kWagesCaption = QStringLiteral("Wage Limit");
+
 inline constexpr int kWageValueWidth = 2;
 
 // The places a patch writes, in the order it writes them; the first also tells the current
 // limit.
-inline const QList<FilePos> kWageLimitPositions = {
-    FilePos(0x14C0C9), FilePos(0x14D79D), FilePos(0x14D7ED), FilePos(0x152CA3), FilePos(0x152F13)};
+inline const Field kWageLimitField =
+    Field::at({0x14C0C9, 0x14D79D, 0x14D7ED, 0x152CA3, 0x152F13}, kWageValueWidth);
 
 // The four values read when the screen opens, each its two raw bytes. They are kept whole,
 // zero bytes included: a value cut at a zero byte would compare wrongly and would be written
@@ -33,18 +38,21 @@ struct WageValues {
 
 // Where each of the four values is read, in the order they are read.
 struct WageValueRead {
-    qint64 position;
+    FilePos position;
     QByteArray WageValues::*value;
 };
 inline constexpr WageValueRead kWageValueReads[] = {
-    {0x78076, &WageValues::limit100K},
-    {0x14C0C9, &WageValues::current},
-    {0x2A29, &WageValues::limit50K},
-    {0x31F0, &WageValues::limit25K},
+    {FilePos(0x78076), &WageValues::limit100K},
+    {FilePos(0x14C0C9), &WageValues::current},
+    {FilePos(0x2A29), &WageValues::limit50K},
+    {FilePos(0x31F0), &WageValues::limit25K},
 };
 
 // Reads the four values, one opening of the game file each, in the order above.
 FileResult<WageValues> ReadWageValues(const QString& gameFilePath);
+// The four values as the bytes of a whole game file hold them; a value the file is too short
+// for is cut short.
+WageValues wageValuesIn(QByteArrayView game);
 
 inline const QString kNoWageLimitCaption = QStringLiteral("The current wage limit is:-");
 inline const QString kWageLimit100KCaption = QStringLiteral("Current Wage Limit: 100k");

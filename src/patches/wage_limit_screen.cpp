@@ -28,8 +28,8 @@ const WageButton kButtons[] = {
 
 WageLimitScreen::WageLimitScreen(QString gameFilePath, QWidget* parent)
     : ScreenDialog(parent), gameFilePath_(std::move(gameFilePath)) {
-    setObjectName(QStringLiteral("wages"));
-    setWindowTitle(QStringLiteral("Wage Limit"));
+    setObjectName(kWagesWindow);
+    setWindowTitle(kWagesCaption);
     setClientSize(twipsSize(5070, 3360));
 
     auto* title = new QLabel(QStringLiteral("Wage limit:-"), this);

@@ -43,6 +43,10 @@ FileResult<> writeAll(QFile& file, const QByteArray& bytes) {
 
 }  // namespace
 
+QString savedGameLabel(const SavedGameIndex& index, int entry) {
+    return tr(index.label).arg(entry);
+}
+
 QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
     const QString exact = QString::fromLatin1(index.readName);
     // System too: a device or a pipe under the name must be found, and refused, not passed by.

@@ -21,12 +21,34 @@ constexpr FilePos savedGameNamePosition(int entry) {
 }
 
 struct SavedGameIndex {
+    int edition;           // 16 or 8: the edition of the game whose saved games it names
     const char* readName;  // how the game names the file
     const char* saveName;  // the name a save gives a file that does not exist yet
+    const char* boxNames[kSavedGameEntries];  // objectNames of the renamer's boxes, entry 1 to 7
+    const char* label;                        // how the renamer names an entry's box
 };
 
-inline constexpr SavedGameIndex kIndex16{"Gamess16.idx", "gamess16.idx"};
-inline constexpr SavedGameIndex kIndex8{"Gamess8.idx", "gamess8.idx"};
+inline constexpr SavedGameIndex kIndex16{
+    16,
+    "Gamess16.idx",
+    "gamess16.idx",
+    {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"},
+    "16Mb game %1"};
+inline constexpr SavedGameIndex kIndex8{
+    8,
+    "Gamess8.idx",
+    "gamess8.idx",
+    {"Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15"},
+    "8Mb game %1"};
+// The two files in the order the renamer shows, loads and saves them.
+inline constexpr const SavedGameIndex* kSavedGameIndexes[] = {&kIndex16, &kIndex8};
+
+// The saved game renamer's window: its objectName and caption.
+inline const QString kSavedGamesWindow = QStringLiteral("SaveGame");
+inline const QString kSavedGamesCaption = QStringLiteral("Saved Game File Renamer!");
+
+// "16Mb game 3": how the renamer and the tool name entry 3's box.
+QString savedGameLabel(const SavedGameIndex& index, int entry);
 
 // The existing file in folder whose name is index's name in any letter case, or an empty
 // text when there is none.

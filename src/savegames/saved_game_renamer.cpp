@@ -19,25 +19,11 @@ struct IndexColumn {
     const char* frameCaption;
     int frameLeft;
     int boxLeft;
-    const char* boxNames[kSavedGameEntries];
-    const char* label;
 };
 
 const IndexColumn kColumns[] = {
-    {&kIndex16,
-     "Frame2",
-     "16Mb Saved Games",
-     120,
-     240,
-     {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"},
-     "16Mb game %1"},
-    {&kIndex8,
-     "Frame3",
-     "8Mb Saved Games",
-     2640,
-     2760,
-     {"Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Text15"},
-     "8Mb game %1"},
+    {&kIndex16, "Frame2", "16Mb Saved Games", 120, 240},
+    {&kIndex8, "Frame3", "8Mb Saved Games", 2640, 2760},
 };
 
 const QString kInstructions = QStringLiteral(
@@ -52,8 +38,8 @@ const QString kInstructions = QStringLiteral(
 }  // namespace
 
 SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
-    setObjectName(QStringLiteral("SaveGame"));
-    setWindowTitle(QStringLiteral("Saved Game File Renamer!"));
+    setObjectName(kSavedGamesWindow);
+    setWindowTitle(kSavedGamesCaption);
     setClientSize(twipsSize(6690, 5025));
 
     addFrame("Frame1", QStringLiteral("Welcome"), 120, 120, 6495, 1935);
@@ -79,9 +65,9 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
                  2295, 2775);
         for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
             auto* box = new FieldLineEdit(kSavedGameNameWidth, this);
-            box->setObjectName(QLatin1String(column.boxNames[entry - 1]));
+            box->setObjectName(QLatin1String(column.index->boxNames[entry - 1]));
             box->setGeometry(twipsRect(column.boxLeft, 2400 + 360 * (entry - 1), 2055, 285));
-            const QString label = tr(column.label).arg(entry);
+            const QString label = savedGameLabel(*column.index, entry);
             box->setAccessibleName(label);
             boxes_.append({column.index, entry, label, box});
         }

@@ -13,7 +13,7 @@
 namespace {
 
 FieldBox* makeBox(BoxKind kind, int width, QWidget* parent) {
-    if (kind == BoxKind::Line) {
+    if (linesOf(kind) == BoxLines::Single) {
         return new FieldLineEdit(width, parent);
     }
     auto* box =
@@ -42,27 +42,26 @@ TextScreen::TextScreen(const TextScreenFields& screen, QSize clientSize, QString
       screen_(screen),
       gameFilePath_(std::move(gameFilePath)),
       confirmation_(std::move(confirmation)) {
-    setObjectName(QLatin1String(screen.window));
-    setWindowTitle(QString::fromLatin1(screen.caption));
+    setObjectName(screen.window);
+    setWindowTitle(screen.caption);
     setClientSize(clientSize);
 }
 
 void TextScreen::addFieldRows(std::span<const TextFieldLayout> layout) {
-    Q_ASSERT(layout.size() == screen_.fields.size());
+    Q_ASSERT(qsizetype(layout.size()) == screen_.fields.size());
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const TextField& row = screen_.fields[i];
-        QLabel* label =
-            addLabel(layout[i].labelName, QString::fromLatin1(row.label), layout[i].labelRect);
-        FieldBox* box = makeBox(row.kind, row.width, this);
-        box->widget()->setObjectName(QLatin1String(row.box));
+        QLabel* label = addLabel(layout[i].labelName, row.label, layout[i].labelRect);
+        FieldBox* box = makeBox(row.kind, row.field.width, this);
+        box->widget()->setObjectName(row.box);
         box->widget()->setGeometry(layout[i].boxRect);
-        box->widget()->setAccessibleName(QString::fromLatin1(row.name));
+        box->widget()->setAccessibleName(row.name);
         label->setBuddy(box->widget());
         if (auto* lines = dynamic_cast<FieldTextEdit*>(box)) {
             fitOneLine(lines);
         }
-        rows_.append(FieldRow{QString::fromLatin1(row.name), row.field(), box});
-        fills_.append(row.fill);
+        rows_.append(FieldRow{row.name, row.field, box});
+        kinds_.append(row.kind);
     }
 }
 
@@ -99,9 +98,7 @@ void TextScreen::setFocusOrder(std::initializer_list<const char*> names) {
 bool TextScreen::Form_Load() {
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const FieldRow& row = rows_.at(i);
-        const FileResult<> loaded = fills_.at(i) == Fill::OneCharacterAtATime
-                                        ? LoadFieldCharacters(gameFilePath_, row.field, *row.box)
-                                        : LoadFieldText(gameFilePath_, row.field, *row.box);
+        const FileResult<> loaded = LoadFieldText(gameFilePath_, row.field, *row.box, kinds_.at(i));
         if (!loaded.ok()) {
             MessageBox::show(parentWidget(), loadFailurePrompt(loaded.error()), QString(),
                              QMessageBox::Warning);

@@ -52,5 +52,5 @@ private:
     QString gameFilePath_;
     QString confirmation_;
     QList<FieldRow> rows_;
-    QList<Fill> fills_;
+    QList<BoxKind> kinds_;
 };

@@ -10,15 +10,6 @@ QString FieldBox::fieldText() const {
     return BoxText::toField(shownText(), lines_);
 }
 
-void FieldBox::fillOneCharacterAtATime(const QString& fieldText) {
-    setBoxText(QString());
-    for (QChar character : fieldText) {
-        if (character.unicode() != 0) {
-            setFieldText(this->fieldText() + character);
-        }
-    }
-}
-
 QString FieldBox::refusal(const QString& text) const {
     for (QChar character : text) {
         if (!BoxText::accepts(character, lines_)) {

@@ -20,9 +20,6 @@ public:
     void setFieldText(const QString& fieldText);
     // The text to save: at most n bytes, all of them in the game's code page.
     QString fieldText() const;
-    // Fills the box one character at a time, as some screens do: a zero byte adds nothing
-    // and the characters after it are still appended.
-    void fillOneCharacterAtATime(const QString& fieldText);
 
     virtual QWidget* widget() = 0;
     // What the box shows: control bytes as pictures, a multi-line box's CR LF as '\n'.

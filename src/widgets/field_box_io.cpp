@@ -3,20 +3,12 @@
 #include "gamefile/field_access.h"
 #include "widgets/field_box.h"
 
-FileResult<> LoadFieldText(const QString& gameFilePath, const Field& field, FieldBox& box) {
+FileResult<> LoadFieldText(const QString& gameFilePath, const Field& field, FieldBox& box,
+                           BoxKind kind) {
     FileResult<QString> text = LoadFieldText(gameFilePath, field);
     if (!text.ok()) {
         return text.error();
     }
-    box.setFieldText(text.value());
-    return {};
-}
-
-FileResult<> LoadFieldCharacters(const QString& gameFilePath, const Field& field, FieldBox& box) {
-    FileResult<QString> text = LoadFieldText(gameFilePath, field);
-    if (!text.ok()) {
-        return text.error();
-    }
-    box.fillOneCharacterAtATime(text.value());
+    box.setFieldText(BoxText::loaded(text.value(), field.width, kind));
     return {};
 }

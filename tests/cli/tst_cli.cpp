@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 #include "competitions/country_editor.h"
 #include "competitions/country_tables.h"
+#include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "texts/credits_screen.h"
 #include "texts/fan_club_screen.h"
@@ -12,11 +13,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -472,6 +475,43 @@ private slots:
                            "0x145499"));
         QVERIFY(lines.contains(
             "wages\tWage limit\t-\t2\t0x14C0C9\t0x14C0C9,0x14D79D,0x14D7ED,0x152CA3,0x152F13"));
+    }
+
+    // The listing, as text and as JSON, against the one written out by hand from the field
+    // tables the screens were designed from: every line, in order.
+    void fieldsMatchesTheHandWrittenListing_data() {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("text") << false;
+        QTest::newRow("json") << true;
+    }
+    void fieldsMatchesTheHandWrittenListing() {
+        QFETCH(bool, json);
+        const CliRun run = runCli(json ? QStringList{"fields", "--json"} : QStringList{"fields"});
+        QCOMPARE(run.status, 0);
+        QStringList lines;
+        if (json) {
+            for (const QJsonValue& value : QJsonDocument::fromJson(run.out.toUtf8()).array()) {
+                const QJsonObject field = value.toObject();
+                QStringList writes;
+                for (const QJsonValue& write : field["writes"].toArray()) {
+                    writes.append(write.toString());
+                }
+                lines.append(
+                    QStringList{field["screen"].toString(), field["label"].toString(),
+                                field["box"].toString(), QString::number(field["width"].toInt()),
+                                field["read"].toString(), writes.isEmpty() ? "-" : writes.join(',')}
+                        .join('\t'));
+            }
+        } else {
+            lines = run.out.split('\n', Qt::SkipEmptyParts);
+        }
+        const QStringList expected = fieldListingLines();
+        for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i) {
+            QVERIFY2(lines.value(i) == expected.value(i),
+                     qPrintable(QStringLiteral("line %1 of fields.tsv: listed '%2', written '%3'")
+                                    .arg(i + 1)
+                                    .arg(lines.value(i), expected.value(i))));
+        }
     }
 
     void showShowsWhatTheBoxesShow() {

@@ -4,6 +4,7 @@
 #include "gamefile/code_page.h"
 #include "modal_driver.h"
 #include "support/failing_file.h"
+#include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "widgets/field_line_edit.h"
@@ -69,29 +70,34 @@ QPushButton* buttonOf(QWidget* editor, const QString& name) {
     return editor->findChild<QPushButton*>(name);
 }
 
+// A screen's rows with the positions of the hand-written listing, not the editor's table.
+QList<ListedField> rowsOf(Country country) {
+    return listedScreen(countryScreen(country).window);
+}
+
 // The text a field shows: its bytes at the read position up to the first zero byte.
-QByteArray shownBytes(const QByteArray& file, const CountryRow& row) {
-    const QByteArray bytes = file.mid(row.readPosition - 1, row.width);
+QByteArray shownBytes(const QByteArray& file, const ListedField& row) {
+    const QByteArray bytes = file.mid(row.read.offset(), row.width);
     const qsizetype zero = bytes.indexOf('\0');
     return zero < 0 ? bytes : bytes.left(zero);
 }
 
 // The file after rows have been saved with the given texts (bytes), each padded with spaces.
-QByteArray savedFile(QByteArray file, const QList<CountryRow>& rows,
+QByteArray savedFile(QByteArray file, const QList<ListedField>& rows,
                      const QList<QByteArray>& texts) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QByteArray padded = texts[i].leftJustified(rows[i].width, ' ');
-        for (qint64 position : rows[i].positions) {
-            file = withBytes(file, FilePos(position), padded);
+        for (FilePos position : rows[i].writes) {
+            file = withBytes(file, position, padded);
         }
     }
     return file;
 }
 
 // The file after saving rows unchanged.
-QByteArray savedUnchanged(const QByteArray& file, const QList<CountryRow>& rows) {
+QByteArray savedUnchanged(const QByteArray& file, const QList<ListedField>& rows) {
     QList<QByteArray> texts;
-    for (const CountryRow& row : rows) {
+    for (const ListedField& row : rows) {
         texts.append(shownBytes(file, row));
     }
     return savedFile(file, rows, texts);
@@ -170,8 +176,9 @@ private slots:
         MessageBox::Recorder messages;
         auto editor = openScreen(country, fixture.path());
         QVERIFY(editor);
-        const CountryScreen& screen = countryScreen(country);
-        for (const CountryRow& row : screen.rows) {
+        const QList<ListedField> rows = rowsOf(country);
+        QCOMPARE(rows.size(), countryScreen(country).rows.size());
+        for (const ListedField& row : rows) {
             QCOMPARE(CodePage::encode(boxOf(editor.get(), row.box)->fieldText()).value(),
                      shownBytes(fixture.original(), row));
         }
@@ -180,7 +187,7 @@ private slots:
         QCOMPARE(messages.shown().first().title, MessageBox::kApplicationTitle);
         QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
         QVERIFY(!editor->isVisible());
-        COMPARE_FILE(fixture.current(), savedUnchanged(fixture.original(), screen.rows));
+        COMPARE_FILE(fixture.current(), savedUnchanged(fixture.original(), rows));
     }
 
     // Each box gets its own text, so a box wired to the wrong field shows; an over-long text is
@@ -200,10 +207,10 @@ private slots:
         MessageBox::Recorder messages;
         auto editor = openScreen(country, fixture.path());
         QVERIFY(editor);
-        const CountryScreen& screen = countryScreen(country);
+        const QList<ListedField> rows = rowsOf(country);
         QList<QByteArray> texts;
-        for (qsizetype i = 0; i < screen.rows.size(); ++i) {
-            const CountryRow& row = screen.rows[i];
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ListedField& row = rows[i];
             QByteArray text = "r" + QByteArray::number(i);
             if (overlong) {
                 text += "abcdefghijklmnopqrstuvwxyz";
@@ -215,7 +222,7 @@ private slots:
         }
         buttonOf(editor.get(), buttonsOf(country).save)->click();
         QCOMPARE(messages.prompts(), QStringList{kSaved});
-        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), screen.rows, texts));
+        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), rows, texts));
     }
 
     // Cancel, the title-bar close button, Escape and Enter after editing: only Cancel (and Enter
@@ -291,8 +298,8 @@ private slots:
         MessageBox::Recorder messages;
         auto editor = openScreen(country, fixture.path());
         QVERIFY(editor);
-        const CountryScreen& screen = countryScreen(country);
-        FieldLineEdit* box = boxOf(editor.get(), screen.rows[1].box);
+        const QList<ListedField> rows = rowsOf(country);
+        FieldLineEdit* box = boxOf(editor.get(), rows[1].box);
         QCOMPARE(box->fieldWidth(), width);
         box->setFieldText(text);
         buttonOf(editor.get(), buttonsOf(country).save)->click();
@@ -306,11 +313,11 @@ private slots:
         QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
         QVERIFY(!editor->isVisible());
         QList<QByteArray> texts;
-        for (const CountryRow& row : screen.rows) {
+        for (const ListedField& row : rows) {
             texts.append(shownBytes(fixture.original(), row));
         }
         texts[1] = text.toLatin1();
-        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), screen.rows, texts));
+        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), rows, texts));
     }
 
     // The warning comes once the country field is written and before the next field is: a
@@ -328,14 +335,14 @@ private slots:
         MessageBox::Recorder messages;
         auto editor = openScreen(Country::Italy, fixture.path());
         QVERIFY(editor);
-        const CountryScreen& screen = countryScreen(Country::Italy);
+        const QList<ListedField> rows = rowsOf(Country::Italy);
         boxOf(editor.get(), QStringLiteral("Text10"))->setFieldText(QStringLiteral("     "));
         // Each row writes its blank and then its text at every position.
         qint64 budget = 0;
         for (int i = 0; i < rowsWritten; ++i) {
-            const CountryRow& row = screen.rows[i];
-            budget += row.positions.size() *
-                      (row.width + boxOf(editor.get(), row.box)->fieldText().size());
+            const ListedField& row = rows[i];
+            budget +=
+                row.writes.size() * (row.width + boxOf(editor.get(), row.box)->fieldText().size());
         }
         {
             FailingWrites failing(budget);
@@ -457,7 +464,7 @@ private slots:
         if (vanished) {
             QVERIFY(!QFile::exists(fixture.path()));
         } else {
-            const QList<CountryRow> firstTwo = countryScreen(Country::Italy).rows.mid(0, 2);
+            const QList<ListedField> firstTwo = rowsOf(Country::Italy).mid(0, 2);
             const QByteArray expected = savedFile(fixture.original(), firstTwo,
                                                   {QByteArray("Italian"), QByteArray("     ")});
             COMPARE_FILE(fixture.current(), expected.left(kShrunkLength));

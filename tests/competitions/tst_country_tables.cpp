@@ -15,11 +15,12 @@ private slots:
                 const QString where = screen.window + QLatin1Char(' ') + row.box;
                 QVERIFY2(!boxes.contains(row.box), qPrintable(where + " appears twice"));
                 boxes.insert(row.box);
-                QVERIFY2(row.width > 0, qPrintable(where));
-                QVERIFY2(row.positions.contains(row.readPosition),
+                QVERIFY2(row.field.width > 0, qPrintable(where));
+                QVERIFY2(row.field.positions.contains(row.field.readPosition),
                          qPrintable(where + " is read from a position it is not written to"));
-                for (qint64 position : row.positions) {
-                    QVERIFY2(position >= 1 && position - 1 + row.width <= kEdition16Length,
+                for (FilePos position : row.field.positions) {
+                    QVERIFY2(position.value >= 1 &&
+                                 position.offset() + row.field.width <= kEdition16Length,
                              qPrintable(where + " lies outside the file"));
                 }
             }
@@ -36,9 +37,9 @@ private slots:
         QList<Span> spans;
         for (const CountryScreen& screen : countryScreens()) {
             for (const CountryRow& row : screen.rows) {
-                for (qint64 position : row.positions) {
-                    spans.append({screen.window + QLatin1Char(' ') + row.box, position,
-                                  position + row.width});
+                for (FilePos position : row.field.positions) {
+                    spans.append({screen.window + QLatin1Char(' ') + row.box, position.value,
+                                  position.value + row.field.width});
                 }
             }
         }
@@ -58,8 +59,8 @@ private slots:
         }
         const CountryRow& english = countryScreen(Country::England).rows[3];
         const CountryRow& scottish = countryScreen(Country::Scotland).rows[4];
-        QCOMPARE(english.positions, scottish.positions);
-        QCOMPARE(english.width, scottish.width);
+        QCOMPARE(english.field.positions, scottish.field.positions);
+        QCOMPARE(english.field.width, scottish.field.width);
     }
 
     // The country check needs its box: the second row, labelled "Country:", on all but England.

@@ -15,7 +15,7 @@ namespace {
 
 QByteArray withSlotBytes(QByteArray bytes, const QList<int>& numbers, char byte) {
     for (int number : numbers) {
-        bytes = withBytes(bytes, injurySlots().at(number - 1).filePos(), QByteArray(1, byte));
+        bytes = withBytes(bytes, injurySlots().at(number - 1).position, QByteArray(1, byte));
     }
     return bytes;
 }
@@ -49,11 +49,11 @@ private slots:
         for (qsizetype i = 0; i < table.size(); ++i) {
             const InjurySlot& slot = table.at(i);
             QCOMPARE(slot.number, i + 1);
-            QCOMPARE(slot.displayName().at(0), QLatin1Char(slot.restoreByte));
-            QCOMPARE((slot.position - 1) % 4, 0);
+            QCOMPARE(slot.name.at(0), QLatin1Char(slot.restoreByte));
+            QCOMPARE(slot.position.offset() % 4, 0);
             if (i + 1 < table.size()) {
-                const qint64 distance = table.at(i + 1).position - slot.position;
-                QCOMPARE((slot.displayName().size() + 1 + 3) / 4 * 4, distance);
+                const qint64 distance = table.at(i + 1).position.value - slot.position.value;
+                QCOMPARE((slot.name.size() + 1 + 3) / 4 * 4, distance);
             }
         }
     }
@@ -86,7 +86,7 @@ private slots:
         QFETCH(char, written);
         QFETCH(QString, message);
         GameFixture fixture;
-        const FilePos position = injurySlots().at(slot - 1).filePos();
+        const FilePos position = injurySlots().at(slot - 1).position;
         if (removedBefore) {
             fixture.place(position, QByteArray(1, '\0'));
         }

@@ -24,7 +24,7 @@ const QByteArray k50K("\x50\xC3", 2);
 const QByteArray k25K("\xA8\x61", 2);
 
 QByteArray withLimit(QByteArray bytes, const QByteArray& value) {
-    for (FilePos position : kWageLimitPositions) {
+    for (FilePos position : kWageLimitField.positions) {
         bytes = withBytes(bytes, position, value);
     }
     return bytes;

@@ -210,9 +210,10 @@ private slots:
         QFETCH(bool, multiLine);
         auto box = makeBox(multiLine, 4);
         box->setFieldText(QStringLiteral("old"));
-        box->fillOneCharacterAtATime(QStringLiteral("1") + QChar(0) + QStringLiteral("00"));
+        box->setFieldText(BoxText::loaded(QStringLiteral("1") + QChar(0) + QStringLiteral("00"), 4,
+                                          BoxKind::CharacterLine));
         QCOMPARE(box->fieldText(), QStringLiteral("100"));
-        box->fillOneCharacterAtATime(QStringLiteral("\r\nab"));
+        box->setFieldText(BoxText::loaded(QStringLiteral("\r\nab"), 4, BoxKind::CharacterLine));
         QCOMPARE(box->fieldText(), QStringLiteral("\r\nab"));
     }
 
@@ -265,7 +266,9 @@ private slots:
         QVERIFY(LoadFieldText(fixture.path(), Field::at({0x13FD81}, 26), name).ok());
         QCOMPARE(name.text(), QStringLiteral("Touchline Chief 97/98"));
         FieldLineEdit version(4);
-        QVERIFY(LoadFieldCharacters(fixture.path(), Field::at({0x145599}, 4), version).ok());
+        QVERIFY(
+            LoadFieldText(fixture.path(), Field::at({0x145599}, 4), version, BoxKind::CharacterLine)
+                .ok());
         QCOMPARE(version.text(), QStringLiteral("100"));
     }
 };

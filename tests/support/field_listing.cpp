@@ -1,0 +1,59 @@
+#include "support/field_listing.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+namespace {
+
+FilePos positionOf(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 16);
+    if (!ok || !text.startsWith(QLatin1String("0x"))) {
+        qFatal("fields.tsv: '%s' is no hexadecimal position", qPrintable(text));
+    }
+    return FilePos(value);
+}
+
+QList<ListedField> parse() {
+    QList<ListedField> fields;
+    for (const QString& line : fieldListingLines()) {
+        const QStringList columns = line.split(QLatin1Char('\t'));
+        if (columns.size() != 6) {
+            qFatal("fields.tsv: not six columns: %s", qPrintable(line));
+        }
+        ListedField field{
+            columns[0], columns[1], columns[2], columns[3].toInt(), positionOf(columns[4]), {}};
+        if (columns[5] != QLatin1String("-")) {
+            for (const QString& write : columns[5].split(QLatin1Char(','))) {
+                field.writes.append(positionOf(write));
+            }
+        }
+        fields.append(field);
+    }
+    return fields;
+}
+
+}  // namespace
+
+QStringList fieldListingLines() {
+    QFile file(QStringLiteral(KORVANE_TEST_DATA "/fields.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+const QList<ListedField>& listedFields() {
+    static const QList<ListedField> fields = parse();
+    return fields;
+}
+
+QList<ListedField> listedScreen(const QString& screen) {
+    QList<ListedField> fields;
+    for (const ListedField& field : listedFields()) {
+        if (field.screen == screen) {
+            fields.append(field);
+        }
+    }
+    return fields;
+}
