@@ -96,19 +96,17 @@ void TextScreen::setFocusOrder(std::initializer_list<const char*> names) {
     }
 }
 
-bool TextScreen::Form_Load() {
+FileResult<> TextScreen::load() {
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const FieldRow& row = rows_.at(i);
         const FileResult<> loaded = fills_.at(i) == Fill::OneCharacterAtATime
                                         ? LoadFieldCharacters(gameFilePath_, row.field, *row.box)
                                         : LoadFieldText(gameFilePath_, row.field, *row.box);
         if (!loaded.ok()) {
-            MessageBox::show(parentWidget(), loadFailurePrompt(loaded.error()), QString(),
-                             QMessageBox::Warning);
-            return false;
+            return loaded;
         }
     }
-    return true;
+    return {};
 }
 
 void TextScreen::saveChanges() {
