@@ -5,6 +5,7 @@
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/main_menu_flow.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 #include "texts/credits_screen.h"
 #include "texts/fan_club_screen.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -146,10 +146,7 @@ class TestTextScreens : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // Saving unchanged writes every field as shown, padded with spaces: zero bytes inside a
     // field become spaces, control bytes go back as they were, nothing outside a field moves.
@@ -522,19 +519,18 @@ private slots:
         QString opened;
         QString shownName;
         QPointer<QWidget> modal;
-        QTimer::singleShot(0, [&] {
-            modal = QApplication::activeModalWidget();
-            if (modal) {
-                opened = modal->objectName();
-                shownName = box(*modal, "Text1")->shownText();
-                modal->close();
-            }
+        ModalDriver driver([&](QWidget* window) {
+            modal = window;
+            opened = window->objectName();
+            shownName = box(*window, "Text1")->shownText();
+            window->close();
         });
         menu->findChild<QPushButton*>(button)->click();
         QCOMPARE(opened, screen);
         QCOMPARE(shownName, screenCase(screen).fields.first().shown);
         QVERIFY(modal.isNull());
         COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 };
 
