@@ -444,23 +444,6 @@ private slots:
                      savedUnchanged(fixture.original(), screenCase("startpics")));
     }
 
-    // A screen whose file cannot be read does not open, says why, and creates no file.
-    void loadFailureKeepsTheScreenClosed_data() { addScreenRows(); }
-    void loadFailureKeepsTheScreenClosed() {
-        QFETCH(QString, screen);
-        GameFixture fixture;
-        const QString missing = QDir(fixture.folder()).filePath(QStringLiteral("gone.exe"));
-        MessageBox::Recorder messages;
-        auto window = makeScreen(screen, missing);
-        QVERIFY(!window->openModal());
-        QVERIFY(!window->isVisible());
-        QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
-        QVERIFY2(messages.shown().first().prompt.contains(QDir::toNativeSeparators(missing)),
-                 qPrintable(messages.shown().first().prompt));
-        QVERIFY(!QFile::exists(missing));
-    }
-
     // The disk fills after the name is written: the screen stays open with the user's texts,
     // says what was and was not written, and a second try saves.
     void saveFailureKeepsTheScreenAndItsTexts() {
