@@ -129,13 +129,8 @@ void CountryEditor::addPictureAndButtons() {
     }
 }
 
-bool CountryEditor::Form_Load() {
-    if (auto loaded = LoadFieldRows(gameFilePath_, rows_); !loaded.ok()) {
-        MessageBox::show(parentWidget(), loadFailurePrompt(loaded.error()), QString(),
-                         QMessageBox::Warning);
-        return false;
-    }
-    return true;
+FileResult<> CountryEditor::load() {
+    return LoadFieldRows(gameFilePath_, rows_);
 }
 
 void CountryEditor::Command1_Click() {

@@ -14,14 +14,15 @@ class CountryEditor : public ScreenDialog {
 public:
     CountryEditor(const CountryScreen& screen, QString gameFilePath, QWidget* parent = nullptr);
 
-    // Loads every field into its box, in table order. A failure keeps the screen closed.
-    bool Form_Load() override;
-
 public slots:
     // The two buttons' click handlers. Which of them saves and which cancels differs from
     // screen to screen, as the table says.
     void Command1_Click();
     void Command2_Click();
+
+protected:
+    // Loads every field into its box, in table order.
+    FileResult<> load() override;
 
 private:
     void buttonClicked(const QString& button);

@@ -2,38 +2,19 @@
 
 #include "gamefile/game_file.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("BytePatch", text);
-}
-
-PatchFailure failureAt(const FileError& error, const QList<BytePatch>& patches, qsizetype failed) {
-    PatchFailure failure{error, {}, {}};
-    for (qsizetype i = 0; i < patches.size(); ++i) {
-        (i < failed ? failure.written : failure.notWritten).append(patches.at(i).label);
+PartialWrite failureAt(const FileError& error, const QList<BytePatch>& patches, qsizetype failed) {
+    QStringList labels;
+    for (const BytePatch& patch : patches) {
+        labels.append(patch.label);
     }
-    return failure;
+    return PartialWrite::stoppedAt(PartialWrite::Wording::Bytes, QString(), error, labels, failed);
 }
 
 }  // namespace
 
-QString PatchFailure::prompt(const QString& headline) const {
-    QString prompt =
-        headline + QStringLiteral("\n\n") +
-        tr("File: %1\nReason: %2\n\n").arg(QDir::toNativeSeparators(error.path), error.reason);
-    prompt += written.isEmpty()
-                  ? tr("Nothing was written.")
-                  : tr("Written before the failure: %1").arg(written.join(QStringLiteral(", ")));
-    prompt +=
-        QStringLiteral("\n") + tr("Not written: %1").arg(notWritten.join(QStringLiteral(", ")));
-    return prompt;
-}
-
-std::optional<PatchFailure> WriteBytePatches(const QString& gameFilePath,
+std::optional<PartialWrite> WriteBytePatches(const QString& gameFilePath,
                                              const QList<BytePatch>& patches) {
     GameFile file(gameFilePath);
     if (auto opened = file.open(); !opened.ok()) {
@@ -54,10 +35,10 @@ std::optional<PatchFailure> WriteBytePatches(const QString& gameFilePath,
     return std::nullopt;
 }
 
-std::optional<PatchFailure> WriteBytePatchGroups(const QString& gameFilePath,
+std::optional<PartialWrite> WriteBytePatchGroups(const QString& gameFilePath,
                                                  const QList<QList<BytePatch>>& groups) {
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        std::optional<PatchFailure> failure = WriteBytePatches(gameFilePath, groups.at(g));
+        std::optional<PartialWrite> failure = WriteBytePatches(gameFilePath, groups.at(g));
         if (!failure) {
             continue;
         }

@@ -2,11 +2,11 @@
 
 #include "gamefile/file_error.h"
 #include "gamefile/file_pos.h"
+#include "gamefile/partial_write.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -18,24 +18,14 @@ struct BytePatch {
     QString label;
 };
 
-// A run of writes that stopped part-way: the writes listed first reached the file, the
-// others did not.
-struct PatchFailure {
-    FileError error;
-    QStringList written;
-    QStringList notWritten;
-
-    // The headline, the file and the reason, then what was and was not written.
-    QString prompt(const QString& headline) const;
-};
-
 // Writes every patch in order within one opening of the game file. Every position is checked
 // against the file's length before the first byte is written, so a file that shrank is left
-// untouched; a write that fails stops the run.
-std::optional<PatchFailure> WriteBytePatches(const QString& gameFilePath,
+// untouched; a write that fails stops the run. The failure has no headline: the screen that
+// asked for the writes knows what they were for.
+std::optional<PartialWrite> WriteBytePatches(const QString& gameFilePath,
                                              const QList<BytePatch>& patches);
 
 // Several openings, one per group, in order; stops at the first failure. A failure lists as
 // written everything the earlier groups wrote.
-std::optional<PatchFailure> WriteBytePatchGroups(const QString& gameFilePath,
+std::optional<PartialWrite> WriteBytePatchGroups(const QString& gameFilePath,
                                                  const QList<QList<BytePatch>>& groups);

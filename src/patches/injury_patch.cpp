@@ -12,15 +12,15 @@ BytePatch restoration(const InjurySlot& slot) {
 
 }  // namespace
 
-std::optional<PatchFailure> RemoveInjury(const QString& gameFilePath, const InjurySlot& slot) {
+std::optional<PartialWrite> RemoveInjury(const QString& gameFilePath, const InjurySlot& slot) {
     return WriteBytePatches(gameFilePath, {removal(slot)});
 }
 
-std::optional<PatchFailure> RestoreInjury(const QString& gameFilePath, const InjurySlot& slot) {
+std::optional<PartialWrite> RestoreInjury(const QString& gameFilePath, const InjurySlot& slot) {
     return WriteBytePatches(gameFilePath, {restoration(slot)});
 }
 
-std::optional<PatchFailure> RemoveAllInjuries(const QString& gameFilePath) {
+std::optional<PartialWrite> RemoveAllInjuries(const QString& gameFilePath) {
     QList<BytePatch> patches;
     for (const InjurySlot& slot : injurySlots()) {
         patches.append(removal(slot));
@@ -28,7 +28,7 @@ std::optional<PatchFailure> RemoveAllInjuries(const QString& gameFilePath) {
     return WriteBytePatches(gameFilePath, patches);
 }
 
-std::optional<PatchFailure> RestoreAllInjuries(const QString& gameFilePath) {
+std::optional<PartialWrite> RestoreAllInjuries(const QString& gameFilePath) {
     QList<QList<BytePatch>> groups;
     for (const QList<InjurySlot>& group : injuryRestoreGroups()) {
         QList<BytePatch> patches;

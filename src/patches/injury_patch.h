@@ -9,10 +9,10 @@
 // game file before it and those whose byte did not.
 
 // One opening: 0x00 at the slot's position.
-std::optional<PatchFailure> RemoveInjury(const QString& gameFilePath, const InjurySlot& slot);
+std::optional<PartialWrite> RemoveInjury(const QString& gameFilePath, const InjurySlot& slot);
 // One opening: the slot's restore byte at its position.
-std::optional<PatchFailure> RestoreInjury(const QString& gameFilePath, const InjurySlot& slot);
+std::optional<PartialWrite> RestoreInjury(const QString& gameFilePath, const InjurySlot& slot);
 // One opening: 0x00 at every slot, in slot order.
-std::optional<PatchFailure> RemoveAllInjuries(const QString& gameFilePath);
+std::optional<PartialWrite> RemoveAllInjuries(const QString& gameFilePath);
 // One opening per restore group, in group order.
-std::optional<PatchFailure> RestoreAllInjuries(const QString& gameFilePath);
+std::optional<PartialWrite> RestoreAllInjuries(const QString& gameFilePath);

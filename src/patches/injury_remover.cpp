@@ -100,10 +100,11 @@ void InjuryRemover::Command1_Click() {
     reject();
 }
 
-void InjuryRemover::report(const std::optional<PatchFailure>& failure, const QString& done,
+void InjuryRemover::report(std::optional<PartialWrite> failure, const QString& done,
                            const QString& failedHeadline) {
     if (failure) {
-        MessageBox::show(this, failure->prompt(failedHeadline), QString(), QMessageBox::Warning);
+        failure->headline = failedHeadline;
+        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
         return;
     }
     MessageBox::show(this, done);

@@ -27,7 +27,7 @@ private:
     void removeOne(const InjurySlot& slot);
     void restoreOne(const InjurySlot& slot);
     // The success message, or, after a failure, what was and was not written.
-    void report(const std::optional<PatchFailure>& failure, const QString& done,
+    void report(std::optional<PartialWrite> failure, const QString& done,
                 const QString& failedHeadline);
 
     std::function<QString()> gameFilePath_;

@@ -57,7 +57,7 @@ QString wageLimitCaption(const WageValues& values) {
     return caption;
 }
 
-std::optional<PatchFailure> PatchWageLimit(const QString& gameFilePath, const QByteArray& value) {
+std::optional<PartialWrite> PatchWageLimit(const QString& gameFilePath, const QByteArray& value) {
     QList<BytePatch> patches;
     for (FilePos position : kWageLimitField.positions) {
         patches.append({position, value, hexPosition(position)});

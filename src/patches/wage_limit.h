@@ -84,4 +84,4 @@ inline const WageChoice kWageChoices[] = {
 };
 
 // Writes the value at the five places, in order, within one opening of the game file.
-std::optional<PatchFailure> PatchWageLimit(const QString& gameFilePath, const QByteArray& value);
+std::optional<PartialWrite> PatchWageLimit(const QString& gameFilePath, const QByteArray& value);

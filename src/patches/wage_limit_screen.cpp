@@ -1,6 +1,5 @@
 #include "patches/wage_limit_screen.h"
 
-#include "widgets/field_rows.h"
 #include "widgets/message_box.h"
 #include "widgets/twips.h"
 
@@ -80,16 +79,14 @@ WageLimitScreen::WageLimitScreen(QString gameFilePath, QWidget* parent)
     close->setFocus();
 }
 
-bool WageLimitScreen::Form_Load() {
+FileResult<> WageLimitScreen::load() {
     FileResult<WageValues> values = ReadWageValues(gameFilePath_);
     if (!values.ok()) {
-        MessageBox::show(parentWidget(), loadFailurePrompt(values.error()), QString(),
-                         QMessageBox::Warning);
-        return false;
+        return values.error();
     }
     values_ = values.value();
     Label3_->setText(wageLimitCaption(values_));
-    return true;
+    return {};
 }
 
 void WageLimitScreen::Command1_Click() {
@@ -116,8 +113,8 @@ void WageLimitScreen::patch(const WageButton& button) {
         return;
     }
     if (auto failure = PatchWageLimit(gameFilePath_, values_.*choice.value)) {
-        MessageBox::show(this, failure->prompt(tr("The wage limit could not be set.")), QString(),
-                         QMessageBox::Warning);
+        failure->headline = tr("The wage limit could not be set.");
+        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
         return;
     }
     MessageBox::show(this, QString::fromLatin1(choice.successPrompt));

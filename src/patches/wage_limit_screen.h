@@ -15,15 +15,15 @@ class WageLimitScreen : public ScreenDialog {
 public:
     explicit WageLimitScreen(QString gameFilePath, QWidget* parent = nullptr);
 
-    // Reads the four values and sets the status label; tells the user and returns false when
-    // the game file cannot be read.
-    bool Form_Load() override;
-
 public slots:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+
+protected:
+    // Reads the four values and sets the status label.
+    FileResult<> load() override;
 
 private:
     void patch(const WageButton& button);

@@ -1,5 +1,6 @@
 #include "savegames/saved_game_renamer.h"
 
+#include "gamefile/partial_write.h"
 #include "savegames/saved_game_index.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
@@ -85,6 +86,8 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
 
     setCancelButton(cancel);
     boxes_.first().box->setFocus();
+    setUnreadableHeadline(
+        tr("The saved game names could not be read, so this screen was not opened."));
 }
 
 void SavedGameRenamer::addFrame(const char* name, const QString& caption, int left, int top,
@@ -99,21 +102,15 @@ void SavedGameRenamer::addFrame(const char* name, const QString& caption, int le
     frame->lower();
 }
 
-bool SavedGameRenamer::Form_Load() {
+FileResult<> SavedGameRenamer::load() {
     for (const NameBox& name : boxes_) {
         FileResult<QString> text = ReadSavedGameName(QDir::current(), *name.index, name.entry);
         if (!text.ok()) {
-            MessageBox::show(
-                parentWidget(),
-                tr("The saved game names could not be read, so this screen was "
-                   "not opened.\n\nFile: %1\nReason: %2")
-                    .arg(QDir::toNativeSeparators(text.error().path), text.error().reason),
-                QString(), QMessageBox::Warning);
-            return false;
+            return text.error();
         }
         name.box->setFieldText(text.value());
     }
-    return true;
+    return {};
 }
 
 void SavedGameRenamer::Command2_Click() {
@@ -124,23 +121,14 @@ void SavedGameRenamer::Command2_Click() {
         if (written.ok()) {
             continue;
         }
-        QStringList saved;
-        QStringList notSaved;
-        for (qsizetype j = 0; j < boxes_.size(); ++j) {
-            (j < i ? saved : notSaved).append(boxes_.at(j).label);
+        QStringList labels;
+        for (const NameBox& each : boxes_) {
+            labels.append(each.label);
         }
-        QString prompt =
-            tr("The saved game names could not all be saved.\n\n"
-               "File: %1\nReason: %2\n\n")
-                .arg(QDir::toNativeSeparators(written.error().path), written.error().reason);
-        prompt += saved.isEmpty()
-                      ? tr("Nothing was saved.")
-                      : tr("Saved before the failure: %1").arg(saved.join(QStringLiteral(", ")));
-        prompt += QStringLiteral("\n") +
-                  tr("Not saved: %1").arg(notSaved.join(QStringLiteral(", "))) +
-                  QStringLiteral("\n\n") +
-                  tr("Your names are still on the screen, so you can try again.");
-        MessageBox::show(this, prompt, QString(), QMessageBox::Warning);
+        const PartialWrite failure = PartialWrite::stoppedAt(
+            PartialWrite::Wording::Names, tr("The saved game names could not all be saved."),
+            written.error(), labels, i);
+        MessageBox::show(this, failure.prompt(), QString(), QMessageBox::Warning);
         return;
     }
     MessageBox::show(this, QStringLiteral("Changes have been saved!"));

@@ -15,13 +15,14 @@ class SavedGameRenamer : public ScreenDialog {
 public:
     explicit SavedGameRenamer(QWidget* parent = nullptr);
 
-    // Fills the fourteen boxes, one opening of an index file each. A missing file gives empty
-    // boxes; a file that exists but cannot be read keeps the screen from opening.
-    bool Form_Load() override;
-
 public slots:
     void Command2_Click();
     void Command1_Click();
+
+protected:
+    // Fills the fourteen boxes, one opening of an index file each. A missing file gives empty
+    // boxes; a file that exists but cannot be read keeps the screen from opening.
+    FileResult<> load() override;
 
 private:
     struct NameBox {

@@ -95,17 +95,15 @@ void TextScreen::setFocusOrder(std::initializer_list<const char*> names) {
     }
 }
 
-bool TextScreen::Form_Load() {
+FileResult<> TextScreen::load() {
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const FieldRow& row = rows_.at(i);
         const FileResult<> loaded = LoadFieldText(gameFilePath_, row.field, *row.box, kinds_.at(i));
         if (!loaded.ok()) {
-            MessageBox::show(parentWidget(), loadFailurePrompt(loaded.error()), QString(),
-                             QMessageBox::Warning);
-            return false;
+            return loaded;
         }
     }
-    return true;
+    return {};
 }
 
 void TextScreen::saveChanges() {

@@ -28,10 +28,9 @@ struct TextFieldLayout {
 // of the game file's path, taken when it is created.
 class TextScreen : public ScreenDialog {
     Q_OBJECT
-public:
-    bool Form_Load() override;
-
 protected:
+    FileResult<> load() override;
+
     TextScreen(const TextScreenFields& screen, QSize clientSize, QString gameFilePath,
                QString confirmation, QWidget* parent);
 

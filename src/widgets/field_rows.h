@@ -2,10 +2,10 @@
 
 #include "gamefile/field.h"
 #include "gamefile/file_error.h"
+#include "gamefile/partial_write.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,20 +23,8 @@ struct FieldRow {
 // Loads every row in table order, one opening of the file each; stops at the first failure.
 FileResult<> LoadFieldRows(const QString& gameFilePath, const QList<FieldRow>& rows);
 
-// A save that stopped part-way: rows before the failing one are written, the rest are not.
-struct SaveFailure {
-    FileError error;
-    QStringList saved;
-    QStringList notSaved;
-
-    QString prompt() const;
-};
-
 // Saves every row in table order with SaveFieldText, calling afterSaved after each row that
 // was written; stops at the first failure and says which rows were written.
-std::optional<SaveFailure> SaveFieldRows(
+std::optional<PartialWrite> SaveFieldRows(
     const QString& gameFilePath, const QList<FieldRow>& rows,
     const std::function<void(const FieldRow&)>& afterSaved = {});
-
-// What a screen says when its load fails and it does not open.
-QString loadFailurePrompt(const FileError& error);

@@ -1,7 +1,9 @@
 #include "widgets/screen_dialog.h"
 
 #include "widgets/button_keys.h"
+#include "widgets/message_box.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -26,6 +28,21 @@ void ScreenDialog::setCancelButton(QPushButton* button) {
 
 void ScreenDialog::setClientSize(QSize size) {
     setFixedSize(size);
+}
+
+bool ScreenDialog::Form_Load() {
+    const FileResult<> loaded = load();
+    if (!loaded.ok()) {
+        // Over the opener: this screen is never shown.
+        MessageBox::show(
+            parentWidget(),
+            unreadableHeadline_ +
+                tr("\n\nFile: %1\nReason: %2")
+                    .arg(QDir::toNativeSeparators(loaded.error().path), loaded.error().reason),
+            QString(), QMessageBox::Warning);
+        return false;
+    }
+    return true;
 }
 
 bool ScreenDialog::openModal() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamefile/file_error.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -22,19 +24,27 @@ public:
     // Sets the client area and keeps it fixed.
     void setClientSize(QSize size);
 
-    // Reads what the screen shows. Returns false, after telling the user why, when the
-    // screen must not open: an empty screen could later save blanks over the real texts.
-    virtual bool Form_Load() { return true; }
+    // Reads what the screen shows (load()). Returns false, after warning the user that the file
+    // cannot be read, when the screen must not open: an empty screen could later save blanks
+    // over the real texts.
+    virtual bool Form_Load();
     // Form_Load, then exec() if it succeeded. Returns whether the screen was shown.
     bool openModal();
 
 protected:
+    // Fills the screen from the file it shows; screens that show no file read nothing.
+    virtual FileResult<> load() { return {}; }
+    // The warning's first line, for a screen whose file is not the game file.
+    void setUnreadableHeadline(const QString& headline) { unreadableHeadline_ = headline; }
+
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
+    QString unreadableHeadline_ =
+        tr("The game file could not be read, so this screen was not opened.");
     bool placed_ = false;
 };
 

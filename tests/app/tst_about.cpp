@@ -1,8 +1,8 @@
 #include "app/about_screen.h"
 #include "app/application.h"
 #include "app/main_menu.h"
-#include "modal_helper.h"
 #include "support/layout_check.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 #include "widgets/message_box.h"
 
@@ -16,10 +16,7 @@ class TestAbout : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     void linkHandsItsAddressToTheOpener_data() {
         QTest::addColumn<bool>("byKeyboard");
@@ -60,7 +57,7 @@ private slots:
         MainMenu menu;
         menu.show();
         QStringList seen;
-        whenModalOpens([&seen](QWidget* about) {
+        ModalDriver driver([&seen](QWidget* about) {
             seen << about->objectName() << about->windowTitle() << clippedCaptions(about);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });

@@ -94,10 +94,7 @@ class TestAccessibility : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // A screen reader finds each screen as a window, and every control a user can reach or
     // change by a name: its label, its caption, or what it shows.

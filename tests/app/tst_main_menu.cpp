@@ -4,6 +4,7 @@
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/main_menu_flow.h"
+#include "support/open_windows.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
@@ -21,10 +22,7 @@ private slots:
     void initTestCase() { setUpApplication(*qApp); }
     void init() { QVERIFY(QDir::setCurrent(fixture_.folder())); }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // The file selection hands the accepted path to the main menu and is gone.
     MainMenu* openMenu() { return openMainMenuOn(fixture_.path()); }
@@ -43,6 +41,7 @@ private slots:
         QCOMPARE(menu->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
                  QStringLiteral("Patch Creator"));
         QVERIFY(menu->findChild<QLabel*>(QStringLiteral("OLE1")));
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 
     void enterOnTheFreshMenuEndsTheProgram() {
@@ -60,6 +59,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(menu));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(menu->isVisible());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 
     void buttonsFollowTheirFocusOrder() {
@@ -87,12 +87,14 @@ private slots:
             }
             previous = button;
         }
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 
     void noCaptionIsCutOff() {
         MainMenu* menu = openMenu();
         QVERIFY(menu);
         QCOMPARE(clippedCaptions(menu), QStringList());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
         OpenForm form;
         QCOMPARE(clippedCaptions(&form), QStringList());
     }

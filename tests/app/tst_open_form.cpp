@@ -66,8 +66,7 @@ private slots:
 
     void cleanup() {
         Drives::setSourceForTesting({});
-        closeAllWindows();
-        QTest::qWait(0);
+        VERIFY_NO_WINDOW_LEFT_OPEN();
     }
 
     void opensOnTheGameFileFilter() {
@@ -102,6 +101,7 @@ private slots:
         form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(messages.prompts(), QStringList({"You selected the 16MB version for editing"}));
         QTRY_VERIFY(form.isNull());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 
     void aFileInTheRootHasOneSeparator() {
@@ -153,6 +153,7 @@ private slots:
             QCOMPARE(chosen(*form), name.isEmpty() ? QString() : folder_.filePath(name));
             QVERIFY(!openWindow(QStringLiteral("main")));
         }
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{menuOpens ? "main" : "openform"});
     }
 
     // The file is kept as it was when first chosen; when no copy can be made, the user is
@@ -187,6 +188,7 @@ private slots:
             QCOMPARE(readFileBytes(kept->copyPath), GameFixture::edition16Bytes());
             QCOMPARE(messages.prompts(),
                      QStringList({"You selected the 16MB version for editing"}));
+            QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
             return;
         }
         QVERIFY(!kept);
@@ -204,6 +206,7 @@ private slots:
             QVERIFY(form->isVisible());
             QVERIFY(!openWindow(QStringLiteral("main")));
         }
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{goOn ? "main" : "openform"});
     }
 
     void aFileThatVanishedIsNamedWithTheReason() {
@@ -231,6 +234,7 @@ private slots:
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, centre);
         QCOMPARE(messages.prompts(), QStringList({"The 8MB version is not complete yet!"}));
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"openform"});
     }
 
     void keysConfirmAndCancel_data() {
@@ -266,6 +270,7 @@ private slots:
         } else {
             QVERIFY(form->isVisible());
         }
+        QCOMPARE(closeWindowsLeftOpen(), closes ? QStringList() : QStringList{"openform"});
     }
 
     // Tab into the file list makes its first file the current one, but only a file the user
@@ -302,6 +307,7 @@ private slots:
         MessageBox::Recorder messages;
         QTest::keyClick(files, Qt::Key_Return);
         QCOMPARE(messages.prompts(), QStringList{prompt});
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{name == "tc2e.exe" ? "main" : "openform"});
     }
 
     void anUnreadableDriveGoesBack() {

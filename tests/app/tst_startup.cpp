@@ -20,10 +20,7 @@ private slots:
         QVERIFY(QDir::setCurrent(folder_.path()));
     }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     void runsToTheWelcomeScreenOnTheClock() {
         ManualClock clock;
@@ -73,6 +70,7 @@ private slots:
         if (loading) {
             QCOMPARE(loading->text(), QStringLiteral("Now Loading.........."));
         }
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"Welcome"});
     }
 
     void welcomeScreenOpensAfterFourAndAHalfSeconds() {
@@ -82,6 +80,7 @@ private slots:
         (new QuoteSplash(clock))->show();
         QVERIFY(QTest::qWaitFor([] { return openWindows() == QStringList{"Welcome"}; }, 60000));
         QVERIFY2(elapsed.elapsed() >= 4500, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"Welcome"});
     }
 
     void noCaptionIsCutOff() {
@@ -93,6 +92,7 @@ private slots:
         QWidget* second = openWindow(QStringLiteral("splash"));
         QVERIFY(second);
         QCOMPARE(clippedCaptions(second), QStringList());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"splash"});
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/welcome_screen.h"
-#include "modal_helper.h"
 #include "support/layout_check.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 
 #include <QDir>
@@ -33,10 +33,7 @@ private slots:
         QVERIFY(QDir::setCurrent(folder_.path()));
     }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     void enterOnTheFreshScreenEndsTheProgram() {
         QVERIFY(openWelcome());
@@ -57,7 +54,7 @@ private slots:
         // Enter in the text box presses nothing: the screen has no default button.
         welcome->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setFocus();
         QTest::keyClick(focused(), Qt::Key_Return);
-        QCOMPARE(openWindows(), QStringList{"Welcome"});
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"Welcome"});
     }
 
     void informationShowsTheSameTextEachTime() {
@@ -66,7 +63,7 @@ private slots:
         QStringList shown;
         // Closed once by its button and once by Escape; the welcome screen waits behind it.
         for (bool byEscape : {false, true}) {
-            whenModalOpens([&shown, byEscape](QWidget* information) {
+            ModalDriver driver([&shown, byEscape](QWidget* information) {
                 shown.append(information->objectName() + '|' + information->windowTitle() + '|' +
                              information->findChild<QGroupBox*>("Frame1")->title());
                 shown.append(information->findChild<QPlainTextEdit*>("Text1")->toPlainText());
@@ -84,13 +81,14 @@ private slots:
         QVERIFY(!shown[1].isEmpty());
         QCOMPARE(shown[2], shown[0]);
         QCOMPARE(shown[3], shown[1]);
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"Welcome"});
     }
 
     void loadLeavesOnlyTheFileSelection() {
         WelcomeScreen* welcome = openWelcome();
         QVERIFY(welcome);
         welcome->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-        QCOMPARE(openWindows(), QStringList{"openform"});
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"openform"});
     }
 
     void noCaptionIsCutOff() {
@@ -98,12 +96,13 @@ private slots:
         QVERIFY(welcome);
         QCOMPARE(clippedCaptions(welcome), QStringList());
         QString clipped = QStringLiteral("not checked");
-        whenModalOpens([&clipped](QWidget* information) {
+        ModalDriver driver([&clipped](QWidget* information) {
             clipped = clippedCaptions(information).join('\n');
             information->close();
         });
         welcome->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
         QCOMPARE(clipped, QString());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"Welcome"});
     }
 
 private:

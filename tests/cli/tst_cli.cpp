@@ -3,6 +3,7 @@
 #include "competitions/country_tables.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
+#include "support/open_windows.h"
 #include "texts/credits_screen.h"
 #include "texts/fan_club_screen.h"
 #include "texts/game_info_screen.h"
@@ -92,6 +93,8 @@ class TestCli : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+
     // Saving every screen, some boxes changed, and importing the exported mod with the same
     // changes give the same file, byte for byte: the same tables, the same text rules, the
     // same order. Unchanged boxes write their zero padding as spaces on both sides.

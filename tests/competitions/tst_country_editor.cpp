@@ -2,11 +2,12 @@
 #include "competitions/country_check.h"
 #include "competitions/country_editor.h"
 #include "gamefile/code_page.h"
-#include "modal_driver.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
+#include "support/modal_driver.h"
+#include "support/open_windows.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
 
@@ -120,11 +121,7 @@ class TestCountryEditor : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            QVERIFY2(!window->isVisible(), qPrintable(window->objectName() + " left open"));
-        }
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     void boxesShowTheFixtureTexts_data() {
         addScreenColumn();

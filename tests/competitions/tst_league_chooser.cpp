@@ -2,9 +2,10 @@
 #include "app/main_menu.h"
 #include "app/open_form.h"
 #include "competitions/league_chooser.h"
-#include "modal_driver.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
+#include "support/modal_driver.h"
+#include "support/open_windows.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
 
@@ -36,11 +37,7 @@ class TestLeagueChooser : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            QVERIFY2(!window->isVisible(), qPrintable(window->objectName() + " left open"));
-        }
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     void flagOpensItsCountry_data() {
         QTest::addColumn<int>("place");

@@ -8,6 +8,7 @@
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/main_menu_flow.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 #include "widgets/message_box.h"
 #include "widgets/save_dialog.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,10 +95,7 @@ class TestPatchCreator : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // The icon on the main menu opens the window over it, on the menu's game file.
     void opensFromTheMainMenuIcon_data() {
@@ -115,12 +112,11 @@ private slots:
         QVERIFY(icon->isEnabled());
 
         QString gameShown;
-        QTimer::singleShot(0, [&] {
-            auto* creator = qobject_cast<PatchCreator*>(QApplication::activeModalWidget());
-            if (creator) {
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* creator = qobject_cast<PatchCreator*>(modal)) {
                 gameShown = creator->findChild<QLineEdit*>(QStringLiteral("gamePath"))->text();
-                creator->reject();
             }
+            modal->close();
         });
         if (byKeyboard) {
             icon->setFocus();
@@ -129,6 +125,7 @@ private slots:
             QTest::mouseDClick(icon, Qt::LeftButton);
         }
         QCOMPARE(gameShown, fixture.path());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 
     void makesAndAppliesAPatch() {

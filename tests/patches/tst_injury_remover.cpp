@@ -4,6 +4,7 @@
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
+#include "support/open_windows.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ class TestInjuryRemover : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // Our invented names must fit the game's layout: each starts with the letter its slot
     // restores, and takes up (with its zero byte, rounded to four) the distance to the next.

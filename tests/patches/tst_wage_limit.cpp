@@ -3,6 +3,7 @@
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
+#include "support/open_windows.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ class TestWageLimit : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // Each comparison sees both bytes, zero bytes included, and a later match wins.
     void labelTellsTheLimitAtOpening_data() {

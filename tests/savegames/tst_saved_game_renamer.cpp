@@ -4,6 +4,7 @@
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
+#include "support/open_windows.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ private slots:
     void cleanup() {
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
         folder_.reset();
+        VERIFY_NO_WINDOW_LEFT_OPEN();
     }
 
     // A name shows up to its first zero byte, or all 20 bytes when there is none. A missing

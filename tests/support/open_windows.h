@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // The names of the windows a user can see, in name order.
@@ -25,8 +26,21 @@ inline QWidget* openWindow(const QString& name) {
     return nullptr;
 }
 
-inline void closeAllWindows() {
+// The windows a test left open, by name; they are closed, and those that delete themselves on
+// closing are gone, so the next test starts with none.
+inline QStringList closeWindowsLeftOpen() {
+    const QStringList left = openWindows();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         widget->close();
     }
+    QTest::qWait(0);
+    return left;
 }
+
+// For a GUI test's cleanup(): a test that leaves a window open fails, naming the windows.
+#define VERIFY_NO_WINDOW_LEFT_OPEN()                                                           \
+    do {                                                                                       \
+        const QStringList left = closeWindowsLeftOpen();                                       \
+        QVERIFY2(left.isEmpty(),                                                               \
+                 qPrintable(QStringLiteral("left open: ") + left.join(QStringLiteral(", ")))); \
+    } while (false)

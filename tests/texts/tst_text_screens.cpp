@@ -5,6 +5,7 @@
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/main_menu_flow.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 #include "texts/credits_screen.h"
 #include "texts/fan_club_screen.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -146,10 +146,7 @@ class TestTextScreens : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() {
-        closeAllWindows();
-        QTest::qWait(0);
-    }
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // Saving unchanged writes every field as shown, padded with spaces: zero bytes inside a
     // field become spaces, control bytes go back as they were, nothing outside a field moves.
@@ -447,23 +444,6 @@ private slots:
                      savedUnchanged(fixture.original(), screenCase("startpics")));
     }
 
-    // A screen whose file cannot be read does not open, says why, and creates no file.
-    void loadFailureKeepsTheScreenClosed_data() { addScreenRows(); }
-    void loadFailureKeepsTheScreenClosed() {
-        QFETCH(QString, screen);
-        GameFixture fixture;
-        const QString missing = QDir(fixture.folder()).filePath(QStringLiteral("gone.exe"));
-        MessageBox::Recorder messages;
-        auto window = makeScreen(screen, missing);
-        QVERIFY(!window->openModal());
-        QVERIFY(!window->isVisible());
-        QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
-        QVERIFY2(messages.shown().first().prompt.contains(QDir::toNativeSeparators(missing)),
-                 qPrintable(messages.shown().first().prompt));
-        QVERIFY(!QFile::exists(missing));
-    }
-
     // The disk fills after the name is written: the screen stays open with the user's texts,
     // says what was and was not written, and a second try saves.
     void saveFailureKeepsTheScreenAndItsTexts() {
@@ -522,19 +502,18 @@ private slots:
         QString opened;
         QString shownName;
         QPointer<QWidget> modal;
-        QTimer::singleShot(0, [&] {
-            modal = QApplication::activeModalWidget();
-            if (modal) {
-                opened = modal->objectName();
-                shownName = box(*modal, "Text1")->shownText();
-                modal->close();
-            }
+        ModalDriver driver([&](QWidget* window) {
+            modal = window;
+            opened = window->objectName();
+            shownName = box(*window, "Text1")->shownText();
+            window->close();
         });
         menu->findChild<QPushButton*>(button)->click();
         QCOMPARE(opened, screen);
         QCOMPARE(shownName, screenCase(screen).fields.first().shown);
         QVERIFY(modal.isNull());
         COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/open_windows.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/field_text_edit.h"
 #include "widgets/message_box.h"
@@ -32,6 +33,8 @@ struct Screen {
 class TestButtonKeys : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+
     void enterAndEscapeFollowTheScreensButtons_data() {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<bool>("cancelIsDefault");

@@ -1,4 +1,5 @@
 #include "support/game_fixture.h"
+#include "support/open_windows.h"
 #include "support/typing.h"
 #include "widgets/field_box_io.h"
 #include "widgets/field_line_edit.h"
@@ -53,6 +54,8 @@ void clickOnScreen(QPoint global) {
 class TestFieldBoxes : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+
     void typingAndPastingStopAtTheWidth_data() {
         QTest::addColumn<bool>("multiLine");
         QTest::addColumn<QString>("typed");
