@@ -1,15 +1,16 @@
 #include "competitions/country_tables.h"
 
+#include <algorithm>
+
 namespace {
 
-// One entry per screen, in the order of Country. Each screen's rows are in load and save order,
-// which is also their order on the screen: the left column from the top, then the right one.
+// One entry per screen. Each screen's rows are in load and save order, which is also their
+// order on the screen: the left column from the top, then the right one.
 // Columns of a row: box, label, place, width, read position, write positions.
 // One row per line, so the tables read as they are checked.
 // clang-format off
 const QList<CountryScreen> kScreens = {
     {
-        .country = Country::England,
         .window = "english",
         .caption = "English leagues",
         .title = "English League",
@@ -41,7 +42,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Italy,
         .window = "italian",
         .caption = "Italian Leagues",
         .title = "Italian League",
@@ -65,7 +65,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Spain,
         .window = "spanish",
         .caption = "Spanish Leagues",
         .title = "Spanish League",
@@ -89,7 +88,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Germany,
         .window = "german",
         .caption = "German Leagues",
         .title = "German League",
@@ -114,7 +112,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::France,
         .window = "french",
         .caption = "French Leagues",
         .title = "French League",
@@ -137,7 +134,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Scotland,
         .window = "scottish",
         .caption = "Scottish Leagues",
         .title = "Scottish League",
@@ -165,7 +161,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Holland,
         .window = "dutch",
         .caption = "Dutch Leagues",
         .title = "Dutch League",
@@ -192,7 +187,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Portugal,
         .window = "portuguese",
         .caption = "Portuguese Leagues",
         .title = "Portuguese League",
@@ -218,7 +212,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Belgium,
         .window = "belgian",
         .caption = "Belgian Leagues",
         .title = "Belgian League",
@@ -271,6 +264,12 @@ const QList<CountryScreen>& countryScreens() {
     return kScreens;
 }
 
-const CountryScreen& countryScreen(Country country) {
-    return kScreens.at(static_cast<int>(country));
+const CountryScreen& countryScreen(QStringView window) {
+    const auto found =
+        std::find_if(kScreens.begin(), kScreens.end(),
+                     [&](const CountryScreen& screen) { return screen.window == window; });
+    if (found == kScreens.end()) {
+        qFatal("No country screen is named \"%s\"", qPrintable(window.toString()));
+    }
+    return *found;
 }
