@@ -2,7 +2,6 @@
 
 #include "app/about_screen.h"
 #include "app/artwork.h"
-#include "app/open_form.h"
 #include "app/packaged_object_icon.h"
 #include "competitions/league_chooser.h"
 #include "patchcreator/patch_creator.h"
@@ -116,9 +115,8 @@ QString MainMenu::GameFilePath() const {
     return Text1_->text();
 }
 
-void MainMenu::Form_Load(OpenForm& fileSelection) {
-    Text1_->setText(fileSelection.fileName());
-    fileSelection.close();
+void MainMenu::Form_Load(const QString& gameFilePath) {
+    Text1_->setText(gameFilePath);
 }
 
 void MainMenu::Command4_Click() {

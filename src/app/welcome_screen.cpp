@@ -1,5 +1,6 @@
 #include "app/welcome_screen.h"
 
+#include "app/application.h"
 #include "app/information_screen.h"
 #include "app/open_form.h"
 #include "app/startup_artwork.h"
@@ -89,7 +90,7 @@ QPushButton* WelcomeScreen::addButton(const char* name, const QString& caption, 
 void WelcomeScreen::Command2_Click() {
     // The file selection opens before this screen closes: closing the last open window would
     // end the program.
-    auto* fileSelection = new OpenForm();
+    OpenForm* fileSelection = newFileSelection();
     fileSelection->show();
     close();
 }

@@ -226,7 +226,7 @@ private slots:
         GameFixture fixture;
         QVERIFY(QDir::setCurrent(fixture.folder()));
         MessageBox::Recorder messages;
-        QPointer<OpenForm> form = new OpenForm();
+        QPointer<OpenForm> form = newFileSelection();
         form->show();
         auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
         files->setCurrentItem(
