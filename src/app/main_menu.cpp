@@ -13,8 +13,8 @@
 #include "texts/game_info_screen.h"
 #include "texts/startup_pictures_screen.h"
 #include "widgets/button_keys.h"
+#include "widgets/centre_on_first_show.h"
 #include "widgets/path_display.h"
-#include "widgets/screen_dialog.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -53,6 +53,7 @@ MainMenu::MainMenu(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("main"));
+    centreOnFirstShow(this);
     setWindowTitle(QStringLiteral("Touchline Chief 97/98 Game file editor"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(5250, 3945));
@@ -180,12 +181,4 @@ void MainMenu::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void MainMenu::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

@@ -37,11 +37,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* addButton(const char* name, const QString& caption, int left, int top);
 
     PathBox* Text1_;
-    bool placed_ = false;
 };

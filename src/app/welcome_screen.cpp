@@ -5,7 +5,7 @@
 #include "app/open_form.h"
 #include "app/startup_artwork.h"
 #include "widgets/button_keys.h"
-#include "widgets/screen_dialog.h"
+#include "widgets/centre_on_first_show.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -43,6 +43,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Welcome"));
+    centreOnFirstShow(this);
     setWindowTitle(QStringLiteral("Welcome"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(6030, 3285));
@@ -111,12 +112,4 @@ void WelcomeScreen::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void WelcomeScreen::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

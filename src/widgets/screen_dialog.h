@@ -35,8 +35,4 @@ protected:
 private:
     QPointer<QPushButton> defaultButton_;
     QPointer<QPushButton> cancelButton_;
-    bool placed_ = false;
 };
-
-// Moves a top-level window to the centre of the screen it is on.
-void centreOnScreen(QWidget* window);
