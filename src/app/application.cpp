@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include "app/artwork.h"
+#include "app/main_menu.h"
+#include "app/open_form.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,4 +22,16 @@ void setUpApplication(QApplication& application) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8.5);
     application.setFont(font);
+}
+
+OpenForm* newFileSelection() {
+    auto* fileSelection = new OpenForm();
+    QObject::connect(fileSelection, &OpenForm::fileAccepted, fileSelection,
+                     [fileSelection](const QString& path) {
+                         auto* menu = new MainMenu();
+                         menu->show();
+                         menu->Form_Load(path);
+                         fileSelection->close();
+                     });
+    return fileSelection;
 }

@@ -2,7 +2,6 @@
 
 #include "app/about_screen.h"
 #include "app/artwork.h"
-#include "app/open_form.h"
 #include "app/packaged_object_icon.h"
 #include "competitions/league_chooser.h"
 #include "patchcreator/patch_creator.h"
@@ -14,8 +13,8 @@
 #include "texts/game_info_screen.h"
 #include "texts/startup_pictures_screen.h"
 #include "widgets/button_keys.h"
+#include "widgets/centre_on_first_show.h"
 #include "widgets/path_display.h"
-#include "widgets/screen_dialog.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -54,6 +53,7 @@ MainMenu::MainMenu(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("main"));
+    centreOnFirstShow(this);
     setWindowTitle(QStringLiteral("Touchline Chief 97/98 Game file editor"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(5250, 3945));
@@ -116,9 +116,8 @@ QString MainMenu::GameFilePath() const {
     return Text1_->text();
 }
 
-void MainMenu::Form_Load(OpenForm& fileSelection) {
-    Text1_->setText(fileSelection.fileName());
-    fileSelection.close();
+void MainMenu::Form_Load(const QString& gameFilePath) {
+    Text1_->setText(gameFilePath);
 }
 
 void MainMenu::Command4_Click() {
@@ -182,12 +181,4 @@ void MainMenu::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void MainMenu::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

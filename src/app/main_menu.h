@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class OpenForm;
 class PathBox;
 class QLabel;
 class QPushButton;
@@ -19,8 +18,8 @@ public:
     // The path every editor screen works on: the text of Text1, set once while loading.
     QString GameFilePath() const;
 
-    // Takes the chosen path from the file selection and closes it.
-    void Form_Load(OpenForm& fileSelection);
+    // Takes the game file chosen in the file selection.
+    void Form_Load(const QString& gameFilePath);
 
 public slots:
     void Command4_Click();
@@ -38,11 +37,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* addButton(const char* name, const QString& caption, int left, int top);
 
     PathBox* Text1_;
-    bool placed_ = false;
 };

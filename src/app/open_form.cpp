@@ -1,7 +1,6 @@
 #include "app/open_form.h"
 
 #include "app/drives.h"
-#include "app/main_menu.h"
 #include "gamefile/edition.h"
 #include "gamefile/kept_original.h"
 #include "widgets/message_box.h"
@@ -324,7 +323,5 @@ void OpenForm::ConfirmGameFile() {
         return;
     }
     MessageBox::show(this, QStringLiteral("You selected the 16MB version for editing"));
-    auto* menu = new MainMenu();
-    menu->show();
-    menu->Form_Load(*this);
+    emit fileAccepted(fileName());
 }

@@ -16,7 +16,7 @@ class PathLabel;
 
 // The file selection (window "openform"): a drive list, a directory list, a file list
 // filtered by a file type, and the chosen path. Confirming checks the file's edition by its
-// exact length; only the 16 MB edition opens the main menu.
+// exact length; only the 16 MB edition is accepted, and what follows is up to the opener.
 class OpenForm : public ScreenDialog {
     Q_OBJECT
 public:
@@ -27,6 +27,10 @@ public:
     // Moves the directory list, and with it the file list, to directory.
     void setDirectory(const QString& directory);
     QString directory() const { return directory_; }
+
+signals:
+    // A 16 MB game file was chosen and confirmed; path as fileName() gives it.
+    void fileAccepted(const QString& path);
 
 public slots:
     bool Form_Load() override;

@@ -1,6 +1,6 @@
 #include "app/splash_window.h"
 
-#include "widgets/screen_dialog.h"
+#include "widgets/centre_on_first_show.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -8,6 +8,7 @@
 SplashWindow::SplashWindow(StartupClock& clock, const QColor& background, QSize clientSize)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), clock_(clock) {
     setAttribute(Qt::WA_DeleteOnClose);
+    centreOnFirstShow(this);
     setFixedSize(clientSize);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
@@ -37,12 +38,4 @@ void SplashWindow::closeEvent(QCloseEvent* event) {
     // A timer that fired after the screen closed would act on a screen no one sees.
     timers_.clear();
     QWidget::closeEvent(event);
-}
-
-void SplashWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

@@ -26,10 +26,8 @@ protected:
                      qreal pointSize);
 
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     StartupClock& clock_;
     std::vector<std::unique_ptr<StartupClock::Timer>> timers_;
-    bool placed_ = false;
 };

@@ -1,10 +1,11 @@
 #include "app/welcome_screen.h"
 
+#include "app/application.h"
 #include "app/information_screen.h"
 #include "app/open_form.h"
 #include "app/startup_artwork.h"
 #include "widgets/button_keys.h"
-#include "widgets/screen_dialog.h"
+#include "widgets/centre_on_first_show.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Welcome"));
+    centreOnFirstShow(this);
     setWindowTitle(QStringLiteral("Welcome"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(6030, 3285));
@@ -89,7 +91,7 @@ QPushButton* WelcomeScreen::addButton(const char* name, const QString& caption, 
 void WelcomeScreen::Command2_Click() {
     // The file selection opens before this screen closes: closing the last open window would
     // end the program.
-    auto* fileSelection = new OpenForm();
+    OpenForm* fileSelection = newFileSelection();
     fileSelection->show();
     close();
 }
@@ -110,12 +112,4 @@ void WelcomeScreen::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void WelcomeScreen::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
 }

@@ -20,10 +20,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* addButton(const char* name, const QString& caption, int left);
-
-    bool placed_ = false;
 };

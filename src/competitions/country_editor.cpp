@@ -1,5 +1,6 @@
 #include "competitions/country_editor.h"
 
+#include "competitions/countries.h"
 #include "competitions/country_check.h"
 #include "competitions/football_scenes.h"
 #include "widgets/field_line_edit.h"
@@ -107,7 +108,7 @@ void CountryEditor::addPictureAndButtons() {
     picture->setGeometry(
         QRect(QPoint(width() - kMargin - pictureSize.width(), pictureTop), pictureSize));
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(FootballScenes::scene(screen_.country));
+    picture->setPixmap(FootballScenes::scene(countryOf(screen_).scene));
 
     auto* save = new QPushButton(QStringLiteral("&Save Changes"), this);
     save->setObjectName(screen_.saveButton);

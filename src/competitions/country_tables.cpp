@@ -1,8 +1,10 @@
 #include "competitions/country_tables.h"
 
+#include <algorithm>
+
 namespace {
 
-// One entry per screen, in the order of Country. Each screen's rows are in load and save order,
+// One entry per screen. Each screen's rows are in load and save order,
 // which is also their order on the screen: the left column from the top, then the right one.
 // Columns of a row: box, label, place, field (write positions, width, and the read position
 // where it is not the first).
@@ -10,7 +12,6 @@ namespace {
 // clang-format off
 const QList<CountryScreen> kScreens = {
     {
-        .country = Country::England,
         .window = "english",
         .caption = "English leagues",
         .title = "English League",
@@ -42,7 +43,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Italy,
         .window = "italian",
         .caption = "Italian Leagues",
         .title = "Italian League",
@@ -66,7 +66,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Spain,
         .window = "spanish",
         .caption = "Spanish Leagues",
         .title = "Spanish League",
@@ -90,7 +89,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Germany,
         .window = "german",
         .caption = "German Leagues",
         .title = "German League",
@@ -115,7 +113,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::France,
         .window = "french",
         .caption = "French Leagues",
         .title = "French League",
@@ -138,7 +135,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Scotland,
         .window = "scottish",
         .caption = "Scottish Leagues",
         .title = "Scottish League",
@@ -166,7 +162,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Holland,
         .window = "dutch",
         .caption = "Dutch Leagues",
         .title = "Dutch League",
@@ -193,7 +188,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Portugal,
         .window = "portuguese",
         .caption = "Portuguese Leagues",
         .title = "Portuguese League",
@@ -219,7 +213,6 @@ const QList<CountryScreen> kScreens = {
         },
     },
     {
-        .country = Country::Belgium,
         .window = "belgian",
         .caption = "Belgian Leagues",
         .title = "Belgian League",
@@ -262,6 +255,12 @@ const QList<CountryScreen>& countryScreens() {
     return kScreens;
 }
 
-const CountryScreen& countryScreen(Country country) {
-    return kScreens.at(static_cast<int>(country));
+const CountryScreen& countryScreen(QStringView window) {
+    const auto found =
+        std::find_if(kScreens.begin(), kScreens.end(),
+                     [&](const CountryScreen& screen) { return screen.window == window; });
+    if (found == kScreens.end()) {
+        qFatal("No country screen is named \"%s\"", qPrintable(window.toString()));
+    }
+    return *found;
 }

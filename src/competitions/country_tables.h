@@ -6,9 +6,6 @@
 #include <QSize>
 #include <QString>
 
-// The nine countries whose competitions the editor renames, in the order of their screens.
-enum class Country { England, Italy, Spain, Germany, France, Scotland, Holland, Portugal, Belgium };
-
 // Where a row's box stands: beside its label, or in the row below the box of the label above
 // (a label's second field, which has no label of its own).
 enum class Box { Beside, Below };
@@ -26,8 +23,7 @@ struct CountryRow {
 
 // Everything that tells one country screen from another.
 struct CountryScreen {
-    Country country;
-    QString window;  // objectName of the window
+    QString window;  // objectName of the window, which also names the screen
     QString caption;
     QString title;
     QSize clientTwips;
@@ -40,6 +36,7 @@ struct CountryScreen {
     QList<CountryRow> rows;  // in load and save order
 };
 
-// The nine screens, in the order of the Country enumeration.
+// The nine screens, in the order their fields are listed.
 const QList<CountryScreen>& countryScreens();
-const CountryScreen& countryScreen(Country country);
+// The screen whose window is named window; there must be one.
+const CountryScreen& countryScreen(QStringView window);

@@ -22,6 +22,10 @@ void tricolour(QPainter& painter, const QRectF& area, bool vertical, const QColo
     }
 }
 
+}  // namespace
+
+namespace Flags {
+
 void england(QPainter& painter, const QRectF& area) {
     painter.fillRect(area, kWhite);
     const qreal bar = area.height() / 5;
@@ -63,79 +67,40 @@ void portugal(QPainter& painter, const QRectF& area) {
     painter.drawPath(shield);
 }
 
-}  // namespace
+void italy(QPainter& painter, const QRectF& area) {
+    tricolour(painter, area, true, QColor(0x00, 0x92, 0x46), kWhite, QColor(0xce, 0x2b, 0x37));
+}
 
-namespace Flags {
+void germany(QPainter& painter, const QRectF& area) {
+    tricolour(painter, area, false, Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00));
+}
 
-QPixmap flag(Country country) {
+void france(QPainter& painter, const QRectF& area) {
+    tricolour(painter, area, true, QColor(0x00, 0x23, 0x95), kWhite, QColor(0xed, 0x29, 0x39));
+}
+
+void holland(QPainter& painter, const QRectF& area) {
+    tricolour(painter, area, false, QColor(0xae, 0x1c, 0x28), kWhite, QColor(0x21, 0x46, 0x8b));
+}
+
+void belgium(QPainter& painter, const QRectF& area) {
+    tricolour(painter, area, true, Qt::black, QColor(0xfa, 0xe0, 0x42), QColor(0xed, 0x29, 0x39));
+}
+
+QPixmap flag(Drawing drawing) {
     QPixmap pixmap(kSize);
+    // A new pixmap holds whatever its memory held, and the antialiased edges of the shapes
+    // blend with it: start from a clear one, so the picture is the same every time.
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(QPointF(0, 0), QSizeF(kSize));
-    switch (country) {
-        case Country::England:
-            england(painter, area);
-            break;
-        case Country::Italy:
-            tricolour(painter, area, true, QColor(0x00, 0x92, 0x46), kWhite,
-                      QColor(0xce, 0x2b, 0x37));
-            break;
-        case Country::Spain:
-            spain(painter, area);
-            break;
-        case Country::Germany:
-            tricolour(painter, area, false, Qt::black, QColor(0xdd, 0x00, 0x00),
-                      QColor(0xff, 0xce, 0x00));
-            break;
-        case Country::France:
-            tricolour(painter, area, true, QColor(0x00, 0x23, 0x95), kWhite,
-                      QColor(0xed, 0x29, 0x39));
-            break;
-        case Country::Scotland:
-            scotland(painter, area);
-            break;
-        case Country::Holland:
-            tricolour(painter, area, false, QColor(0xae, 0x1c, 0x28), kWhite,
-                      QColor(0x21, 0x46, 0x8b));
-            break;
-        case Country::Portugal:
-            portugal(painter, area);
-            break;
-        case Country::Belgium:
-            tricolour(painter, area, true, Qt::black, QColor(0xfa, 0xe0, 0x42),
-                      QColor(0xed, 0x29, 0x39));
-            break;
-    }
+    drawing(painter, QRectF(QPointF(0, 0), QSizeF(kSize)));
     // A thin edge keeps the white of a flag apart from the window behind it.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(0, 0), kSize - QSize(1, 1)));
     return pixmap;
-}
-
-QString countryName(Country country) {
-    switch (country) {
-        case Country::England:
-            return QStringLiteral("England");
-        case Country::Italy:
-            return QStringLiteral("Italy");
-        case Country::Spain:
-            return QStringLiteral("Spain");
-        case Country::Germany:
-            return QStringLiteral("Germany");
-        case Country::France:
-            return QStringLiteral("France");
-        case Country::Scotland:
-            return QStringLiteral("Scotland");
-        case Country::Holland:
-            return QStringLiteral("Holland");
-        case Country::Portugal:
-            return QStringLiteral("Portugal");
-        case Country::Belgium:
-            return QStringLiteral("Belgium");
-    }
-    return QString();
 }
 
 }  // namespace Flags

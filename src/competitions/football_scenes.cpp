@@ -6,67 +6,8 @@
 
 #include <cmath>
 
+namespace FootballScenes {
 namespace {
-
-enum class View { Goal, CentreCircle, Corner };
-enum class Light { Day, Dusk, Night };
-
-struct Kit {
-    QColor shirt;
-    QColor shorts;
-};
-
-struct SceneStyle {
-    View view;
-    Light light;
-    Kit home;
-    Kit away;
-};
-
-SceneStyle styleOf(Country country) {
-    const QColor white(0xf4, 0xf4, 0xf4);
-    const QColor navy(0x1a, 0x23, 0x5c);
-    switch (country) {
-        case Country::England:
-            return {View::Goal, Light::Day, {white, navy}, {QColor(0xc8, 0x10, 0x2e), white}};
-        case Country::Italy:
-            return {View::CentreCircle,
-                    Light::Dusk,
-                    {QColor(0x1f, 0x5f, 0xc8), white},
-                    {white, Qt::black}};
-        case Country::Spain:
-            return {View::Corner,
-                    Light::Day,
-                    {QColor(0xc6, 0x0b, 0x1e), navy},
-                    {QColor(0xff, 0xd7, 0x00), QColor(0x20, 0x40, 0xa0)}};
-        case Country::Germany:
-            return {
-                View::Goal, Light::Night, {white, Qt::black}, {QColor(0x10, 0x80, 0x40), white}};
-        case Country::France:
-            return {View::CentreCircle,
-                    Light::Day,
-                    {QColor(0x00, 0x3c, 0xa0), white},
-                    {QColor(0xff, 0x80, 0x00), Qt::black}};
-        case Country::Scotland:
-            return {View::Corner, Light::Dusk, {navy, white}, {QColor(0xe0, 0xe0, 0x40), navy}};
-        case Country::Holland:
-            return {View::Goal,
-                    Light::Dusk,
-                    {QColor(0xff, 0x70, 0x00), white},
-                    {white, QColor(0xc0, 0x10, 0x10)}};
-        case Country::Portugal:
-            return {View::CentreCircle,
-                    Light::Night,
-                    {QColor(0xc0, 0x10, 0x20), QColor(0x00, 0x60, 0x30)},
-                    {white, navy}};
-        case Country::Belgium:
-            return {View::Corner,
-                    Light::Night,
-                    {QColor(0xd0, 0x10, 0x20), Qt::black},
-                    {QColor(0x80, 0xc0, 0xff), white}};
-    }
-    return {View::Goal, Light::Day, {white, navy}, {Qt::red, white}};
-}
 
 constexpr qreal kHorizon = 58;  // where the pitch meets the stand
 
@@ -230,16 +171,16 @@ void drawBall(QPainter& painter, QPointF centre) {
 
 }  // namespace
 
-namespace FootballScenes {
-
-QPixmap scene(Country country) {
-    const SceneStyle style = styleOf(country);
+QPixmap scene(const Style& style) {
     QPixmap pixmap(kSize);
+    // A new pixmap holds whatever its memory held, and the antialiased edges of the shapes
+    // blend with it: start from a clear one, so the picture is the same every time.
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(QPointF(0, 0), QSizeF(kSize));
-    // A fixed seed per country: the same crowd every time the screen opens.
-    QRandomGenerator random(0x5C3E + static_cast<quint32>(country));
+    // A fixed seed: the same crowd every time the screen opens.
+    QRandomGenerator random(0x5C3E + static_cast<quint32>(style.variant));
 
     drawSky(painter, area, style.light);
     drawStand(painter, area, style.light, random);
@@ -256,8 +197,8 @@ QPixmap scene(Country country) {
             break;
     }
 
-    // Four players, two of each side, placed a little differently for every country.
-    const int shift = static_cast<int>(country) * 7 % 30;
+    // Four players, two of each side, placed a little differently for every variant.
+    const int shift = style.variant * 7 % 30;
     const QPointF feet[] = {QPointF(48 + shift, 96), QPointF(150 - shift, 88),
                             QPointF(96 + shift / 2, 132), QPointF(128 - shift, 116)};
     for (int i = 0; i < 4; ++i) {

@@ -1,31 +1,17 @@
 #include "competitions/league_chooser.h"
 
+#include "competitions/countries.h"
 #include "competitions/country_editor.h"
 #include "competitions/flag_button.h"
-#include "competitions/flags.h"
 #include "widgets/twips.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
-
-struct FlagPlace {
-    const char* picture;
-    Country country;
-    int row;
-    int column;
-};
-
-// Picture1 to Picture9 and where each stands in the frame's three rows of three.
-constexpr FlagPlace kFlags[] = {
-    {"Picture1", Country::England, 0, 0},  {"Picture2", Country::Belgium, 2, 2},
-    {"Picture3", Country::Holland, 2, 0},  {"Picture4", Country::France, 1, 1},
-    {"Picture5", Country::Germany, 1, 0},  {"Picture6", Country::Italy, 0, 1},
-    {"Picture7", Country::Portugal, 2, 1}, {"Picture8", Country::Scotland, 1, 2},
-    {"Picture9", Country::Spain, 0, 2},
-};
 
 const QSize kFlagBox = twipsSize(855, 495);
 constexpr int kFrameLeft = twips(120);
@@ -46,19 +32,21 @@ LeagueChooser::LeagueChooser(QString gameFilePath, QWidget* parent)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(kFrameLeft, kFrameTop, width() - 2 * kFrameLeft, twips(2520));
 
-    const int cellLeft = (frame->width() - 2 * kCellStepX - kFlagBox.width()) / 2;
+    int columns = 0;
+    for (const Country& country : countries()) {
+        columns = std::max(columns, country.column + 1);
+    }
+    const int cellLeft = (frame->width() - (columns - 1) * kCellStepX - kFlagBox.width()) / 2;
     // Tab goes through the flags row by row, as they stand.
-    QList<std::pair<int, FlagButton*>> tabOrder;
-    for (const FlagPlace& place : kFlags) {
-        auto* flag =
-            new FlagButton(Flags::flag(place.country), Flags::countryName(place.country), frame);
-        flag->setObjectName(QLatin1String(place.picture));
-        flag->setGeometry(
-            QRect(QPoint(cellLeft + place.column * kCellStepX, kCellTop + place.row * kCellStepY),
-                  kFlagBox));
-        connect(flag, &QPushButton::clicked, this,
-                [this, country = place.country] { openCountry(country); });
-        tabOrder.append({place.row * 3 + place.column, flag});
+    QList<std::pair<std::pair<int, int>, FlagButton*>> tabOrder;
+    for (const Country& country : countries()) {
+        auto* flag = new FlagButton(Flags::flag(country.flag), country.name, frame);
+        flag->setObjectName(country.picture);
+        flag->setGeometry(QRect(
+            QPoint(cellLeft + country.column * kCellStepX, kCellTop + country.row * kCellStepY),
+            kFlagBox));
+        connect(flag, &QPushButton::clicked, this, [this, &country] { openCountry(country); });
+        tabOrder.append({{country.row, country.column}, flag});
     }
     std::sort(tabOrder.begin(), tabOrder.end());
 
@@ -93,7 +81,7 @@ void LeagueChooser::keyPressEvent(QKeyEvent* event) {
     ScreenDialog::keyPressEvent(event);
 }
 
-void LeagueChooser::openCountry(Country country) {
-    CountryEditor screen(countryScreen(country), gameFilePath_, this);
+void LeagueChooser::openCountry(const Country& country) {
+    CountryEditor screen(country.screen(), gameFilePath_, this);
     screen.openModal();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "competitions/country_tables.h"
 #include "widgets/screen_dialog.h"
 
 class QPushButton;
+struct Country;
 
 // The league chooser (window "league"): nine flags, each opening its country's screen modally
 // on top of the chooser. The chooser itself neither reads nor writes the game file; it hands
@@ -25,7 +25,7 @@ protected:
 
 private:
     // Creates the country's screen afresh, shows it modally and discards it when it closes.
-    void openCountry(Country country);
+    void openCountry(const Country& country);
 
     QString gameFilePath_;
     QPushButton* close_;

@@ -1,16 +1,17 @@
 #include "widgets/screen_dialog.h"
 
 #include "widgets/button_keys.h"
+#include "widgets/centre_on_first_show.h"
 #include "widgets/message_box.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 ScreenDialog::ScreenDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {}
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    centreOnFirstShow(this);
+}
 
 void ScreenDialog::setDefaultButton(QPushButton* button) {
     if (defaultButton_) {
@@ -71,18 +72,4 @@ void ScreenDialog::showEvent(QShowEvent* event) {
         defaultButton_->setDefault(true);
     }
     QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
-    }
-}
-
-void centreOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }

@@ -45,8 +45,4 @@ private:
     QPointer<QPushButton> cancelButton_;
     QString unreadableHeadline_ =
         tr("The game file could not be read, so this screen was not opened.");
-    bool placed_ = false;
 };
-
-// Moves a top-level window to the centre of the screen it is on.
-void centreOnScreen(QWidget* window);

@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/drives.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -88,7 +90,7 @@ private slots:
 
     void selectingAFileGivesItsFullPath() {
         // The form deletes itself when the main menu closes it, so it lives on the heap.
-        QPointer<OpenForm> form = new OpenForm();
+        QPointer<OpenForm> form = newFileSelection();
         select(*form, QStringLiteral("tc2e.exe"));
         QCOMPARE(chosen(*form), folder_.filePath(QStringLiteral("tc2e.exe")));
 
@@ -135,14 +137,17 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, prompt);
         QFETCH(bool, menuOpens);
-        QPointer<OpenForm> form = new OpenForm();
+        QPointer<OpenForm> form = newFileSelection();
         form->show();
         if (!name.isEmpty()) {
             select(*form, name);
         }
         MessageBox::Recorder messages;
+        QSignalSpy accepted(form, &OpenForm::fileAccepted);
         form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(messages.prompts(), QStringList({prompt}));
+        QCOMPARE(accepted,
+                 menuOpens ? QList<QVariantList>{{folder_.filePath(name)}} : QList<QVariantList>{});
         QCOMPARE(messages.shown().first().title, QStringLiteral("Korvane"));
         QCOMPARE(messages.shown().first().icon, QMessageBox::NoIcon);
         if (menuOpens) {
@@ -174,7 +179,7 @@ private slots:
         if (!copyPossible) {
             qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
         }
-        QPointer<OpenForm> form = new OpenForm();
+        QPointer<OpenForm> form = newFileSelection();
         form->show();
         select(*form, QStringLiteral("tc2e.exe"));
         MessageBox::Recorder messages;
@@ -292,7 +297,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(QString, name);
         QFETCH(QString, prompt);
-        QPointer<OpenForm> form = new OpenForm();
+        QPointer<OpenForm> form = newFileSelection();
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -32,29 +32,21 @@ struct Buttons {
     bool cancelIsDefault;
 };
 
-Buttons buttonsOf(Country country) {
+Buttons buttonsOf(const QString& country) {
     const QString one = QStringLiteral("Command1");
     const QString two = QStringLiteral("Command2");
-    switch (country) {
-        case Country::England:
-        case Country::Italy:
-        case Country::Germany:
-            return {two, one, true};
-        case Country::France:
-            return {one, two, true};
-        case Country::Scotland:
-        case Country::Belgium:
-            return {two, one, false};
-        case Country::Spain:
-        case Country::Holland:
-        case Country::Portugal:
-            return {one, two, false};
-    }
-    return {};
+    const QMap<QString, Buttons> buttons = {
+        {"english", {two, one, true}},     {"italian", {two, one, true}},
+        {"german", {two, one, true}},      {"french", {one, two, true}},
+        {"scottish", {two, one, false}},   {"belgian", {two, one, false}},
+        {"spanish", {one, two, false}},    {"dutch", {one, two, false}},
+        {"portuguese", {one, two, false}},
+    };
+    return buttons.value(country);
 }
 
 // A screen opened on the fixture the way the chooser opens it, but shown without exec().
-std::unique_ptr<CountryEditor> openScreen(Country country, const QString& path) {
+std::unique_ptr<CountryEditor> openScreen(const QString& country, const QString& path) {
     auto editor = std::make_unique<CountryEditor>(countryScreen(country), path);
     if (!editor->Form_Load()) {
         return nullptr;
@@ -72,8 +64,8 @@ QPushButton* buttonOf(QWidget* editor, const QString& name) {
 }
 
 // A screen's rows with the positions of the hand-written listing, not the editor's table.
-QList<ListedField> rowsOf(Country country) {
-    return listedScreen(countryScreen(country).window);
+QList<ListedField> rowsOf(const QString& window) {
+    return listedScreen(window);
 }
 
 // The text a field shows: its bytes at the read position up to the first zero byte.
@@ -105,12 +97,12 @@ QByteArray savedUnchanged(const QByteArray& file, const QList<ListedField>& rows
 }
 
 void addScreenColumn() {
-    QTest::addColumn<Country>("country");
+    QTest::addColumn<QString>("country");
 }
 
 void addScreenRows(const QString& suffix = QString()) {
     for (const CountryScreen& screen : countryScreens()) {
-        QTest::newRow(qPrintable(screen.window + suffix)) << screen.country;
+        QTest::newRow(qPrintable(screen.window + suffix)) << screen.window;
     }
 }
 
@@ -127,31 +119,31 @@ private slots:
         addScreenColumn();
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("english nationality") << Country::England << "Text1"
+        QTest::newRow("english nationality") << QStringLiteral("english") << "Text1"
                                              << "English";
-        QTest::newRow("english zero-padded") << Country::England << "Text5"
+        QTest::newRow("english zero-padded") << QStringLiteral("english") << "Text5"
                                              << "Premier League";
-        QTest::newRow("italian country") << Country::Italy << "Text10"
+        QTest::newRow("italian country") << QStringLiteral("italian") << "Text10"
                                          << "Italy";
         QTest::newRow("spanish byte above 0x7F")
-            << Country::Spain << "Text6" << QStringLiteral("Segunda Divisi\u00F3n");
-        QTest::newRow("spanish no colon") << Country::Spain << "Text7"
+            << QStringLiteral("spanish") << "Text6" << QStringLiteral("Segunda Divisi\u00F3n");
+        QTest::newRow("spanish no colon") << QStringLiteral("spanish") << "Text7"
                                           << "Copa del Rey";
-        QTest::newRow("german zero-padded") << Country::Germany << "Text3"
+        QTest::newRow("german zero-padded") << QStringLiteral("german") << "Text3"
                                             << "Bundesliga";
-        QTest::newRow("french full width") << Country::France << "Text8"
+        QTest::newRow("french full width") << QStringLiteral("french") << "Text8"
                                            << "Coupe de France";
-        QTest::newRow("scottish second position") << Country::Scotland << "Text14"
+        QTest::newRow("scottish second position") << QStringLiteral("scottish") << "Text14"
                                                   << "Challenge Cup";
-        QTest::newRow("dutch second position") << Country::Holland << "Text5"
+        QTest::newRow("dutch second position") << QStringLiteral("dutch") << "Text5"
                                                << "Transfermarkt";
-        QTest::newRow("portuguese country") << Country::Portugal << "Text2"
+        QTest::newRow("portuguese country") << QStringLiteral("portuguese") << "Text2"
                                             << "Portugal";
-        QTest::newRow("belgian second box") << Country::Belgium << "Text13"
+        QTest::newRow("belgian second box") << QStringLiteral("belgian") << "Text13"
                                             << "Super Cup";
     }
     void boxesShowTheFixtureTexts() {
-        QFETCH(Country, country);
+        QFETCH(QString, country);
         QFETCH(QString, box);
         QFETCH(QString, text);
         GameFixture fixture;
@@ -168,7 +160,7 @@ private slots:
         addScreenRows();
     }
     void savingUnchangedPadsWithSpaces() {
-        QFETCH(Country, country);
+        QFETCH(QString, country);
         GameFixture fixture;
         MessageBox::Recorder messages;
         auto editor = openScreen(country, fixture.path());
@@ -193,12 +185,12 @@ private slots:
         addScreenColumn();
         QTest::addColumn<bool>("overlong");
         for (const CountryScreen& screen : countryScreens()) {
-            QTest::newRow(qPrintable(screen.window + " short")) << screen.country << false;
-            QTest::newRow(qPrintable(screen.window + " over-long")) << screen.country << true;
+            QTest::newRow(qPrintable(screen.window + " short")) << screen.window << false;
+            QTest::newRow(qPrintable(screen.window + " over-long")) << screen.window << true;
         }
     }
     void typedTextsArePaddedAtEveryPosition() {
-        QFETCH(Country, country);
+        QFETCH(QString, country);
         QFETCH(bool, overlong);
         GameFixture fixture;
         MessageBox::Recorder messages;
@@ -229,12 +221,12 @@ private slots:
         QTest::addColumn<QString>("action");
         for (const QString action : {"cancel", "close button", "Escape", "Enter"}) {
             for (const CountryScreen& screen : countryScreens()) {
-                QTest::newRow(qPrintable(screen.window + " " + action)) << screen.country << action;
+                QTest::newRow(qPrintable(screen.window + " " + action)) << screen.window << action;
             }
         }
     }
     void closingWithoutSavingWritesNothing() {
-        QFETCH(Country, country);
+        QFETCH(QString, country);
         QFETCH(QString, action);
         GameFixture fixture;
         MessageBox::Recorder messages;
@@ -270,10 +262,11 @@ private slots:
     void countryCheck_data() {
         addScreenColumn();
         QTest::addColumn<int>("width");
-        const QList<std::pair<Country, int>> widths = {
-            {Country::Italy, 5},    {Country::Spain, 5},    {Country::France, 6},
-            {Country::Germany, 7},  {Country::Holland, 7},  {Country::Belgium, 7},
-            {Country::Scotland, 8}, {Country::Portugal, 8},
+        const QList<std::pair<QString, int>> widths = {
+            {QStringLiteral("italian"), 5},  {QStringLiteral("spanish"), 5},
+            {QStringLiteral("french"), 6},   {QStringLiteral("german"), 7},
+            {QStringLiteral("dutch"), 7},    {QStringLiteral("belgian"), 7},
+            {QStringLiteral("scottish"), 8}, {QStringLiteral("portuguese"), 8},
         };
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("warns");
@@ -287,7 +280,7 @@ private slots:
         }
     }
     void countryCheck() {
-        QFETCH(Country, country);
+        QFETCH(QString, country);
         QFETCH(int, width);
         QFETCH(QString, text);
         QFETCH(bool, warns);
@@ -330,9 +323,9 @@ private slots:
         QFETCH(bool, warns);
         GameFixture fixture;
         MessageBox::Recorder messages;
-        auto editor = openScreen(Country::Italy, fixture.path());
+        auto editor = openScreen(QStringLiteral("italian"), fixture.path());
         QVERIFY(editor);
-        const QList<ListedField> rows = rowsOf(Country::Italy);
+        const QList<ListedField> rows = rowsOf(QStringLiteral("italian"));
         boxOf(editor.get(), QStringLiteral("Text10"))->setFieldText(QStringLiteral("     "));
         // Each row writes its blank and then its text at every position.
         qint64 budget = 0;
@@ -355,19 +348,19 @@ private slots:
     }
 
     void englishAndScottishShareTheTransfersButton_data() {
-        QTest::addColumn<Country>("savedOn");
+        QTest::addColumn<QString>("savedOn");
         QTest::addColumn<QString>("savedBox");
-        QTest::addColumn<Country>("shownOn");
+        QTest::addColumn<QString>("shownOn");
         QTest::addColumn<QString>("shownBox");
         QTest::newRow("english to scottish")
-            << Country::England << "Text4" << Country::Scotland << "Text5";
+            << QStringLiteral("english") << "Text4" << QStringLiteral("scottish") << "Text5";
         QTest::newRow("scottish to english")
-            << Country::Scotland << "Text5" << Country::England << "Text4";
+            << QStringLiteral("scottish") << "Text5" << QStringLiteral("english") << "Text4";
     }
     void englishAndScottishShareTheTransfersButton() {
-        QFETCH(Country, savedOn);
+        QFETCH(QString, savedOn);
         QFETCH(QString, savedBox);
-        QFETCH(Country, shownOn);
+        QFETCH(QString, shownOn);
         QFETCH(QString, shownBox);
         GameFixture fixture;
         MessageBox::Recorder messages;
@@ -396,7 +389,7 @@ private slots:
             fixture.truncate(0x145000);
         }
         MessageBox::Recorder messages;
-        CountryEditor editor(countryScreen(Country::England), fixture.path());
+        CountryEditor editor(countryScreen(QStringLiteral("english")), fixture.path());
         QVERIFY(!editor.openModal());
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
@@ -419,7 +412,7 @@ private slots:
     void saveFailureMidwayKeepsTheScreen() {
         QFETCH(bool, vanished);
         GameFixture fixture;
-        auto editor = openScreen(Country::Italy, fixture.path());
+        auto editor = openScreen(QStringLiteral("italian"), fixture.path());
         QVERIFY(editor);
         boxOf(editor.get(), QStringLiteral("Text10"))->setFieldText(QStringLiteral("     "));
         QMap<QString, QString> before;
@@ -461,7 +454,7 @@ private slots:
         if (vanished) {
             QVERIFY(!QFile::exists(fixture.path()));
         } else {
-            const QList<ListedField> firstTwo = rowsOf(Country::Italy).mid(0, 2);
+            const QList<ListedField> firstTwo = rowsOf(QStringLiteral("italian")).mid(0, 2);
             const QByteArray expected = savedFile(fixture.original(), firstTwo,
                                                   {QByteArray("Italian"), QByteArray("     ")});
             COMPARE_FILE(fixture.current(), expected.left(kShrunkLength));
@@ -474,7 +467,7 @@ private slots:
         addScreenRows();
     }
     void layoutFitsTheWindow() {
-        QFETCH(Country, country);
+        QFETCH(QString, country);
         CountryEditor editor(countryScreen(country), QString());
         QCOMPARE(clippedCaptions(&editor), QStringList());
         const QList<QWidget*> parts = editor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

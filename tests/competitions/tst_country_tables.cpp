@@ -57,8 +57,8 @@ private slots:
                 QVERIFY2(sameField, qPrintable(a.where + " overlaps " + b.where));
             }
         }
-        const CountryRow& english = countryScreen(Country::England).rows[3];
-        const CountryRow& scottish = countryScreen(Country::Scotland).rows[4];
+        const CountryRow& english = countryScreen(QStringLiteral("english")).rows[3];
+        const CountryRow& scottish = countryScreen(QStringLiteral("scottish")).rows[4];
         QCOMPARE(english.field.positions, scottish.field.positions);
         QCOMPARE(english.field.width, scottish.field.width);
     }
@@ -66,7 +66,7 @@ private slots:
     // The country check needs its box: the second row, labelled "Country:", on all but England.
     void countryBoxIsTheSecondRow() {
         for (const CountryScreen& screen : countryScreens()) {
-            if (screen.country == Country::England) {
+            if (screen.window == QLatin1String("english")) {
                 QVERIFY(screen.countryBox.isEmpty());
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
+#include "competitions/countries.h"
 #include "competitions/league_chooser.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +30,14 @@ QList<QPushButton*> flagsInPlace(QWidget* chooser) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
     return flags;
+}
+
+// What a widget paints itself, on a clear background.
+QImage painted(QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 }  // namespace
@@ -79,6 +89,59 @@ private slots:
         QTest::mouseClick(flag, Qt::LeftButton);
         QCOMPARE(opened, QStringList{window});
         QVERIFY(chooser.isVisible());
+        chooser.close();
+    }
+
+    // Each country's entry decides its flag in the chooser (name, picture, place in the grid,
+    // drawing) and the screen that flag opens (window and football scene).
+    void flagsAndScenesComeFromTheCountries_data() {
+        QTest::addColumn<int>("index");
+        for (qsizetype index = 0; index < countries().size(); ++index) {
+            QTest::newRow(qPrintable(countries()[index].name)) << int(index);
+        }
+    }
+    void flagsAndScenesComeFromTheCountries() {
+        QFETCH(int, index);
+        const Country& country = countries().at(index);
+        QCOMPARE(countries().size(), countryScreens().size());
+        QCOMPARE(
+            std::count_if(countries().begin(), countries().end(),
+                          [&](const Country& other) { return other.window == country.window; }),
+            1);
+
+        GameFixture fixture;
+        LeagueChooser chooser(fixture.path());
+        chooser.show();
+        const QList<QPushButton*> flags = flagsInPlace(&chooser);
+        QCOMPARE(flags.size(), countries().size());
+        auto* flag = chooser.findChild<QPushButton*>(country.picture);
+        QVERIFY(flag);
+        QCOMPARE(flag->accessibleName(), country.name);
+        QCOMPARE(flag->toolTip(), country.name);
+        // The grid: flags of one row stand level, flags of one column one above the other, and
+        // the countries before this one in row and column order stand before it on screen.
+        int before = 0;
+        for (const Country& other : countries()) {
+            auto* otherFlag = chooser.findChild<QPushButton*>(other.picture);
+            QCOMPARE(otherFlag->y() == flag->y(), other.row == country.row);
+            QCOMPARE(otherFlag->x() == flag->x(), other.column == country.column);
+            before += std::pair(other.row, other.column) < std::pair(country.row, country.column);
+        }
+        QCOMPARE(flags.indexOf(flag), before);
+        QRect drawn(QPoint(0, 0), Flags::kSize);
+        drawn.moveCenter(flag->rect().center());
+        QCOMPARE(painted(flag).copy(drawn), Flags::flag(country.flag).toImage());
+
+        QString opened;
+        QImage scene;
+        ModalDriver driver([&](QWidget* modal) {
+            opened = modal->objectName();
+            scene = modal->findChild<QLabel*>(QStringLiteral("Picture1"))->pixmap().toImage();
+            modal->close();
+        });
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QCOMPARE(opened, country.window);
+        QCOMPARE(scene, FootballScenes::scene(country.scene).toImage());
         chooser.close();
     }
 
@@ -160,7 +223,7 @@ private slots:
         GameFixture fixture;
         QVERIFY(QDir::setCurrent(fixture.folder()));
         MessageBox::Recorder messages;
-        QPointer<OpenForm> form = new OpenForm();
+        QPointer<OpenForm> form = newFileSelection();
         form->show();
         auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
         files->setCurrentItem(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
 #include "support/open_windows.h"
@@ -20,7 +21,7 @@ inline MainMenu* openMainMenuOn(const QString& gameFilePath) {
     if (!QDir::setCurrent(game.path())) {
         return nullptr;
     }
-    QPointer<OpenForm> form = new OpenForm();
+    QPointer<OpenForm> form = newFileSelection();
     form->show();
     auto* files = form->findChild<QListWidget*>(QStringLiteral("filFiles"));
     const QList<QListWidgetItem*> found = files->findItems(game.fileName(), Qt::MatchExactly);
