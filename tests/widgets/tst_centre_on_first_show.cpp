@@ -1,6 +1,8 @@
 #include "widgets/centre_on_first_show.h"
 #include "widgets/screen_dialog.h"
 
+#include "support/open_windows.h"
+
 #include <QDialog>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +16,8 @@ Q_DECLARE_METATYPE(MakeWindow)
 class TestCentreOnFirstShow : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+
     // The first show centres the window, whatever its own show handling does (a dialog places
     // itself too); a window moved, hidden and shown again stays where it was moved.
     void centresOnlyTheFirstShow_data() {
