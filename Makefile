@@ -21,6 +21,7 @@ run: build
 
 test: deps
 	$(MAKE) test-normal
+	$(MAKE) tidy
 	$(MAKE) test-asan
 	$(MAKE) fuzz-smoke
 

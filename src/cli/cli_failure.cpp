@@ -65,19 +65,19 @@ CliFailure failureOf(const PatchFiles::PatchError& error) {
 
 namespace {
 
-bool& quiet() {
+bool& quietFlag() {
     static bool value = false;
     return value;
 }
 
 }  // namespace
 
-void setQuiet(bool value) {
-    quiet() = value;
+void setQuiet(bool quiet) {
+    quietFlag() = quiet;
 }
 
 void printOut(const QString& text) {
-    if (quiet()) {
+    if (quietFlag()) {
         return;
     }
     const QByteArray bytes = text.toUtf8();
@@ -90,7 +90,7 @@ void printError(const QString& text) {
 }
 
 void printWarning(const QString& message) {
-    if (!quiet()) {
+    if (!quietFlag()) {
         printError(QCoreApplication::applicationName() + QStringLiteral(": ") +
                    QCoreApplication::translate("CliFailure", "warning: %1").arg(message) +
                    QLatin1Char('\n'));

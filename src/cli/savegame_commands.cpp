@@ -96,7 +96,7 @@ int runSavegamesRename(const QStringList& arguments) {
         return reportFailure(line.usageError(
             tr("'%1' is not an entry; use 1 to %2").arg(values.at(1)).arg(kSavedGameEntries)));
     }
-    const QString name = values.at(2);
+    const QString& name = values.at(2);
     for (QChar character : name) {
         if (!BoxText::accepts(character, BoxLines::Single)) {
             return reportFailure(

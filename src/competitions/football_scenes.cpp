@@ -97,10 +97,12 @@ void drawGoal(QPainter& painter, const QRectF& area) {
                    QPointF(mid + 75, kHorizon + 22), QPointF(mid + 60, kHorizon + 6)}));
     const QRectF goal(mid - 42, kHorizon - 22, 84, 28);
     painter.setPen(QPen(QColor(0xd8, 0xd8, 0xd8, 0xa0), 0.6));
-    for (qreal x = goal.left(); x <= goal.right(); x += 4) {
+    for (int line = 0; line * 4 <= goal.width(); ++line) {
+        const qreal x = goal.left() + line * 4;
         painter.drawLine(QPointF(x, goal.top()), QPointF(x, goal.bottom()));
     }
-    for (qreal y = goal.top(); y <= goal.bottom(); y += 4) {
+    for (int line = 0; line * 4 <= goal.height(); ++line) {
+        const qreal y = goal.top() + line * 4;
         painter.drawLine(QPointF(goal.left(), y), QPointF(goal.right(), y));
     }
     painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::SquareCap));
@@ -199,8 +201,9 @@ QPixmap scene(const Style& style) {
 
     // Four players, two of each side, placed a little differently for every variant.
     const int shift = style.variant * 7 % 30;
+    const int halfShift = shift / 2;
     const QPointF feet[] = {QPointF(48 + shift, 96), QPointF(150 - shift, 88),
-                            QPointF(96 + shift / 2, 132), QPointF(128 - shift, 116)};
+                            QPointF(96 + halfShift, 132), QPointF(128 - shift, 116)};
     for (int i = 0; i < 4; ++i) {
         drawPlayer(painter, feet[i], i % 2 ? style.away : style.home, (i + shift) % 2);
     }

@@ -25,6 +25,6 @@ bool stillNames(int descriptor, const QString& path);
 
 // How long acquire() waits for another holder (tests shorten it).
 std::chrono::milliseconds wait();
-void setWait(std::chrono::milliseconds wait);
+void setWait(std::chrono::milliseconds time);
 
 }  // namespace FileLock

@@ -151,7 +151,7 @@ QString resolvedPath(const QString& path) {
             return current;
         }
         const QString resolvedFolder = QFile::decodeName(resolved);
-        const QString inFolder =
+        QString inFolder =
             (resolvedFolder == QStringLiteral("/") ? QString() : resolvedFolder) + u'/' + name;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(encoded(inFolder).constData(), target, sizeof target - 1);

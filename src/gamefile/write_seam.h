@@ -18,7 +18,7 @@ struct Hooks {
     std::function<int(int descriptor)> sync;
 };
 
-void install(Hooks hooks);
+void install(Hooks replacement);
 
 std::unique_ptr<QFile> device(const QString& path);
 // As ::write: the bytes written, or -1 with errno set.

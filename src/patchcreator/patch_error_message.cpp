@@ -1,6 +1,7 @@
 #include "patchcreator/patch_error_message.h"
 
 #include "gamefile/edition.h"
+#include "patchformat/patch_problem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,13 @@ QString patchErrorMessage(const PatchFiles::PatchError& error) {
                 .arg(path)
                 .arg(error.size);
         case Kind::WrongEdition:
+            // The window has always refused a file larger than any game file or patch as such,
+            // whatever else it is.
+            if (error.size > kLargestPatchedFile) {
+                return tr("%1 is larger than any game file or patch (more than %2 bytes).")
+                    .arg(path)
+                    .arg(kLargestPatchedFile);
+            }
             return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
                 .arg(path)
                 .arg(error.size)

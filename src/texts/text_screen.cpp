@@ -98,7 +98,7 @@ void TextScreen::setFocusOrder(std::initializer_list<const char*> names) {
 FileResult<> TextScreen::load() {
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const FieldRow& row = rows_.at(i);
-        const FileResult<> loaded = LoadFieldText(gameFilePath_, row.field, *row.box, kinds_.at(i));
+        FileResult<> loaded = LoadFieldText(gameFilePath_, row.field, *row.box, kinds_.at(i));
         if (!loaded.ok()) {
             return loaded;
         }

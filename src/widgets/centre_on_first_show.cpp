@@ -7,9 +7,14 @@
 
 namespace {
 
-// Moves a top-level window to the centre of the screen it is on.
+// Moves a top-level window to the centre of the screen it is on; a window with an opener, which
+// is not placed yet when it is first shown, to the centre of its opener's screen.
 void centreOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        window->parentWidget() ? window->parentWidget()->window()->screen() : window->screen();
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
     if (!screen) {
         return;
     }

@@ -36,11 +36,11 @@ QString Answers::take() {
 }
 
 QString ask(QWidget* parent, const QString& title, const QString& filter, const QString& suffix) {
-    const QString chosen = chosenName(parent, title, filter);
+    QString chosen = chosenName(parent, title, filter);
     if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) {
         return chosen;
     }
-    const QString path = chosen + QLatin1Char('.') + suffix;
+    QString path = chosen + QLatin1Char('.') + suffix;
     if (QFileInfo::exists(path) &&
         !MessageBox::ask(parent,
                          QCoreApplication::translate(

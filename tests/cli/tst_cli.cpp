@@ -493,10 +493,10 @@ private slots:
         QCOMPARE(run.status, 0);
         QStringList lines;
         if (json) {
-            for (const QJsonValue& value : QJsonDocument::fromJson(run.out.toUtf8()).array()) {
+            for (const auto& value : QJsonDocument::fromJson(run.out.toUtf8()).array()) {
                 const QJsonObject field = value.toObject();
                 QStringList writes;
-                for (const QJsonValue& write : field["writes"].toArray()) {
+                for (const auto& write : field["writes"].toArray()) {
                     writes.append(write.toString());
                 }
                 lines.append(

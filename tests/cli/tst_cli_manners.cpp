@@ -17,7 +17,7 @@ const char kEnglishPremier[] = "english.Text5=Allsvenskan";
 
 QJsonDocument parsed(const CliRun& run) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
         qWarning("not JSON (%s): %s", qPrintable(error.errorString()), qPrintable(run.out));
     }

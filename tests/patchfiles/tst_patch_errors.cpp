@@ -36,6 +36,13 @@ private slots:
             << 1 << "/games/tc.exe: The 8MB version is not complete yet!"
             << "/games/tc.exe is not a game file of the 16 MB edition: it is 1419421 bytes long, "
                "not 1407137.";
+        QTest::newRow("wrong edition, larger than any game file")
+            << PatchFiles::
+                   PatchError{Kind::WrongEdition, game,
+                              "Incorrect filesize. You need the patched version of tc 97/98",
+                              16777217}
+            << 1 << "/games/tc.exe: Incorrect filesize. You need the patched version of tc 97/98"
+            << "/games/tc.exe is larger than any game file or patch (more than 16777216 bytes).";
         QTest::newRow("IPS on another edition")
             << PatchFiles::PatchError{Kind::UncheckedEdition, game,
                                       "Incorrect filesize. You need the patched version of tc "

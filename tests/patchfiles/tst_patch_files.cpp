@@ -29,7 +29,7 @@ struct Workshop {
     }
 
     QString patch(PatchFiles::Format format) {
-        const QString path =
+        QString path =
             unchanged.folder() + (format == PatchFiles::Format::Bps ? QStringLiteral("/mod.bps")
                                                                     : QStringLiteral("/mod.ips"));
         const auto pair = PatchFiles::compare(unchanged.path(), changedPath);

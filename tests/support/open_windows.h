@@ -29,7 +29,7 @@ inline QWidget* openWindow(const QString& name) {
 // The windows a test left open, by name; they are closed, and those that delete themselves on
 // closing are gone, so the next test starts with none.
 inline QStringList closeWindowsLeftOpen() {
-    const QStringList left = openWindows();
+    QStringList left = openWindows();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         widget->close();
     }
