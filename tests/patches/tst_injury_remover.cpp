@@ -2,6 +2,7 @@
 #include "patches/injury_remover.h"
 #include "patches/injury_slots.h"
 #include "support/failing_file.h"
+#include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/open_windows.h"
@@ -14,9 +15,14 @@
 
 namespace {
 
+// Where slot number (1 to 20) lies, from the hand-written listing rather than the slot table.
+FilePos slotPosition(int number) {
+    return listedScreen(QStringLiteral("injuries")).at(number - 1).read;
+}
+
 QByteArray withSlotBytes(QByteArray bytes, const QList<int>& numbers, char byte) {
     for (int number : numbers) {
-        bytes = withBytes(bytes, injurySlots().at(number - 1).position, QByteArray(1, byte));
+        bytes = withBytes(bytes, slotPosition(number), QByteArray(1, byte));
     }
     return bytes;
 }
@@ -88,7 +94,7 @@ private slots:
         QFETCH(char, written);
         QFETCH(QString, message);
         GameFixture fixture;
-        const FilePos position = injurySlots().at(slot - 1).position;
+        const FilePos position = slotPosition(slot);
         if (removedBefore) {
             fixture.place(position, QByteArray(1, '\0'));
         }

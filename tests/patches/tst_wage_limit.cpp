@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "patches/wage_limit_screen.h"
 #include "support/failing_file.h"
+#include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/open_windows.h"
@@ -24,8 +25,9 @@ const QByteArray k100K("\xA0\x86", 2);
 const QByteArray k50K("\x50\xC3", 2);
 const QByteArray k25K("\xA8\x61", 2);
 
+// The limit at its five places, taken from the hand-written listing rather than the program.
 QByteArray withLimit(QByteArray bytes, const QByteArray& value) {
-    for (FilePos position : kWageLimitField.positions) {
+    for (FilePos position : listedScreen(QStringLiteral("wages")).at(0).writes) {
         bytes = withBytes(bytes, position, value);
     }
     return bytes;
