@@ -27,7 +27,8 @@ const QByteArray k25K("\xA8\x61", 2);
 
 // The limit at its five places, taken from the hand-written listing rather than the program.
 QByteArray withLimit(QByteArray bytes, const QByteArray& value) {
-    for (FilePos position : listedScreen(QStringLiteral("wages")).at(0).writes) {
+    const QList<ListedField> wages = listedScreen(QStringLiteral("wages"));
+    for (FilePos position : wages.at(0).writes) {
         bytes = withBytes(bytes, position, value);
     }
     return bytes;
