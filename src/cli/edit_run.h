@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "cli/game_edits.h"
+#include "mods/game_edits.h"
 #include "gamefile/locked_file.h"
 
 #include <QByteArray>

@@ -9,7 +9,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -48,19 +47,6 @@ QString wageName(const QByteArray& game) {
         }
     }
     return QStringLiteral("0x") + QString::fromLatin1(values.current.toHex());
-}
-
-std::optional<QByteArray> hexValue(const QString& text, int bytes) {
-    if (!text.startsWith(QStringLiteral("0x")) || text.size() != 2 + 2 * bytes) {
-        return std::nullopt;
-    }
-    const QByteArray digits = text.mid(2).toLatin1();
-    for (char digit : digits) {
-        if (!std::isxdigit(static_cast<unsigned char>(digit))) {
-            return std::nullopt;
-        }
-    }
-    return QByteArray::fromHex(digits);
 }
 
 class ModReader {
@@ -223,18 +209,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<WageEdit> wageEditFromName(const QString& name) {
-    for (const WageChoice& choice : kWageChoices) {
-        if (name.compare(QLatin1String(choice.name), Qt::CaseInsensitive) == 0) {
-            return WageEdit{&choice, {}};
-        }
-    }
-    if (const auto value = hexValue(name, kWageValueWidth)) {
-        return WageEdit{nullptr, *value};
-    }
-    return std::nullopt;
-}
 
 QByteArray modFromGame(const QByteArray& game) {
     QByteArray json = "{\n  \"format\": " + quoted(kFormat) +

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/game_edits.h"
 #include "gamefile/result.h"
+#include "mods/game_edits.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -33,6 +33,3 @@ QByteArray modFromGame(const QByteArray& game);
 // The edits of a mod, every entry checked: a problem names its entry ("texts.english.Text5")
 // and the reason, and there are no edits when there is one problem.
 Result<GameEdits, QStringList> editsFromMod(const QByteArray& json);
-
-// "25k", "50k", "100k" (in any letter case) or a raw "0x1234".
-std::optional<WageEdit> wageEditFromName(const QString& name);

@@ -1,4 +1,4 @@
-#include "cli/game_edits.h"
+#include "mods/game_edits.h"
 
 #include "competitions/country_check.h"
 #include "competitions/country_tables.h"
@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -123,4 +124,29 @@ EditNotes applyEdits(QByteArray& game, const GameEdits& edits) {
         }
     }
     return notes;
+}
+
+std::optional<QByteArray> hexValue(const QString& text, int bytes) {
+    if (!text.startsWith(QStringLiteral("0x")) || text.size() != 2 + 2 * bytes) {
+        return std::nullopt;
+    }
+    const QByteArray digits = text.mid(2).toLatin1();
+    for (char digit : digits) {
+        if (!std::isxdigit(static_cast<unsigned char>(digit))) {
+            return std::nullopt;
+        }
+    }
+    return QByteArray::fromHex(digits);
+}
+
+std::optional<WageEdit> wageEditFromName(const QString& name) {
+    for (const WageChoice& choice : kWageChoices) {
+        if (name.compare(QLatin1String(choice.name), Qt::CaseInsensitive) == 0) {
+            return WageEdit{&choice, {}};
+        }
+    }
+    if (const auto value = hexValue(name, kWageValueWidth)) {
+        return WageEdit{nullptr, *value};
+    }
+    return std::nullopt;
 }

@@ -55,3 +55,9 @@ struct EditNotes {
     QStringList messages;  // a wage limit already set
 };
 EditNotes applyEdits(QByteArray& game, const GameEdits& edits);
+
+// "25k", "50k", "100k" (in any letter case) or a raw "0x1234".
+std::optional<WageEdit> wageEditFromName(const QString& name);
+
+// "0x" and exactly 2 * bytes hexadecimal digits, as the bytes they give.
+std::optional<QByteArray> hexValue(const QString& text, int bytes);

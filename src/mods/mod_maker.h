@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gamefile/result.h"
+#include "mods/mod.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace Mods {
+
+// Every text, injury slot and the wage limit of a game file, with no old values: what the
+// tool's export writes, and what an import of it into the same file leaves unchanged.
+Mod modOfGame(QByteArrayView game, const ModInfo& info);
+
+// A mod of exactly what differs between two copies of the game file of the same length, each
+// entry with the value it replaces: a field whose new bytes are what writing its new value
+// gives becomes a field entry, every other differing byte a raw entry. Applied to original,
+// the mod gives changed byte for byte; the maker checks that before it returns the mod, and
+// gives the reason instead when it does not hold.
+Result<Mod, QString> modOfPair(QByteArrayView original, QByteArrayView changed,
+                               const ModInfo& info);
+
+}  // namespace Mods

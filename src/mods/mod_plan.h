@@ -1,0 +1,69 @@
+#pragma once
+
+#include "catalogue/change_list.h"
+#include "mods/mod.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Mods {
+
+// A mod as one call applies it: the mod, and how messages name it (its name, or its file's
+// name when it has none).
+struct SourcedMod {
+    QString source;
+    Mod mod;
+};
+
+enum class EntryStatus {
+    Changes,       // the file holds the old value (or the mod gives none): the entry is written
+    AlreadyThere,  // the file already holds the new value: nothing is written for it
+    Conflict,      // the file holds neither: nothing is written unless forced
+};
+
+struct EntryOutcome {
+    qsizetype mod = 0;    // index into the mods of the call
+    qsizetype entry = 0;  // index into that mod's entries
+    EntryStatus status = EntryStatus::Changes;
+    QString fileValue;  // what the file held, written as the mod writes values
+};
+
+// Two mods of one call that set the same bytes to different values.
+struct Clash {
+    qsizetype firstMod = 0;
+    qsizetype secondMod = 0;
+    QString field;  // the later mod's entry key
+};
+
+// What applying several mods in order to one game file does: found without writing anything.
+struct Plan {
+    QByteArray original;           // the game file as given
+    QByteArray changed;            // what it becomes; equal to original when the plan is refused
+    QList<EntryOutcome> outcomes;  // every entry of every mod, in order
+    QList<Clash> clashes;
+    QStringList warnings;            // a country box written blank, as the screens warn
+    QStringList messages;            // a wage limit already set, as the wage screen says
+    QList<Change> changes;           // listChanges(original, changed)
+    QList<qsizetype> changeSources;  // per change: the mod it comes from (the last to write it)
+    bool forced = false;
+
+    // A conflict or a clash, not forced: nothing may be written.
+    bool refused() const;
+    qsizetype count(EntryStatus status) const;
+};
+
+// Applies the mods in order to game. Only what differs from the file is written: an entry
+// whose new value is there already writes nothing, so a mod exported from a file changes
+// nothing when applied to it. A conflict with the file, or a clash between two mods, refuses
+// the whole plan unless force, with which every entry is written and the later mod wins.
+Plan planMods(QByteArrayView game, const QList<SourcedMod>& mods, bool force);
+
+// The plan for people, one line an item: the change list with the mod each change comes from,
+// then every conflict (field, the value the mod expects, the value it brings, the value the
+// file holds) and clash (both mods and the field), then how many entries were already there.
+QString planText(const Plan& plan, const QList<SourcedMod>& mods);
+
+}  // namespace Mods
