@@ -97,20 +97,24 @@ int runImport(const QStringList& arguments) {
     }
     const Mods::Plan plan =
         Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
-    const QString told = terminalSafeLines(Mods::planText(plan, mods.value()));
     if (plan.refused()) {
-        printError(told);
-        return reportFailure(
-            inputError(tr("nothing was written to %1; --force writes anyway, the later mod winning")
-                           .arg(game)));
+        printError(terminalSafeLines(Mods::planText(plan, mods.value())));
+        return reportFailure(inputError(
+            tr("nothing was written to %1; --force writes anyway, the later mod winning")
+                .arg(game)));
     }
+    // Warnings and messages as every command that changes a game file tells them; the rest of
+    // the plan as the change list.
     for (const QString& warning : plan.warnings) {
         printWarning(warning);
     }
     for (const QString& message : plan.messages) {
         printOut(message + QLatin1Char('\n'));
     }
-    printOut(told);
+    Mods::Plan listed = plan;
+    listed.warnings.clear();
+    listed.messages.clear();
+    printOut(terminalSafeLines(Mods::planText(listed, mods.value())));
     return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options);
 }
 

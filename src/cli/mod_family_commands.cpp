@@ -48,27 +48,40 @@ QString quotedForTerminal(const QString& value) {
     return QLatin1Char('"') + terminalSafe(value) + QLatin1Char('"');
 }
 
-// One line of mod info: the field and its label, or the raw entry's offset and length; then
-// old -> new.
+// How a mod names a field: as 'korvane-cli fields' does, the wage limit as "wageLimit".
+QString fieldKey(const CatalogueField& field) {
+    return field.kind == FieldKind::WageLimit ? QStringLiteral("wageLimit") : field.key();
+}
+
+// How mod info names an entry: the field and its label; raw bytes by their offset and length,
+// and the field they lie in, if any.
+QString entryName(const Mods::ModEntry& entry) {
+    if (entry.kind != Mods::EntryKind::Raw) {
+        return QStringLiteral("%1 (%2)").arg(entry.key, entry.field->label);
+    }
+    const QString bytes =
+        entry.newBytes.size() == 1 ? tr("1 byte") : tr("%1 bytes").arg(entry.newBytes.size());
+    return entry.field ? tr("%1 (%2 of %3)").arg(entry.key, bytes, fieldKey(*entry.field))
+                       : QStringLiteral("%1 (%2)").arg(entry.key, bytes);
+}
+
+// One line of mod info: the entry's name, then old -> new.
 QString entryLine(const Mods::ModEntry& entry) {
-    const QString name = entry.kind == Mods::EntryKind::Raw
-                             ? entry.newBytes.size() == 1
-                                   ? tr("%1 (1 byte)").arg(entry.key)
-                                   : tr("%1 (%2 bytes)").arg(entry.key).arg(entry.newBytes.size())
-                             : QStringLiteral("%1 (%2)").arg(entry.key, entry.field->label);
     const std::optional<QString> old = oldValue(entry);
     const QString from = old ? quotedForTerminal(*old) : tr("any");
-    return QStringLiteral("  %1: %2 -> %3\n").arg(name, from, quotedForTerminal(newValue(entry)));
+    return QStringLiteral("  %1: %2 -> %3\n")
+        .arg(entryName(entry), from, quotedForTerminal(newValue(entry)));
 }
 
 QJsonObject entryJson(const Mods::ModEntry& entry) {
     QJsonObject object;
+    if (entry.field) {
+        object.insert(QStringLiteral("field"), fieldKey(*entry.field));
+        object.insert(QStringLiteral("label"), entry.field->label);
+    }
     if (entry.kind == Mods::EntryKind::Raw) {
         object.insert(QStringLiteral("offset"), entry.key);
         object.insert(QStringLiteral("bytes"), entry.newBytes.size());
-    } else {
-        object.insert(QStringLiteral("field"), entry.key);
-        object.insert(QStringLiteral("label"), entry.field->label);
     }
     if (const std::optional<QString> old = oldValue(entry)) {
         object.insert(QStringLiteral("old"), *old);
