@@ -150,7 +150,7 @@ private slots:
         const CliRun imported = runCli({"import", byTool.path(), modPath});
         QCOMPARE(imported.status, 0);
         QVERIFY2(imported.out.contains("English leagues / Premier league: 'Premier League' to "
-                                       "'Allsvenskan     '\n"),
+                                       "'Allsvenskan     ' [from mod.json]\n"),
                  qPrintable(imported.out));
         QVERIFY(onScreens.current() != onScreens.original());
         COMPARE_FILE(byTool.current(),

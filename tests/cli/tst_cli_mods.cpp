@@ -257,7 +257,7 @@ private slots:
                                          "Version: 2\n"
                                          "Changes: 2\n"
                                          "  english.Text5 (Premier league): \"Premier League\" -> "
-                                         "\"Allsvenskan\"\n"
+                                         "\"Allsvenskan     \"\n"
                                          "  injuries.Command6 (slot 3 (Jory Pellingham)): "
                                          "\"injured\" -> \"removed\"\n")
                               .arg(mod));
@@ -270,7 +270,7 @@ private slots:
                  QJsonObject({{"field", "english.Text5"},
                               {"label", "Premier league"},
                               {"old", "Premier League"},
-                              {"new", "Allsvenskan"}}));
+                              {"new", "Allsvenskan     "}}));
     }
 
     // What mod make and the mod commands refuse before they write anything.
