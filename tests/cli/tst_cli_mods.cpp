@@ -273,6 +273,28 @@ private slots:
                               {"new", "Allsvenskan     "}}));
     }
 
+    // A mod's name and texts come from whoever made it: what the tool prints of them cannot
+    // send escape sequences to the terminal.
+    void modTextsReachTheTerminalAsPictures() {
+        GameFixture game;
+        const QString mod = game.folder() + "/evil.json";
+        writeFile(mod,
+                  "{\"format\": \"korvane-mod\", \"version\": 2, "
+                  "\"name\": \"\\u001b]0;owned\\u0007\", \"changes\": "
+                  "[{\"field\": \"english.Text5\", \"new\": \"A\\u009d]0;owned\"}]}");
+        for (const QStringList& arguments :
+             {QStringList{"mod", "info", mod}, QStringList{"mod", "check", game.path(), mod},
+              QStringList{"import", game.path(), mod}}) {
+            const CliRun run = runCli(arguments);
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.out.contains(QStringLiteral(u"\u241B]0;owned\u2407")),
+                     qPrintable(run.out));
+            QVERIFY2(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)) &&
+                         !run.out.contains(QChar(0x9D)),
+                     qPrintable(run.out));
+        }
+    }
+
     // What mod make and the mod commands refuse before they write anything.
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");  // GAME, OTHER, MOD stand for files
