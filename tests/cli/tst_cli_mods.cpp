@@ -78,6 +78,10 @@ private slots:
         QVERIFY(!first.isEmpty() && !second.isEmpty());
 
         GameFixture fresh;
+        const CliRun checked = runCli({"mod", "check", fresh.path(), first, second});
+        QCOMPARE(checked.status, 0);
+        QVERIFY2(checked.out.contains("Import would write 4 changes"), qPrintable(checked.out));
+        COMPARE_FILE(fresh.current(), fresh.original());
         const CliRun run = runCli({"import", fresh.path(), first, second});
         QCOMPARE(run.status, 0);
         QByteArray expected =
@@ -140,6 +144,16 @@ private slots:
         }
         QCOMPARE(checked.status, 1);
         QCOMPARE(refused.status, 1);
+        const CliRun json = runCli({"mod", "check", norwegian.path(), mod, "--json"});
+        QCOMPARE(json.status, 1);
+        const QJsonObject plan = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(plan["applies"], false);
+        QCOMPARE(plan["conflicts"].toArray(),
+                 QJsonArray({QJsonObject{{"mod", "swedish.json"},
+                                         {"field", "english.Text5"},
+                                         {"expected", "Premier League"},
+                                         {"brings", "Allsvenskan     "},
+                                         {"holds", "Eliteserien     "}}}));
         QCOMPARE(refused.out, QString());
         COMPARE_FILE(norwegian.current(), before);
 
