@@ -119,7 +119,10 @@ Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const 
         // Planned with force, so the change list shows what writing over every conflict gives;
         // the conflicts and clashes still decide whether anything is written unasked.
         const Mods::Plan plan = Mods::planMods(bytes, run, true);
-        stack.lines.append(Mods::planText(plan, run).split(u'\n', Qt::SkipEmptyParts));
+        // Told as a plan not yet forced: whether anything is written over is asked on Apply.
+        Mods::Plan shown = plan;
+        shown.forced = false;
+        stack.lines.append(Mods::planText(shown, run).split(u'\n', Qt::SkipEmptyParts));
         stack.conflicts += plan.count(Mods::EntryStatus::Conflict);
         stack.clashes += plan.clashes.size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);
@@ -133,8 +136,7 @@ QString stackVerdict(const StackCheck& stack) {
     if (stack.needsForce()) {
         QStringList problems;
         if (stack.conflicts > 0) {
-            problems.append(countOf(stack.conflicts, "1 conflict with this file",
-                                    "%1 conflicts with this file"));
+            problems.append(countOf(stack.conflicts, "1 conflict", "%1 conflicts"));
         }
         if (stack.clashes > 0) {
             problems.append(
