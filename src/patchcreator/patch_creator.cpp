@@ -270,13 +270,14 @@ QWidget* PatchCreator::createApplyTab() {
 }
 
 void PatchCreator::addToApplyList(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
     for (const QString& path : paths) {
         auto* item = new QListWidgetItem(native(path), patchList_);
         item->setData(Qt::UserRole, path);
     }
-    if (!paths.isEmpty()) {
-        patchList_->setCurrentRow(patchList_->count() - 1);
-    }
+    patchList_->setCurrentRow(patchList_->count() - 1);
     applyListChanged();
 }
 
@@ -460,9 +461,10 @@ void PatchCreator::applyPatch() {
     const QString game = QDir::fromNativeSeparators(gamePath_->text());
     if (stack_->needsForce() &&
         !MessageBox::ask(this,
-                         tr("%1\n\nWrite over them? Where two files change the same thing, the "
-                            "one lower in the list wins.")
-                             .arg(PatchFiles::stackVerdict(*stack_)),
+                         tr("Not everything fits %1: the change list marks each conflict and "
+                            "clash.\n\nWrite over them? Where two files change the same thing, "
+                            "the one lower in the list wins.")
+                             .arg(native(game)),
                          QString(), QMessageBox::Warning)) {
         return;
     }
