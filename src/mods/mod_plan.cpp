@@ -22,13 +22,14 @@ bool writes(EntryStatus status, bool force) {
     return status == EntryStatus::Changes || (force && status == EntryStatus::Conflict);
 }
 
-// The mod applied alone to the game, every entry that does not already hold written: the
-// bytes it would leave, and where.
+// The mod applied alone to the game, each entry that would change it written: the bytes it
+// would leave, and where. An entry that expects what another mod brings (a mod made on a copy
+// that carries the other) writes nothing here, so the two stack rather than clash.
 QList<Written> writeAlone(QByteArray& game, const Mod& mod, qsizetype modIndex) {
     QList<Written> written;
     for (qsizetype index = 0; index < mod.entries.size(); ++index) {
         const ModEntry& entry = mod.entries.at(index);
-        if (!fitsIn(game, entry) || !writes(entryState(game, entry).status, true)) {
+        if (!fitsIn(game, entry) || entryState(game, entry).status != EntryStatus::Changes) {
             continue;
         }
         writeEntry(game, entry);

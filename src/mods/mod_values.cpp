@@ -24,6 +24,14 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ModValues", text);
 }
 
+// The bytes from offset on, as many of length as the file holds.
+QByteArray bytesAt(QByteArrayView game, qint64 offset, qint64 length) {
+    if (offset >= game.size()) {
+        return {};
+    }
+    return game.sliced(offset, std::min(length, game.size() - offset)).toByteArray();
+}
+
 QString hexByte(char byte) {
     return QStringLiteral("0x%1").arg(quint8(byte), 2, 16, QLatin1Char('0'));
 }
@@ -112,13 +120,14 @@ QString valueIn(QByteArrayView game, const CatalogueField& field) {
     switch (field.kind) {
         case FieldKind::InjurySlot: {
             const InjurySlot& slot = slotOf(field);
-            return injuryState(slot, game.at(slot.position.offset()));
+            const QByteArray held = bytesAt(game, slot.position.offset(), 1);
+            return injuryState(slot, held.isEmpty() ? '\0' : held.at(0));
         }
         case FieldKind::WageLimit:
             return wageName(game);
         default: {
             const QByteArray bytes =
-                game.sliced(field.field.readPosition.offset(), field.field.width).toByteArray();
+                bytesAt(game, field.field.readPosition.offset(), field.field.width);
             return field.boxText(CodePage::decode(bytes));
         }
     }
@@ -145,15 +154,16 @@ bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString&
     switch (field.kind) {
         case FieldKind::InjurySlot: {
             const InjurySlot& slot = slotOf(field);
-            return injuryByte(slot, value) == game.at(slot.position.offset());
+            const QByteArray held = bytesAt(game, slot.position.offset(), 1);
+            return !held.isEmpty() && injuryByte(slot, value) == held.at(0);
         }
         case FieldKind::WageLimit: {
             const std::optional<WageEdit> wage = wageEditFromName(value);
             if (wage && wage->choice) {
                 return wageLimitCaption(wageValuesIn(game)) == wage->choice->setCaption;
             }
-            return wage && game.sliced(field.field.readPosition.offset(), kWageValueWidth) ==
-                               QByteArrayView(wage->value);
+            return wage &&
+                   bytesAt(game, field.field.readPosition.offset(), kWageValueWidth) == wage->value;
         }
         default:
             return valueIn(game, field) == value;

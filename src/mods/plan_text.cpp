@@ -12,14 +12,18 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ModPlan", text);
 }
 
-// "english.Text5 (Premier league)", or a raw entry's offset.
+// "english.Text5 (Premier league)", or for bytes "the bytes at offset 0x10".
 QString entryName(const ModEntry& entry) {
-    if (entry.kind == EntryKind::Raw || !entry.field) {
-        return entry.kind == EntryKind::Raw && entry.field
-                   ? QStringLiteral("%1 (bytes of %2)").arg(entry.key, modKey(*entry.field))
-                   : entry.key;
+    if (entry.kind != EntryKind::Raw) {
+        return QStringLiteral("%1 (%2)").arg(entry.key, entry.field->label);
     }
-    return QStringLiteral("%1 (%2)").arg(entry.key, entry.field->label);
+    return entry.field ? tr("the bytes at offset %1 of %2").arg(entry.key, modKey(*entry.field))
+                       : tr("the bytes at offset %1").arg(entry.key);
+}
+
+// A clash names the later mod's entry by its key: a field, or a raw entry's offset.
+QString clashName(const QString& key) {
+    return key.startsWith(QLatin1String("0x")) ? tr("the bytes at offset %1").arg(key) : key;
 }
 
 QString expected(const ModEntry& entry) {
@@ -59,12 +63,12 @@ QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
         const QString second = mods.at(clash.secondMod).source;
         const QString line =
             tr("Clash: the mods \"%1\" and \"%2\" both set %3, to different values.")
-                .arg(first, second, clash.field);
+                .arg(first, second, clashName(clash.field));
         lines.append(plan.forced ? line + tr(" The later, \"%1\", wins.").arg(second) : line);
     }
     lines += plan.warnings;
     lines += plan.messages;
-    lines.append(tr("%1 entries change the file, %2 already there, %3 in conflict.")
+    lines.append(tr("Entries: %1 change the file, %2 already there, %3 in conflict.")
                      .arg(plan.count(EntryStatus::Changes))
                      .arg(plan.count(EntryStatus::AlreadyThere))
                      .arg(plan.count(EntryStatus::Conflict)));

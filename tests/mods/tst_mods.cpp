@@ -126,6 +126,20 @@ private slots:
         COMPARE_FILE(forced.changed, premierLeague(carrying, "Allsvenskan"));
     }
 
+    // A mod made on a copy that already carries another expects the other's values: the two
+    // stack in that order instead of clashing.
+    void aModMadeOnTopOfAnotherStacksAfterIt() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray swedish = premierLeague(original, "Allsvenskan");
+        const QByteArray renamed = premierLeague(slot3Removed(swedish), "Superettan");
+        const QList<SourcedMod> mods = {{"Swedish league", madeFrom(original, swedish, "")},
+                                        {"Second tier", madeFrom(swedish, renamed, "")}};
+        const Plan plan = planMods(original, mods, false);
+        QVERIFY(plan.clashes.isEmpty());
+        COMPARE_FILE(plan.changed, renamed);
+        QCOMPARE(plan.changeSources, QList<qsizetype>({1, 1}));
+    }
+
     void bytesOutsideEveryFieldTravelRaw() {
         const QByteArray original = GameFixture::edition16Bytes();
         const QByteArray changed = withBytes(original, FilePos(kOutside + 1), "\x01\x02\x03");
@@ -141,6 +155,13 @@ private slots:
         const Plan plan = planMods(moved, mods, false);
         QCOMPARE(statuses(plan), QList<EntryStatus>({EntryStatus::Conflict}));
         COMPARE_FILE(plan.changed, moved);
+        const QString text = planText(plan, mods);
+        QVERIFY2(text.contains("Conflict: the bytes at offset 0x10: the mod \"Raw\" expects "
+                               "\"" +
+                               original.mid(kOutside, 3).toHex() +
+                               "\" and brings \"010203\"; the file holds \"" +
+                               moved.mid(kOutside, 3).toHex() + "\"."),
+                 qPrintable(text));
     }
 
     // Bytes that no writing of a field's value gives (the mirror of a text left alone, zero
