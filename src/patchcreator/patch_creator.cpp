@@ -2,28 +2,37 @@
 
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
+#include "mods/mod_file.h"
+#include "mods/mod_maker.h"
+#include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
 #include "patchformat/patch_problem.h"
 #include "widgets/message_box.h"
+#include "widgets/open_dialog.h"
 #include "widgets/save_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kGameFilter = QStringLiteral("Game files (*.exe *.EXE);;All files (*)");
-const QString kPatchFilter = QStringLiteral("Patches (*.bps *.ips);;All files (*)");
+const QString kApplyFilter = QStringLiteral("Patches and mods (*.bps *.ips *.json);;All files (*)");
 
 // Only regular files, as a pipe or a device could hold the window up or never end.
 constexpr PatchFiles::InputRules kReading{kLargestPatchedFile, false};
@@ -51,6 +60,17 @@ QPlainTextEdit* changeView(const char* name, const QString& accessibleName, QWid
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// The local files a drag carries; links to elsewhere are no files to apply.
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    return paths;
 }
 
 QString changeCount(qsizetype count) {
@@ -90,7 +110,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     tabs_->setObjectName(QStringLiteral("tabs"));
     makeTab_ = createMakeTab();
     tabs_->addTab(makeTab_, tr("&Make a patch"));
-    tabs_->addTab(createApplyTab(), tr("A&pply a patch"));
+    applyTab_ = createApplyTab();
+    tabs_->addTab(applyTab_, tr("A&pply a patch"));
     originalTab_ = createOriginalTab();
     tabs_->addTab(originalTab_, tr("Origi&nal"));
     gamePath_->setText(gameFilePath);
@@ -103,6 +124,12 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
             refreshOriginal();
         }
     });
+
+    // Every drop of files reaches the window, wherever it lands: no box takes it as text.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        widget->setAcceptDrops(false);
+    }
+    setAcceptDrops(true);
 
     QPushButton* close = button("closeButton", tr("&Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -159,9 +186,10 @@ QWidget* PatchCreator::createMakeTab() {
     auto* buttons = new QHBoxLayout;
     saveBps_ = button("saveBps", tr("Save as &BPS..."), tab);
     saveIps_ = button("saveIps", tr("Save as &IPS..."), tab);
+    saveMod_ = button("saveMod", tr("Save as Korvane mo&d..."), tab);
     saveList_ = button("saveList", tr("Save change &list..."), tab);
     copyList_ = button("copyList", tr("C&opy change list"), tab);
-    for (QPushButton* action : {saveBps_, saveIps_, saveList_, copyList_}) {
+    for (QPushButton* action : {saveBps_, saveIps_, saveMod_, saveList_, copyList_}) {
         action->setEnabled(false);
         buttons->addWidget(action);
     }
@@ -169,6 +197,7 @@ QWidget* PatchCreator::createMakeTab() {
     grid->addLayout(buttons, 5, 0, 1, 3);
     connect(saveBps_, &QPushButton::clicked, this, [this] { savePatch(PatchFiles::Format::Bps); });
     connect(saveIps_, &QPushButton::clicked, this, [this] { savePatch(PatchFiles::Format::Ips); });
+    connect(saveMod_, &QPushButton::clicked, this, &PatchCreator::saveMod);
     connect(saveList_, &QPushButton::clicked, this, &PatchCreator::saveChangeList);
     connect(copyList_, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(madeChanges_->toPlainText()); });
@@ -179,11 +208,36 @@ QWidget* PatchCreator::createApplyTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("applyTab"));
     auto* grid = new QGridLayout(tab);
-    patchPath_ = addPathRow(tab, 0, "patchPath", tr("Patch &file:"), kPatchFilter, false);
-    gamePath_ = addPathRow(tab, 1, "gamePath", tr("&Game file:"), kGameFilter, false);
+    auto* listLabel = new QLabel(tr("Patches and mods, applied in this order:"), tab);
+    patchList_ = new QListWidget(tab);
+    patchList_->setObjectName(QStringLiteral("patchList"));
+    patchList_->setAccessibleName(tr("Patches and mods, applied in this order"));
+    listLabel->setBuddy(patchList_);
+    auto* add = button("addButton", tr("Add &files..."), tab);
+    remove_ = button("removeButton", tr("R&emove"), tab);
+    moveUp_ = button("moveUpButton", tr("Mo&ve up"), tab);
+    moveDown_ = button("moveDownButton", tr("Move do&wn"), tab);
+    auto* listButtons = new QVBoxLayout;
+    for (QPushButton* action : {add, remove_, moveUp_, moveDown_}) {
+        listButtons->addWidget(action);
+    }
+    listButtons->addStretch();
+    grid->addWidget(listLabel, 0, 0, 1, 3);
+    grid->addWidget(patchList_, 1, 0, 1, 2);
+    grid->addLayout(listButtons, 1, 2);
+    connect(add, &QPushButton::clicked, this, &PatchCreator::chooseApplyFiles);
+    connect(remove_, &QPushButton::clicked, this, [this] {
+        delete patchList_->currentItem();
+        applyListChanged();
+    });
+    connect(moveUp_, &QPushButton::clicked, this, [this] { moveApplyItem(-1); });
+    connect(moveDown_, &QPushButton::clicked, this, [this] { moveApplyItem(1); });
+    connect(patchList_, &QListWidget::currentRowChanged, this, &PatchCreator::updateListButtons);
+
+    gamePath_ = addPathRow(tab, 2, "gamePath", tr("&Game file:"), kGameFilter, false);
     QPushButton* checkButton = button("checkButton", tr("Chec&k"), tab);
     connect(checkButton, &QPushButton::clicked, this, &PatchCreator::checkPatch);
-    grid->addWidget(checkButton, 2, 2);
+    grid->addWidget(checkButton, 3, 2);
 
     verdict_ = new QLabel(tab);
     verdict_->setObjectName(QStringLiteral("verdict"));
@@ -192,34 +246,94 @@ QWidget* PatchCreator::createApplyTab() {
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
-    grid->addWidget(verdict_, 3, 0, 1, 3);
+    grid->addWidget(verdict_, 4, 0, 1, 3);
     patchChanges_ = changeView("patchChanges", tr("What applying the patch changes"), tab);
-    grid->addWidget(patchChanges_, 4, 0, 1, 3);
+    grid->addWidget(patchChanges_, 5, 0, 1, 3);
 
     apply_ = button("applyButton", tr("&Apply patch"), tab);
     apply_->setEnabled(false);
     connect(apply_, &QPushButton::clicked, this, &PatchCreator::applyPatch);
-    grid->addWidget(apply_, 5, 2);
+    grid->addWidget(apply_, 6, 2);
 
-    // A change of either file makes the last check worthless.
-    for (QLineEdit* path : {patchPath_, gamePath_}) {
-        connect(path, &QLineEdit::textChanged, this, [this] {
-            check_.reset();
-            apply_->setEnabled(false);
-            verdict_->clear();
-            patchChanges_->clear();
-        });
-    }
+    connect(gamePath_, &QLineEdit::textChanged, this, [this] { applyListChanged(); });
     for (QLineEdit* path : {unchangedPath_, changedPath_}) {
         connect(path, &QLineEdit::textChanged, this, [this] {
             pair_.reset();
             madeChanges_->clear();
-            for (QPushButton* action : {saveBps_, saveIps_, saveList_, copyList_}) {
+            for (QPushButton* action : {saveBps_, saveIps_, saveMod_, saveList_, copyList_}) {
                 action->setEnabled(false);
             }
         });
     }
+    applyListChanged();
     return tab;
+}
+
+void PatchCreator::addToApplyList(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    for (const QString& path : paths) {
+        auto* item = new QListWidgetItem(native(path), patchList_);
+        item->setData(Qt::UserRole, path);
+    }
+    patchList_->setCurrentRow(patchList_->count() - 1);
+    applyListChanged();
+}
+
+void PatchCreator::chooseApplyFiles() {
+    addToApplyList(OpenDialog::ask(this, tr("Add patches and mods"), kApplyFilter));
+}
+
+void PatchCreator::moveApplyItem(int step) {
+    const int row = patchList_->currentRow();
+    const int to = row + step;
+    if (row < 0 || to < 0 || to >= patchList_->count()) {
+        return;
+    }
+    patchList_->insertItem(to, patchList_->takeItem(row));
+    patchList_->setCurrentRow(to);
+    applyListChanged();
+}
+
+void PatchCreator::updateListButtons() {
+    const int row = patchList_->currentRow();
+    remove_->setEnabled(row >= 0);
+    moveUp_->setEnabled(row > 0);
+    moveDown_->setEnabled(row >= 0 && row < patchList_->count() - 1);
+}
+
+// Any change of the list or the game file makes the last check worthless.
+void PatchCreator::applyListChanged() {
+    updateListButtons();
+    stack_.reset();
+    apply_->setEnabled(false);
+    verdict_->clear();
+    patchChanges_->clear();
+}
+
+QStringList PatchCreator::applyPaths() const {
+    QStringList paths;
+    for (int row = 0; row < patchList_->count(); ++row) {
+        paths.append(patchList_->item(row)->data(Qt::UserRole).toString());
+    }
+    return paths;
+}
+
+void PatchCreator::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void PatchCreator::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    tabs_->setCurrentWidget(applyTab_);
+    addToApplyList(paths);
 }
 
 QWidget* PatchCreator::createOriginalTab() {
@@ -260,7 +374,7 @@ void PatchCreator::compareFiles() {
     }
     pair_ = compared.value();
     madeChanges_->setPlainText(changeListText(pair_->changes));
-    for (QPushButton* action : {saveBps_, saveIps_, saveList_, copyList_}) {
+    for (QPushButton* action : {saveBps_, saveIps_, saveMod_, saveList_, copyList_}) {
         action->setEnabled(true);
     }
 }
@@ -280,6 +394,31 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
     }
 }
 
+void PatchCreator::saveMod() {
+    if (!pair_) {
+        return;
+    }
+    const std::optional<Mods::ModInfo> info = ModDetailsDialog::ask(this);
+    if (!info) {
+        return;
+    }
+    const QString path = SaveDialog::ask(this, tr("Save as Korvane mod"),
+                                         tr("Korvane mods (*.json)"), QStringLiteral("json"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const Result<Mods::Mod, QString> mod = Mods::modOfPair(pair_->unchanged, pair_->changed, *info);
+    if (!mod.ok()) {
+        MessageBox::show(
+            this,
+            tr("%1 was not written: the mod could not be made: %2.").arg(native(path), mod.error()),
+            QString(), QMessageBox::Warning);
+        return;
+    }
+    showOutcome(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(mod.value()), pair_->paths)),
+                tr("The mod has been saved to %1.").arg(native(path)));
+}
+
 void PatchCreator::saveChangeList() {
     if (!pair_) {
         return;
@@ -295,25 +434,40 @@ void PatchCreator::saveChangeList() {
 }
 
 void PatchCreator::checkPatch() {
-    const PatchFiles::Outcome<PatchFiles::Check> checked =
-        PatchFiles::check(QDir::fromNativeSeparators(patchPath_->text()),
-                          QDir::fromNativeSeparators(gamePath_->text()), kReading);
-    check_.reset();
-    if (checked.ok()) {
-        check_ = checked.value();
-        verdict_->setText(tr("The patch fits this file. These are the changes it will make:"));
-    } else {
-        verdict_->setText(patchErrorMessage(checked.error()));
+    stack_.reset();
+    patchChanges_->clear();
+    apply_->setEnabled(false);
+    if (patchList_->count() == 0) {
+        verdict_->setText(tr("Add the patches and mods to apply to the list first."));
+        return;
     }
-    patchChanges_->setPlainText(changeListText(check_ ? check_->changes : QList<Change>()));
-    apply_->setEnabled(check_.has_value());
+    const Result<PatchFiles::StackCheck, PatchFiles::StackFailure> checked = PatchFiles::checkStack(
+        applyPaths(), QDir::fromNativeSeparators(gamePath_->text()), kReading);
+    if (!checked.ok()) {
+        verdict_->setText(stackFailureMessage(checked.error()));
+        return;
+    }
+    stack_ = checked.value();
+    verdict_->setText(PatchFiles::stackVerdict(*stack_));
+    patchChanges_->setPlainText(stack_->lines.isEmpty() ? QString()
+                                                        : stack_->lines.join(u'\n') + u'\n');
+    apply_->setEnabled(!stack_->check.changes.isEmpty());
 }
 
 void PatchCreator::applyPatch() {
-    if (!check_) {
+    if (!stack_) {
         return;
     }
     const QString game = QDir::fromNativeSeparators(gamePath_->text());
+    if (stack_->needsForce() &&
+        !MessageBox::ask(this,
+                         tr("Not everything fits %1: the change list marks each conflict and "
+                            "clash.\n\nWrite over them? Where two files change the same thing, "
+                            "the one lower in the list wins.")
+                             .arg(native(game)),
+                         QString(), QMessageBox::Warning)) {
+        return;
+    }
     // The first change Korvane makes to a file keeps it as it was, as the file selection does.
     if (const FileResult<bool> kept = KeptOriginals::keepFile(game);
         !kept.ok() &&
@@ -325,15 +479,19 @@ void PatchCreator::applyPatch() {
                          QString(), QMessageBox::Warning)) {
         return;
     }
-    const std::optional<PatchFiles::PatchError> failed = errorOf(PatchFiles::apply(game, *check_));
-    check_.reset();
+    const std::optional<PatchFiles::PatchError> failed =
+        errorOf(PatchFiles::apply(game, stack_->check));
+    const bool onePatch = stack_->onePatch;
+    stack_.reset();
     apply_->setEnabled(false);
     if (!failed) {
         verdict_->setText(
-            tr("The patch has been applied to %1.").arg(QDir::toNativeSeparators(game)));
+            onePatch ? tr("The patch has been applied to %1.").arg(native(game))
+                     : tr("The files of the list have been applied to %1.").arg(native(game)));
     }
     refreshOriginal();
-    showOutcome(failed, tr("The patch has been applied to the game file."));
+    showOutcome(failed, onePatch ? tr("The patch has been applied to the game file.")
+                                 : tr("The files of the list have been applied to the game file."));
 }
 
 void PatchCreator::refreshOriginal() {

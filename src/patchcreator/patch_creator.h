@@ -1,20 +1,23 @@
 #pragma once
 
 #include "patchfiles/patch_pipeline.h"
+#include "patchfiles/stack_check.h"
 #include "widgets/screen_dialog.h"
 
 #include <optional>
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-// The Patch Creator (window "patchcreator"), opened from the main menu's icon: makes a patch
-// from an unchanged and a changed copy of the game, applies a patch to a game file, and puts
-// back the original Korvane kept of the main menu's game file, each time showing what changes
-// in the game's own terms before anything is written.
+// The Patch Creator (window "patchcreator"), opened from the main menu's icon: makes a patch or
+// a mod from an unchanged and a changed copy of the game, applies a list of patches and mods to
+// a game file as one change, and puts back the original Korvane kept of the main menu's game
+// file, each time showing what changes in the game's own terms before anything is written.
+// Files dropped onto the window join the list of files to apply.
 class PatchCreator : public ScreenDialog {
     Q_OBJECT
 public:
@@ -28,6 +31,12 @@ public slots:
     void applyPatch();
     void restoreOriginal();
     void makePatchFromOriginal();
+    // Adds files to the end of the list of patches and mods to apply.
+    void addToApplyList(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* createMakeTab();
@@ -37,12 +46,19 @@ private:
     QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
                           const QString& filter, bool forSaving);
     void savePatch(PatchFiles::Format format);
+    void saveMod();
+    void chooseApplyFiles();
+    void moveApplyItem(int step);
+    void updateListButtons();
+    void applyListChanged();
+    QStringList applyPaths() const;
     void saveChangeList();
     void showOutcome(const std::optional<PatchFiles::PatchError>& error, const QString& success);
 
     const QString gameFilePath_;
     QTabWidget* tabs_;
     QWidget* makeTab_;
+    QWidget* applyTab_;
     QWidget* originalTab_;
     QLineEdit* unchangedPath_;
     QLineEdit* changedPath_;
@@ -50,9 +66,13 @@ private:
     QPlainTextEdit* madeChanges_;
     QPushButton* saveBps_;
     QPushButton* saveIps_;
+    QPushButton* saveMod_;
     QPushButton* saveList_;
     QPushButton* copyList_;
-    QLineEdit* patchPath_;
+    QListWidget* patchList_;
+    QPushButton* remove_;
+    QPushButton* moveUp_;
+    QPushButton* moveDown_;
     QLineEdit* gamePath_;
     QLabel* verdict_;
     QPlainTextEdit* patchChanges_;
@@ -63,5 +83,5 @@ private:
     QPushButton* patchFromOriginal_;
 
     std::optional<PatchFiles::Pair> pair_;
-    std::optional<PatchFiles::Check> check_;
+    std::optional<PatchFiles::StackCheck> stack_;
 };

@@ -51,6 +51,19 @@ Outcome<QByteArray> readInput(const QString& path, const InputRules& rules) {
     return std::move(bytes.value());
 }
 
+Outcome<QByteArray> readLockedInput(const QString& path, qint64 largest) {
+    if (const Outcome<qint64> length = regularFileLength(path); !length.ok()) {
+        return PatchError{Kind::Unreadable, path, length.error().reason};
+    } else if (length.value() > largest) {
+        return PatchError{Kind::TooLarge, path, {}, largest};
+    }
+    FileResult<LockedFile> file = LockedFile::open(path, largest, LockedFile::Access::Read);
+    if (!file.ok()) {
+        return failure(Kind::Unreadable, file.error());
+    }
+    return file.value().bytes();
+}
+
 Outcome<LockedFile> openGameFile(const QString& path, LockedFile::Access access) {
     const Outcome<qint64> length = regularFileLength(path);
     if (!length.ok()) {

@@ -20,6 +20,10 @@ struct InputRules {
 // A file read whole (a patch, a mod, a game file the patch itself checks).
 Outcome<QByteArray> readInput(const QString& path, const InputRules& rules);
 
+// A regular file read whole under the shared lock every Korvane takes, so that a field a screen
+// is writing in place never shows half written.
+Outcome<QByteArray> readLockedInput(const QString& path, qint64 largest);
+
 // A game file, read as the file selection reads it: only a regular file of the 16 MB edition,
 // told by its length before a byte is read, then read whole under the lock every Korvane takes,
 // which the returned file holds until it goes.

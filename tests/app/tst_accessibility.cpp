@@ -7,6 +7,7 @@
 #include "competitions/country_editor.h"
 #include "competitions/country_tables.h"
 #include "competitions/league_chooser.h"
+#include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_creator.h"
 #include "patches/injury_remover.h"
 #include "patches/wage_limit_screen.h"
@@ -48,6 +49,7 @@ const std::map<QString, Build>& screens() {
             {"wage limit", [](const QString& path) { return new WageLimitScreen(path); }},
             {"saved games", [](const QString&) { return new SavedGameRenamer(); }},
             {"patch creator", [](const QString& path) { return new PatchCreator(path); }},
+            {"mod details", [](const QString&) { return new ModDetailsDialog(); }},
         };
         for (const CountryScreen& country : countryScreens()) {
             built.emplace(country.window, [&country](const QString& path) {

@@ -4,13 +4,17 @@
 #include "gamefile/kept_original.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
+#include "mods/mod_file.h"
+#include "mods/mod_plan.h"
 #include "patchcreator/patch_creator.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/main_menu_flow.h"
 #include "support/modal_driver.h"
 #include "support/open_windows.h"
+#include "support/stack_files.h"
 #include "widgets/message_box.h"
+#include "widgets/open_dialog.h"
 #include "widgets/save_dialog.h"
 
 #include <QApplication>
@@ -19,11 +23,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +95,52 @@ void showOriginalTab(const PatchCreator& creator) {
     child<QTabWidget>(creator, "tabs")->setCurrentWidget(child<QWidget>(creator, "originalTab"));
 }
 
+QStringList listed(const PatchCreator& creator) {
+    QStringList paths;
+    auto* list = child<QListWidget>(creator, "patchList");
+    for (int row = 0; row < list->count(); ++row) {
+        paths.append(list->item(row)->text());
+    }
+    return paths;
+}
+
+// Drops files onto a widget as a file manager would: the drag enters, then the files drop.
+bool dropFiles(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// Presses a button by its access key; the button clicks a moment later, as a user sees it.
+bool pressByKey(PatchCreator& creator, const char* name, Qt::Key key) {
+    QSignalSpy clicked(child<QPushButton>(creator, name), &QPushButton::clicked);
+    QTest::keyClick(&creator, key, Qt::AltModifier);
+    return clicked.wait(1000);
+}
+
+// Chooses the files through the open dialog and checks them against the window's game file.
+void checkList(PatchCreator& creator, const QStringList& paths) {
+    OpenDialog::Answers chosen;
+    chosen.answerNext(paths);
+    child<QPushButton>(creator, "addButton")->click();
+    child<QPushButton>(creator, "checkButton")->click();
+}
+
+QString verdictOf(const PatchCreator& creator) {
+    return child<QLabel>(creator, "verdict")->text();
+}
+
+const FilePos kPremierLeague(0x1401B5);                                   // english.Text5, 16 bytes
+const QList<FilePos> kNationality{FilePos(0x1452F9), FilePos(0x1424C5)};  // english.Text1, 7
+
 }  // namespace
 
 class TestPatchCreator : public QObject {
@@ -149,7 +202,9 @@ private slots:
                     .ok());
 
         auto* apply = creator.findChild<QPushButton*>(QStringLiteral("applyButton"));
-        creator.findChild<QLineEdit*>(QStringLiteral("patchPath"))->setText(patchPath);
+        OpenDialog::Answers chosen;
+        chosen.answerNext({patchPath});
+        child<QPushButton>(creator, "addButton")->click();
         QVERIFY(!apply->isEnabled());
         creator.findChild<QPushButton*>(QStringLiteral("checkButton"))->click();
         QCOMPARE(creator.findChild<QLabel*>(QStringLiteral("verdict"))->text(),
@@ -397,6 +452,229 @@ private slots:
         }
         QVERIFY2(QFileInfo(folder + saved).size() > 14, qPrintable(messages.prompts().join('\n')));
         QVERIFY(typed == saved || !QFileInfo::exists(folder + typed));
+    }
+
+    // Several files come at once through the dialog and by a drop anywhere on the window, in
+    // the order given; a drop shows the list, and links to elsewhere are left out. The list's
+    // order is changed and its files removed from the keyboard.
+    void theListTakesChosenAndDroppedFiles() {
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        OpenDialog::Answers chosen;
+        chosen.answerNext({folder + "a.bps", folder + "b.json"});
+        child<QPushButton>(creator, "addButton")->click();
+        QCOMPARE(chosen.asked(), 1);
+
+        auto* tabs = child<QTabWidget>(creator, "tabs");
+        tabs->setCurrentIndex(0);
+        QVERIFY(dropFiles(child<QPlainTextEdit>(creator, "madeChanges")->viewport(),
+                          {QUrl::fromLocalFile(folder + "c.ips"),
+                           QUrl(QStringLiteral("https://example.com/d.bps")),
+                           QUrl::fromLocalFile(folder + "e.json")}));
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("applyTab"));
+        QCOMPARE(listed(creator),
+                 QStringList({native(folder + "a.bps"), native(folder + "b.json"),
+                              native(folder + "c.ips"), native(folder + "e.json")}));
+        QVERIFY(!dropFiles(&creator, {QUrl(QStringLiteral("https://example.com/d.bps"))}));
+
+        auto* list = child<QListWidget>(creator, "patchList");
+        QVERIFY(!list->accessibleName().isEmpty());
+        list->setFocus();
+        list->setCurrentRow(1);
+        QVERIFY(pressByKey(creator, "moveDownButton", Qt::Key_W));
+        QVERIFY(pressByKey(creator, "moveDownButton", Qt::Key_W));
+        QCOMPARE(list->currentRow(), 3);
+        QVERIFY(!child<QPushButton>(creator, "moveDownButton")->isEnabled());
+        QVERIFY(pressByKey(creator, "moveUpButton", Qt::Key_V));
+        QVERIFY(pressByKey(creator, "removeButton", Qt::Key_E));
+        QCOMPARE(listed(creator), QStringList({native(folder + "a.bps"), native(folder + "c.ips"),
+                                               native(folder + "e.json")}));
+        creator.close();
+    }
+
+    // A mod whose field holds neither its old text nor its new one is a conflict: the check
+    // marks it and writes nothing; Apply asks, and only Yes writes over it.
+    void aConflictIsWrittenOverOnlyWhenChosen_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No writes nothing") << false;
+        QTest::newRow("Yes writes over the conflict") << true;
+    }
+    void aConflictIsWrittenOverOnlyWhenChosen() {
+        QFETCH(bool, yes);
+        GameFixture fixture;
+        fixture.place(kPremierLeague, QByteArray("Eredivisie\0\0\0\0\0\0", 16));
+        const QString mod = writeMod(fixture.folder() + "/swedish.json", "Swedish league",
+                                     {{"english.Text5", "Premier League", "Allsvenskan"}});
+        PatchCreator creator(fixture.path());
+        checkList(creator, {mod});
+        QVERIFY2(verdictOf(creator).contains(QStringLiteral("1 conflict")),
+                 qPrintable(verdictOf(creator)));
+        QVERIFY(verdictOf(creator).contains(
+            QStringLiteral("Nothing will be written unless you choose to write over them")));
+        const QString shown = child<QPlainTextEdit>(creator, "patchChanges")->toPlainText();
+        for (const char* fact : {"english.Text5", "Premier League", "Allsvenskan", "Eredivisie"}) {
+            QVERIFY2(shown.contains(QLatin1String(fact)), qPrintable(shown));
+        }
+        COMPARE_FILE(fixture.current(), fixture.original());
+
+        MessageBox::Recorder messages;
+        messages.answerNext(yes);
+        child<QPushButton>(creator, "applyButton")->click();
+        QVERIFY(messages.shown().value(0).question);
+        QVERIFY2(messages.shown().value(0).prompt.contains(QStringLiteral("Write over them?")),
+                 qPrintable(messages.shown().value(0).prompt));
+        if (yes) {
+            COMPARE_FILE(fixture.current(),
+                         withBytes(fixture.original(), kPremierLeague, "Allsvenskan     "));
+            QCOMPARE(verdictOf(creator), QStringLiteral("The files of the list have been applied "
+                                                        "to %1.")
+                                             .arg(native(fixture.path())));
+            const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
+            QVERIFY(kept && KeptOriginals::forget(*kept).ok());
+        } else {
+            QCOMPARE(messages.shown().size(), 1);
+            COMPARE_FILE(fixture.current(), fixture.original());
+            QVERIFY(child<QPushButton>(creator, "applyButton")->isEnabled());
+        }
+    }
+
+    // A patch and two mods on other fields go on as one replace of the game file.
+    void aPatchAndTwoModsApplyAsOne() {
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        const QByteArray credits = withBytes(fixture.original(), FilePos(0x1412B1), "Korvane Ltd");
+        const QString patch = writeBps(folder + "credits.bps", fixture.original(), credits);
+        const QString swedish = writeMod(folder + "swedish.json", "Swedish league",
+                                         {{"english.Text5", "Premier League", "Allsvenskan"}});
+        const QString svensk =
+            writeMod(folder + "svensk.json", "Svensk", {{"english.Text1", "English", "Svensk"}});
+        PatchCreator creator(fixture.path());
+        checkList(creator, {patch, swedish, svensk});
+        QCOMPARE(verdictOf(creator),
+                 QStringLiteral("The 3 files fit this file, applied in the order of the list. "
+                                "These are the changes they will make:"));
+        const QString shown = child<QPlainTextEdit>(creator, "patchChanges")->toPlainText();
+        for (const char* source : {"credits.bps", "Swedish league", "Svensk"}) {
+            QVERIFY2(shown.contains(QStringLiteral("[from %1]").arg(QLatin1String(source))),
+                     qPrintable(shown));
+        }
+
+        MessageBox::Recorder messages;
+        child<QPushButton>(creator, "applyButton")->click();
+        QByteArray expected = withBytes(credits, kPremierLeague, "Allsvenskan     ");
+        for (const FilePos position : kNationality) {
+            expected = withBytes(expected, position, "Svensk ");
+        }
+        COMPARE_FILE(fixture.current(), expected);
+        QCOMPARE(messages.prompts(),
+                 QStringList{"The files of the list have been applied to the game file."});
+        const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
+        QVERIFY(kept);
+        COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
+        QVERIFY(KeptOriginals::forget(*kept).ok());
+    }
+
+    // A file the list cannot use is named with the reason, and Apply stays off.
+    void aFileThatCannotBeUsedIsNamed_data() {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("start");  // %1: the file at fault
+        QTest::newRow("neither patch nor mod")
+            << "text"
+            << "%1 is neither a BPS or IPS patch nor a Korvane mod.";
+        QTest::newRow("a mod with an unknown field")
+            << "mod"
+            << "%1 is a Korvane mod that cannot be used:\n";
+        QTest::newRow("a patch after a mod it was not made over")
+            << "patch"
+            << "%1 does not fit the game file as the files above it in the list "
+               "leave it: ";
+    }
+    void aFileThatCannotBeUsedIsNamed() {
+        QFETCH(QString, problem);
+        QFETCH(QString, start);
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        const QString swedish = writeMod(folder + "swedish.json", "Swedish league",
+                                         {{"english.Text5", "Premier League", "Allsvenskan"}});
+        QStringList list{swedish};
+        QString faulty = folder + "faulty";
+        if (problem == QLatin1String("text")) {
+            writeFile(faulty, "just some notes");
+        } else if (problem == QLatin1String("mod")) {
+            writeMod(faulty, "Broken", {{"english.NoSuchBox", "", "x"}});
+        } else {
+            writeBps(faulty, fixture.original(),
+                     withBytes(fixture.original(), FilePos(0x1412B1), "Korvane Ltd"));
+        }
+        list.append(faulty);
+        PatchCreator creator(fixture.path());
+        checkList(creator, list);
+        QVERIFY2(verdictOf(creator).startsWith(start.arg(native(faulty))),
+                 qPrintable(verdictOf(creator)));
+        QVERIFY(!child<QPushButton>(creator, "applyButton")->isEnabled());
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // The mod saved from the Make part carries the details typed into its dialog (Enter in a
+    // one-line box says OK, in the description it starts a line) and turns the unchanged file
+    // into the changed one byte for byte.
+    void savesAModThatRemakesTheChangedFile() {
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        QByteArray changed = withBytes(fixture.original(), kPremierLeague, "Allsvenskan     ");
+        changed = withBytes(changed, FilePos(0x200), "\xAB\xCD");  // outside every field
+        writeFile(folder + "changed.exe", changed);
+        PatchCreator creator(fixture.path());
+        child<QLineEdit>(creator, "unchangedPath")->setText(fixture.path());
+        child<QLineEdit>(creator, "changedPath")->setText(folder + "changed.exe");
+        child<QPushButton>(creator, "compareButton")->click();
+
+        SaveDialog::Answers saveAs;
+        saveAs.answerNext(folder + "swedish");
+        MessageBox::Recorder messages;
+        ModalDriver driver([](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
+            if (!name) {
+                modal->close();
+                return;
+            }
+            QTest::keyClicks(modal->findChild<QLineEdit*>(QStringLiteral("modAuthor")), "A. Maker");
+            auto* description = modal->findChild<QPlainTextEdit*>(QStringLiteral("modDescription"));
+            QTest::keyClicks(description, "Swedish leagues.");
+            QTest::keyClick(description, Qt::Key_Return);
+            QTest::keyClicks(description, "Second line.");
+            QTest::keyClicks(name, "Swedish league");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        child<QPushButton>(creator, "saveMod")->click();
+        QCOMPARE(messages.prompts(), QStringList{QStringLiteral("The mod has been saved to %1.")
+                                                     .arg(native(folder + "swedish.json"))});
+
+        const auto mod = Mods::readMod(readAtMost(folder + "swedish.json", 100000).value());
+        QVERIFY2(mod.ok(), qPrintable(mod.ok() ? QString() : mod.error().join(u'\n')));
+        QCOMPARE(mod.value().info.name, QStringLiteral("Swedish league"));
+        QCOMPARE(mod.value().info.author, QStringLiteral("A. Maker"));
+        QCOMPARE(mod.value().info.description, QStringLiteral("Swedish leagues.\nSecond line."));
+        const Mods::Plan plan =
+            Mods::planMods(fixture.original(), {{"Swedish league", mod.value()}}, false);
+        COMPARE_FILE(plan.changed, changed);
+    }
+
+    // Cancelling the details saves nothing and asks for no path.
+    void cancellingTheModDetailsSavesNothing() {
+        GameFixture fixture;
+        writeFile(fixture.folder() + "/changed.exe", edited(fixture));
+        PatchCreator creator(fixture.path());
+        child<QLineEdit>(creator, "unchangedPath")->setText(fixture.path());
+        child<QLineEdit>(creator, "changedPath")->setText(fixture.folder() + "/changed.exe");
+        child<QPushButton>(creator, "compareButton")->click();
+        SaveDialog::Answers saveAs;
+        ModalDriver driver([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        child<QPushButton>(creator, "saveMod")->click();
+        QCOMPARE(saveAs.asked(), 0);
     }
 
     void escapeCloses() {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "patchfiles/file_input.h"
+#include "patchfiles/patch_error.h"
+#include "patchfiles/patch_pipeline.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Several patches and mods applied to one game file as one change: each file goes onto the
+// bytes the files before it leave, and the game file is replaced once with the end result.
+namespace PatchFiles {
+
+// Why a list of files could not be checked against a game file.
+struct StackFailure {
+    PatchError error{};              // names the file at fault
+    qsizetype item = -1;             // the list's file at fault; -1 for the game file itself
+    QString itemPath{};              // that file
+    bool afterEarlierItems = false;  // a patch that does not fit what the files before it leave
+    QStringList modProblems{};       // a mod file that cannot be used: each problem, with its place
+};
+
+// What the files of a list would do to a game file, found without writing anything.
+struct StackCheck {
+    Check check;                 // the game file as read, and with every file applied
+    QStringList lines;           // the changes, each naming its file, then conflicts and clashes
+    qsizetype items = 0;         // how many files the list holds
+    bool onePatch = false;       // one BPS or IPS patch alone
+    qsizetype conflicts = 0;     // mod entries whose field holds neither value the mod names
+    qsizetype clashes = 0;       // two mods that set the same bytes to different values
+    qsizetype alreadyThere = 0;  // mod entries the file already holds
+
+    // With a conflict or a clash, nothing may be written unless the user chooses to write over
+    // them; the check's bytes are then what writing over them gives, the later file winning.
+    bool needsForce() const { return conflicts > 0 || clashes > 0; }
+};
+
+// Reads every file of the list (a BPS or IPS patch by its first bytes, else a mod) and the game
+// file, and applies the files in order: a patch through patchedGame, a run of mods side by side
+// through Mods::planMods, so that mods of one run that clash are found.
+Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const QString& gamePath,
+                                            const InputRules& rules);
+
+// The line above the change list: whether the files fit, what stands in the way, or that there
+// is nothing left to apply.
+QString stackVerdict(const StackCheck& stack);
+
+}  // namespace PatchFiles
