@@ -2,6 +2,7 @@
 
 #include "gamefile/code_page.h"
 #include "gamefile/edition.h"
+#include "gamefile/field_access.h"
 #include "mods/game_edits.h"
 #include "patches/injury_slots.h"
 #include "patches/wage_limit.h"
@@ -30,6 +31,29 @@ QByteArray bytesAt(QByteArrayView game, qint64 offset, qint64 length) {
         return {};
     }
     return game.sliced(offset, std::min(length, game.size() - offset)).toByteArray();
+}
+
+// Whether writing the text as the screens do would leave the field's bytes as they are: a
+// text written shorter than its field shows with the blank's spaces after it, and is still the
+// text that was written.
+bool writingChangesNothing(QByteArrayView game, const CatalogueField& field, const QString& text) {
+    if (!textEditProblem(field, text).isEmpty()) {
+        return false;
+    }
+    const qint64 read = field.field.readPosition.offset();
+    const QByteArray held = bytesAt(game, read, field.field.width);
+    if (held.size() != field.field.width) {
+        return false;
+    }
+    QByteArray written = held;
+    bool writesThere = false;
+    for (const FieldWrite& write : fieldTextWrites(field.field, field.fieldText(text))) {
+        if (write.position.offset() == read) {
+            written.replace(0, write.bytes.size(), write.bytes);
+            writesThere = true;
+        }
+    }
+    return writesThere && written == held;
 }
 
 QString hexByte(char byte) {
@@ -166,7 +190,7 @@ bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString&
                    bytesAt(game, field.field.readPosition.offset(), kWageValueWidth) == wage->value;
         }
         default:
-            return valueIn(game, field) == value;
+            return valueIn(game, field) == value || writingChangesNothing(game, field, value);
     }
 }
 

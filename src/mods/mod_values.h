@@ -28,7 +28,8 @@ EntryKind entryKindOf(const CatalogueField& field);
 QString valueIn(QByteArrayView game, const CatalogueField& field);
 // Why value cannot be a value of the field, or an empty text when it can.
 QString valueProblem(const CatalogueField& field, const QString& value);
-// Whether the game file holds the value: for a text, what its box would show; for an injury
+// Whether the game file holds the value: for a text, what its box would show, or the bytes
+// writing it would leave (the blank's spaces after a shorter text); for an injury
 // slot, its byte; for the wage limit, what its screen says is set (or its raw bytes).
 bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString& value);
 

@@ -225,6 +225,28 @@ private slots:
                      wage25K(slot3Removed(premierLeague(original, "Allsvenskan"))));
     }
 
+    // A hand-written text shorter than its field is written with the blank's spaces after it;
+    // the file then holds that text, so the mod applied again finds it already there rather
+    // than in conflict with itself.
+    void aHandWrittenModAppliedTwiceIsAlreadyThere() {
+        const Result<Mod, QStringList> read = readMod(R"({
+  "format": "korvane-mod",
+  "version": 2,
+  "changes": [
+    {"field": "english.Text5", "old": "Premier League", "new": "Allsvenskan"}
+  ]
+})");
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray once = planMods(original, {{"Swedish", read.value()}}, false).changed;
+        COMPARE_FILE(once, premierLeague(original, "Allsvenskan"));
+
+        const Plan again = planMods(once, {{"Swedish", read.value()}}, false);
+        QVERIFY(!again.refused());
+        QCOMPARE(statuses(again), QList<EntryStatus>({EntryStatus::AlreadyThere}));
+        COMPARE_FILE(again.changed, once);
+    }
+
     void aWrittenModReadsBackTheSame() {
         Mod mod;
         // Braces, brackets and quoted keys inside a string are text, not a repeated key.
