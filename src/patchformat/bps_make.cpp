@@ -10,10 +10,16 @@ using namespace BpsFormat;
 
 namespace {
 
-// Every eighth place of the source is indexed: a block of at least 15 equal bytes still meets
-// an indexed place, a target that looks it up at each byte finds it, and comparing backwards
-// recovers the bytes before that place. The index takes about 5 MB for a game file.
-constexpr qsizetype kSourceStride = 8;
+// Every eighth place of the source, and of the bytes carried in the patch, is indexed: a block
+// of at least 15 equal bytes still meets an indexed place, looking up each target byte finds
+// it, and comparing backwards recovers the bytes before that place. The indexes take about
+// 3 MB for a game file.
+constexpr qsizetype kStride = 8;
+// After this many bytes carried in a row, as where the target is new, the indexes are looked
+// up at every fifth byte only: five is prime to the stride, so a block of at least 48 equal
+// bytes is still found, at a fifth of the cost.
+constexpr qsizetype kPatience = 256;
+constexpr qsizetype kSparseStep = 5;
 // How many earlier places with the same hash are compared; a file full of one pattern would
 // otherwise be compared with all of them at every byte.
 constexpr int kCandidates = 16;
@@ -59,11 +65,11 @@ public:
     Maker(QByteArrayView source, QByteArrayView target)
         : source_(source),
           target_(target),
-          sourceIndex_(source, source.size() / kSourceStride),
-          targetIndex_(target, target.size() / kSourceStride) {
+          sourceIndex_(source, source.size() / kStride),
+          targetIndex_(target, target.size() / kStride) {
         // Added from the end, so the earliest places come first: in a stretch that repeats a
         // pattern, the earliest place has the longest match after it.
-        for (qsizetype at = source.size() - MatchIndex::kKeySize; at >= 0; at -= kSourceStride) {
+        for (qsizetype at = source.size() - MatchIndex::kKeySize; at >= 0; at -= kStride) {
             sourceIndex_.add(at);
         }
     }
@@ -106,7 +112,9 @@ private:
         if (targetOffset_ < position_) {
             consider(TargetCopy, targetOffset_, best);
         }
-        const bool keyed = position_ + MatchIndex::kKeySize <= target_.size();
+        const qsizetype carried = position_ - carriedFrom_;
+        const bool keyed = position_ + MatchIndex::kKeySize <= target_.size() &&
+                           (carried < kPatience || carried % kSparseStep == 0);
         if (keyed) {
             sourceIndex_.visit(target_, position_, kCandidates,
                                [&](qsizetype from) { consider(SourceCopy, from, best); });
@@ -128,6 +136,9 @@ private:
         const qsizetype forward =
             commonLength(origin.data() + from, target_.data() + position_,
                          std::min(origin.size() - from, target_.size() - position_));
+        if (forward == 0) {
+            return;
+        }
         qsizetype back = 0;
         const qsizetype waiting = std::min(position_ - carriedFrom_, from);
         while (back < waiting && origin[from - back - 1] == target_[position_ - back - 1]) {
@@ -154,7 +165,7 @@ private:
 
     // The byte at position_ waits to be carried in the patch, and later bytes may copy it.
     void carry() {
-        if (position_ + MatchIndex::kKeySize <= target_.size()) {
+        if (position_ % kStride == 0 && position_ + MatchIndex::kKeySize <= target_.size()) {
             targetIndex_.add(position_);
         }
         ++position_;

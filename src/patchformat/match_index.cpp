@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -16,12 +17,15 @@ constexpr int kMostBits = 20;
 MatchIndex::MatchIndex(QByteArrayView bytes, qsizetype expected)
     : bytes_(bytes),
       shift_(64 - std::clamp(int(std::bit_width(quint64(expected))), kFewestBits, kMostBits)),
-      heads_(size_t(1) << (64 - shift_), -1) {}
+      heads_(size_t(1) << (64 - shift_), -1) {
+    Q_ASSERT(bytes.size() <= std::numeric_limits<qint32>::max());
+    entries_.reserve(size_t(expected));
+}
 
 void MatchIndex::add(qsizetype at) {
-    qsizetype& head = heads_[bucket(keyAt(bytes_, at))];
-    entries_.push_back(Entry{at, head});
-    head = qsizetype(entries_.size()) - 1;
+    qint32& head = heads_[bucket(keyAt(bytes_, at))];
+    entries_.push_back(Entry{qint32(at), head});
+    head = qint32(entries_.size() - 1);
 }
 
 quint64 MatchIndex::keyAt(QByteArrayView bytes, qsizetype at) {

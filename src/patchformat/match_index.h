@@ -6,12 +6,13 @@
 
 // Where runs of kKeySize bytes occur in one file, found by a hash of those bytes: how the BPS
 // maker finds earlier places that hold the bytes it is about to write. A hash can match bytes
-// that differ, so a caller compares the bytes at each place it is given.
+// that differ, so a caller compares the bytes at each place it is given. Places are held in 32
+// bits, half the memory of 64, for files under 2 GiB (a patch's files are a few MB).
 class MatchIndex {
 public:
     static constexpr qsizetype kKeySize = 8;
 
-    // An index of places in bytes, with buckets for about `expected` of them.
+    // An index of places in bytes, with buckets and room for about `expected` of them.
     MatchIndex(QByteArrayView bytes, qsizetype expected);
 
     // Adds the place `at`, which needs kKeySize bytes from there on.
@@ -21,7 +22,7 @@ public:
     // bytes[at], newest first, at most limit of them.
     template <typename Visit>
     void visit(QByteArrayView bytes, qsizetype at, int limit, Visit found) const {
-        for (qsizetype entry = heads_[bucket(keyAt(bytes, at))]; entry >= 0 && limit > 0;
+        for (qint32 entry = heads_[bucket(keyAt(bytes, at))]; entry >= 0 && limit > 0;
              entry = entries_[entry].previous, --limit) {
             found(entries_[entry].place);
         }
@@ -29,8 +30,8 @@ public:
 
 private:
     struct Entry {
-        qsizetype place;
-        qsizetype previous;  // the entry added before it to the same bucket, or -1
+        qint32 place;
+        qint32 previous;  // the entry added before it to the same bucket, or -1
     };
 
     static quint64 keyAt(QByteArrayView bytes, qsizetype at);
@@ -38,6 +39,6 @@ private:
 
     QByteArrayView bytes_;
     int shift_;
-    std::vector<qsizetype> heads_;  // each bucket's newest entry, or -1
+    std::vector<qint32> heads_;  // each bucket's newest entry, or -1
     std::vector<Entry> entries_;
 };

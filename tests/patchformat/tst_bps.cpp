@@ -122,6 +122,9 @@ private slots:
             << pair << withBytes(pair, FilePos(1), QByteArray(500, '\0')) << qsizetype(40);
         QTest::newRow("a run at the end")
             << pair << pair.first(5000) + QByteArray(2000, '\xFF') << qsizetype(40);
+        QTest::newRow("a source block amid new bytes")
+            << pair << randomBytes(2000, 4) + pair.sliced(777, 100) + randomBytes(2000, 5)
+            << qsizetype(4040);
         QTest::newRow("random bytes")
             << pair << randomBytes(pair.size(), 3) << qsizetype(pair.size() + 40);
         QTest::newRow("one pattern throughout")
