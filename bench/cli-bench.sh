@@ -37,9 +37,10 @@ widths = {}
 for line in open(f"{work}/fields.tsv"):
     screen, label, box, width = line.split("\t")[:4]
     widths[(screen, box)] = int(width)
-for screen, boxes in mod["texts"].items():
-    for box, entry in boxes.items():
-        entry["text"] = ("Mod " + entry["label"])[: widths[(screen, box)]]
+for entry in mod["changes"]:
+    screen, _, box = entry.get("field", "").partition(".")
+    if (screen, box) in widths and screen != "injuries":
+        entry["new"] = ("Mod " + entry["label"])[: widths[(screen, box)]]
 json.dump(mod, open(f"{work}/mod.json", "w"), ensure_ascii=False, indent=2)
 PY
 cp "$WORK/pristine.exe" "$WORK/game.exe"

@@ -67,8 +67,13 @@ int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOption
                  const QString& done) {
     const QList<Change> changes = listChanges(game.bytes(), changed);
     printOut(changeListText(changes));
+    return writeToldChanges(game, changed, changes.size(), options, done);
+}
+
+int writeToldChanges(LockedFile& game, const QByteArray& changed, qsizetype changes,
+                     const ChangeOptions& options, const QString& done) {
     const QString file = QDir::toNativeSeparators(game.path());
-    if (changes.isEmpty()) {
+    if (changes == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
         return kSuccess;
     }
@@ -87,9 +92,8 @@ int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOption
         }
         return status;
     }
-    const QString written = changes.size() == 1
-                                ? tr("1 change written to %1.").arg(file)
-                                : tr("%1 changes written to %2.").arg(changes.size()).arg(file);
+    const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
+                                         : tr("%1 changes written to %2.").arg(changes).arg(file);
     printOut((done.isEmpty() ? written : done) + QLatin1Char('\n'));
     return kSuccess;
 }

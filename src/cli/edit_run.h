@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "mods/game_edits.h"
 #include "gamefile/locked_file.h"
+#include "mods/game_edits.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
@@ -34,3 +34,8 @@ int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOption
 // The last steps of that: the change list of the file as read to changed, and the write.
 int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOptions& options,
                  const QString& done = QString());
+
+// The write alone, for a command that has told the changes its own way; changes is how many
+// it told. No changes: the file is left as it was, and that is said.
+int writeToldChanges(LockedFile& game, const QByteArray& changed, qsizetype changes,
+                     const ChangeOptions& options, const QString& done = QString());

@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/edit_run.h"
-#include "cli/mod_file.h"
 #include "patches/injury_slots.h"
 
 #include <QCoreApplication>

@@ -13,16 +13,17 @@ _korvane_cli() {
     local current=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "fields show export import set injuries wages savegames patch original restore --help --help-all --version" -- "$current"))
+        COMPREPLY=($(compgen -W "fields show export import set mod injuries wages savegames patch original restore --help --help-all --version" -- "$current"))
         return
     fi
     local command=${COMP_WORDS[1]}
     local first=2
     case $command in
-        patch | savegames)
+        patch | savegames | mod)
             if [ "$COMP_CWORD" -eq 2 ]; then
                 local family="make apply info changes"
                 [ "$command" = savegames ] && family="list rename"
+                [ "$command" = mod ] && family="make info check"
                 COMPREPLY=($(compgen -W "$family --help" -- "$current"))
                 return
             fi

@@ -2,8 +2,12 @@
 #include "cli/commands.h"
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
-#include "cli/mod_file.h"
+#include "cli/mod_input.h"
+#include "cli/terminal_text.h"
 #include "gamefile/output_file.h"
+#include "mods/mod_file.h"
+#include "mods/mod_maker.h"
+#include "mods/mod_plan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,9 +15,6 @@
 #include <limits>
 
 namespace {
-
-// A mod of every field is some 20 KB; anything far larger is not a mod.
-constexpr qint64 kLargestMod = 4 * 1024 * 1024;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("ModCommands", text);
@@ -24,13 +25,15 @@ QString tr(const char* text) {
 int runExport(const QStringList& arguments) {
     CommandLine line(QStringLiteral("export"),
                      tr("Writes every editable text, the twenty injury states and the wage limit "
-                        "of a game file as a mod: JSON keyed by screen and box name, with each "
-                        "box's label beside its text, in the screens' order."));
+                        "of a game file as a mod: one entry a line, each named by its field "
+                        "(as 'korvane-cli fields' lists them) with the field's label beside its "
+                        "value, in the screens' order. docs/mod-format.md describes the file."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     tr("Write the mod to FILE instead of standard output (\"-\")."),
                                     QStringLiteral("FILE"));
     line.parser().addOption(output);
+    const ModInfoOptions info(line);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }
@@ -44,7 +47,8 @@ int runExport(const QStringList& arguments) {
     if (!game.ok()) {
         return reportFailure(game.error());
     }
-    if (auto written = writeOutput(out, modFromGame(game.value()), {gamePath}); !written.ok()) {
+    const QByteArray mod = Mods::writeMod(Mods::modOfGame(game.value(), info.info()));
+    if (auto written = writeOutput(out, mod, {gamePath}); !written.ok()) {
         return reportFailure(written.error());
     }
     return kSuccess;
@@ -53,35 +57,65 @@ int runExport(const QStringList& arguments) {
 int runImport(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("import"),
-        tr("Applies a mod to a game file with the screens' rules: every text given is written as "
-           "its field's blank of spaces and then the text, at every position of the field; "
-           "injuries and the wage limit are set as their screens set them. The whole mod is "
-           "checked first: an unknown key, a text too long for its field or with a character "
-           "outside the game's code page, or a bad value is reported with its key, and then "
-           "nothing is written. Lists each change, old and new."));
+        tr("Applies mods to a game file, in the order given, as one change: the file is "
+           "replaced once, with its original kept. Every mod is read and checked first; a "
+           "problem is told with the mod's file name and its place, and then nothing is "
+           "written. Only what differs is written: an entry whose value the file holds "
+           "already is left alone. An entry whose field holds neither the value the mod "
+           "expects nor the one it brings is a conflict, and two mods that set the same field "
+           "to different values clash; either way nothing is written unless --force is given, "
+           "with which every entry is written and the later mod wins. Lists each change with "
+           "the mod it comes from."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
-    line.addArgument(QStringLiteral("MOD"), tr("The mod, as written by export; - reads it from "
-                                               "standard input."));
+    line.addArgument(QStringLiteral("MOD"),
+                     tr("A mod, as export or 'mod make' write it (version 1 mods too); - reads "
+                        "one from standard input."),
+                     QStringLiteral("MOD..."));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   tr("Write even when a mod conflicts with the file or two "
+                                      "mods clash; the later mod wins."));
+    line.parser().addOption(force);
     const ChangeOptions options(line);
-    if (auto done = line.parse(arguments, 2, 2)) {
+    if (auto done = line.parse(arguments, 2, std::numeric_limits<int>::max())) {
         return *done;
     }
-    const QString modPath = line.positional().at(1);
-    const CliResult<QByteArray> json = readInputFile(modPath, kLargestMod);
-    if (!json.ok()) {
-        return reportFailure(json.error());
+    const QString gamePath = line.positional().at(0);
+    const QString game = QDir::toNativeSeparators(gamePath);
+    const QStringList modPaths = line.positional().mid(1);
+    if (auto twice = standardInputTwice(line, modPaths)) {
+        return reportFailure(*twice);
     }
-    const Result<GameEdits, QStringList> edits = editsFromMod(json.value());
-    if (!edits.ok()) {
-        const QString file = QDir::toNativeSeparators(modPath);
-        for (const QString& problem : edits.error()) {
-            reportFailure(inputError(QStringLiteral("%1: %2").arg(file, problem)));
-        }
-        return reportFailure(
-            inputError(tr("%1: nothing was written to %2")
-                           .arg(file, QDir::toNativeSeparators(line.positional().at(0)))));
+    // The mods first: read from a pipe, one may take its time, and the game file is locked
+    // from the moment it is opened.
+    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles(modPaths);
+    if (!mods.ok()) {
+        return reportFailure({mods.error(), tr("nothing was written to %1").arg(game)});
     }
-    return runEdits(line.positional().at(0), edits.value(), options);
+    CliResult<LockedFile> file = openGameFile(gamePath, LockedFile::Access::Replace);
+    if (!file.ok()) {
+        return reportFailure(file.error());
+    }
+    const Mods::Plan plan =
+        Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
+    if (plan.refused()) {
+        printError(terminalSafeLines(Mods::planText(plan, mods.value())));
+        return reportFailure(inputError(
+            tr("nothing was written to %1; --force writes anyway, the later mod winning")
+                .arg(game)));
+    }
+    // Warnings and messages as every command that changes a game file tells them; the rest of
+    // the plan as the change list.
+    for (const QString& warning : plan.warnings) {
+        printWarning(warning);
+    }
+    for (const QString& message : plan.messages) {
+        printOut(message + QLatin1Char('\n'));
+    }
+    Mods::Plan listed = plan;
+    listed.warnings.clear();
+    listed.messages.clear();
+    printOut(terminalSafeLines(Mods::planText(listed, mods.value())));
+    return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options);
 }
 
 int runSet(const QStringList& arguments) {

@@ -4,6 +4,7 @@
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 #include "gamefile/output_file.h"
 #include "patchfiles/patch_pipeline.h"
 
@@ -18,24 +19,6 @@ QString tr(const char* text) {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// Text a patch brings, fit for a terminal: a control character shows as its picture, as the
-// boxes show control bytes, so a patch cannot send escape sequences to the terminal; the C1
-// controls, which have no pictures, show as the replacement character.
-QString terminalSafe(const QString& text) {
-    QString safe = text;
-    for (QChar& character : safe) {
-        const char16_t code = character.unicode();
-        if (code < 0x20) {
-            character = QChar(char16_t(0x2400 + code));
-        } else if (code == 0x7F) {
-            character = QChar(u'\u2421');
-        } else if (code >= 0x80 && code < 0xA0) {
-            character = QChar(QChar::ReplacementCharacter);
-        }
-    }
-    return safe;
 }
 
 // The tool reads a patch from a pipe or standard input too, and never needs one much larger

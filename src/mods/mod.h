@@ -10,7 +10,7 @@
 
 // A Korvane mod: a set of changes to the game file, each named by the field it changes (or,
 // for bytes outside every known field, by its offset), with the value it brings and, where
-// known, the value it replaces. docs/mod-format.md describes the file.
+// known, the value it replaces. mods/mod_file.h describes the file.
 namespace Mods {
 
 // Who made the mod and what it is; each may be empty.
@@ -29,7 +29,9 @@ enum class EntryKind {
 
 struct ModEntry {
     EntryKind kind = EntryKind::Text;
-    // The catalogue's field for Text, Injury and WageLimit; nullptr for Raw.
+    // The catalogue's field for Text, Injury and WageLimit. For Raw, the field whose bytes
+    // it changes in a way no writing of a value gives (zero padding, one copy of several),
+    // or nullptr for bytes outside every field.
     const CatalogueField* field = nullptr;
     // How the mod file and every message name the entry: "english.Text5", "injuries.Command3",
     // "wageLimit", or for a raw entry its offset "0x13F2A0".
@@ -38,7 +40,8 @@ struct ModEntry {
     // file writes them (box text, injury state, wage limit name); empty for Raw.
     QString newValue;
     std::optional<QString> oldValue;
-    // Raw only: the first byte's offset, and the bytes there before and after (same length).
+    // Raw only: the first byte's offset (0-based, as a hex editor counts), and the bytes
+    // there before and after (same length).
     qint64 offset = 0;
     QByteArray oldBytes;
     QByteArray newBytes;

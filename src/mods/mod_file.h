@@ -7,6 +7,30 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+// A version 2 mod file, one change a line:
+//
+//   {
+//     "format": "korvane-mod",
+//     "version": 2,
+//     "name": "Swedish league",
+//     "author": "A. Maker",
+//     "description": "Turns the English leagues into the Swedish ones.",
+//     "changes": [
+//       {"field": "english.Text5", "label": "Premier league", "old": "Premier", "new": "Allsv"},
+//       {"field": "injuries.Command6", "label": "slot 3 (Jory Pellingham)", "new": "removed"},
+//       {"field": "wageLimit", "label": "Wage limit", "old": "50k", "new": "100k"},
+//       {"offset": "0x10", "old": "0001", "new": "4142"},
+//       {"field": "english.Text1", "offset": "0x1424C4", "old": "45", "new": "00"}
+//     ]
+//   }
+//
+// A field is named as `korvane-cli fields` lists it, the wage limit as "wageLimit"; "label" is
+// for people and not read. A value is what the field's box shows, an injury state ("injured",
+// "removed", "0x41") or a wage limit ("25k", "50k", "100k", "0x1234"); "old", the value the
+// change expects to replace, may be left out. Bytes no field holds are given by their offset
+// (0-based) with their old and new bytes in hexadecimal; bytes of a field that no writing of
+// a value gives (zero padding, one copy of a field kept twice) name that field too.
+
 namespace Mods {
 
 // The mod a file holds, version 1 (as the tool's export wrote it before mods had a name) or

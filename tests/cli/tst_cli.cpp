@@ -12,12 +12,15 @@
 #include "widgets/message_box.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -55,17 +58,36 @@ QString writeMod(const QString& path, const QJsonObject& mod) {
 
 // The exported mod of the fixture, with the edits made in it.
 QJsonObject editedMod(const QJsonObject& exported, const QList<BoxEdit>& edits) {
-    QJsonObject texts = exported.value("texts").toObject();
+    QJsonArray changes = exported.value("changes").toArray();
     for (const BoxEdit& edit : edits) {
-        QJsonObject screen = texts.value(edit.screen).toObject();
-        QJsonObject entry = screen.value(edit.box).toObject();
-        entry.insert("text", edit.text);
-        screen.insert(edit.box, entry);
-        texts.insert(edit.screen, screen);
+        for (auto change = changes.begin(); change != changes.end(); ++change) {
+            QJsonObject entry = change->toObject();
+            if (entry.value("field") == edit.screen + "." + edit.box) {
+                entry.insert("new", edit.text);
+                *change = entry;
+            }
+        }
     }
     QJsonObject mod = exported;
-    mod.insert("texts", texts);
+    mod.insert("changes", changes);
     return mod;
+}
+
+// The bytes of the edited boxes' fields, at every position, taken from saved; the rest from
+// bytes.
+QByteArray withEditedFields(QByteArray bytes, const QByteArray& saved,
+                            const QList<BoxEdit>& edits) {
+    for (const BoxEdit& edit : edits) {
+        for (const ListedField& field : listedScreen(edit.screen)) {
+            if (field.box != edit.box) {
+                continue;
+            }
+            for (const FilePos position : field.writes) {
+                bytes = withBytes(bytes, position, saved.mid(position.offset(), field.width));
+            }
+        }
+    }
+    return bytes;
 }
 
 struct Screen {
@@ -96,8 +118,8 @@ private slots:
     void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
     // Saving every screen, some boxes changed, and importing the exported mod with the same
-    // changes give the same file, byte for byte: the same tables, the same text rules, the
-    // same order. Unchanged boxes write their zero padding as spaces on both sides.
+    // changes write the same bytes into the changed boxes' fields: the same tables, the same
+    // text rules. The screens write every box they show; the import only what differs.
     void importWritesWhatTheScreensSave() {
         GameFixture onScreens;
         GameFixture byTool;
@@ -128,35 +150,48 @@ private slots:
         const CliRun imported = runCli({"import", byTool.path(), modPath});
         QCOMPARE(imported.status, 0);
         QVERIFY2(imported.out.contains("English leagues / Premier league: 'Premier League' to "
-                                       "'Allsvenskan     '\n"),
+                                       "'Allsvenskan     ' [from mod.json]\n"),
                  qPrintable(imported.out));
         QVERIFY(onScreens.current() != onScreens.original());
-        COMPARE_FILE(byTool.current(), onScreens.current());
+        COMPARE_FILE(byTool.current(),
+                     withEditedFields(byTool.original(), onScreens.current(), kEdits));
     }
 
-    // Export is stable, in the screens' order, one entry a line; importing it again into the
-    // file it came from changes nothing more.
+    // Export is stable, in the screens' order, one entry a line, with who made the mod when
+    // given; importing it into the file it came from changes no byte: the file is not even
+    // replaced, and no original is kept for it.
     void exportIsStableAndImportsAgain() {
         GameFixture fixture;
-        const CliRun first = runCli({"export", fixture.path()});
+        const CliRun first = runCli({"export", fixture.path(), "--name", "All", "--author", "Me"});
         QCOMPARE(first.status, 0);
-        QCOMPARE(runCli({"export", fixture.path()}).out, first.out);
-        QVERIFY(first.out.indexOf("\"english\"") < first.out.indexOf("\"italian\""));
-        QVERIFY(first.out.indexOf("\"Text9\"") < first.out.indexOf("\"Text10\""));
+        QCOMPARE(runCli({"export", fixture.path(), "--name", "All", "--author", "Me"}).out,
+                 first.out);
+        QVERIFY(
+            first.out.startsWith("{\n  \"format\": \"korvane-mod\",\n  \"version\": 2,\n"
+                                 "  \"name\": \"All\",\n  \"author\": \"Me\",\n"));
+        QVERIFY(first.out.indexOf("\"english.") < first.out.indexOf("\"italian."));
+        QVERIFY(first.out.indexOf("\"english.Text9\"") < first.out.indexOf("\"english.Text10\""));
+        QVERIFY2(first.out.contains("    {\"field\": \"english.Text5\", \"label\": \"Premier "
+                                    "league\", \"new\": \"Premier League\"},\n"),
+                 qPrintable(first.out));
+        QVERIFY(
+            first.out.contains("    {\"field\": \"injuries.Command6\", \"label\": \"slot 3 "
+                               "(Jory Pellingham)\", \"new\": \"injured\"},\n"));
         QVERIFY(first.out.contains(
-            "      \"Text5\": {\"label\": \"Premier league\", \"text\": \"Premier League\"},\n"));
-        QVERIFY(first.out.contains(
-            "    \"3\": {\"player\": \"Jory Pellingham\", \"state\": \"injured\"},\n"));
-        QVERIFY(first.out.contains("  \"wageLimit\": \"50k\"\n"));
+            "    {\"field\": \"wageLimit\", \"label\": \"Wage limit\", \"new\": \"50k\"}\n"));
 
         const QString modPath = fixture.folder() + "/mod.json";
         QCOMPARE(runCli({"export", fixture.path(), "-o", modPath}).status, 0);
-        QCOMPARE(runCli({"import", fixture.path(), modPath}).status, 0);
-        const QByteArray once = fixture.current();
-        const CliRun again = runCli({"import", fixture.path(), modPath});
+        const QDateTime modified = QFileInfo(fixture.path()).lastModified();
+        const QTemporaryDir data;
+        CliStart start;
+        start.environment.insert("XDG_DATA_HOME", data.path());
+        const CliRun again = runCli({"import", fixture.path(), modPath}, start);
         QCOMPARE(again.status, 0);
         QVERIFY2(again.out.contains("No changes"), qPrintable(again.out));
-        COMPARE_FILE(fixture.current(), once);
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(QFileInfo(fixture.path()).lastModified(), modified);
+        QVERIFY(QDir(data.path()).isEmpty());
     }
 
     // One bad entry among good ones: nothing is written, and the entry is named with its reason.

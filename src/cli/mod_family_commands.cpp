@@ -1,0 +1,276 @@
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/file_io.h"
+#include "cli/json_output.h"
+#include "cli/mod_input.h"
+#include "cli/terminal_text.h"
+#include "gamefile/file_pos.h"
+#include "gamefile/output_file.h"
+#include "mods/mod_file.h"
+#include "mods/mod_maker.h"
+#include "mods/mod_plan.h"
+#include "patchfiles/patch_pipeline.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <limits>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ModFamilyCommands", text);
+}
+
+// "1 change", "3 changes".
+QString changeCount(qsizetype count) {
+    return count == 1 ? tr("1 change") : tr("%1 changes").arg(count);
+}
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString hex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+// The value an entry brings and the one it expects, as the mod file writes them.
+QString newValue(const Mods::ModEntry& entry) {
+    return entry.kind == Mods::EntryKind::Raw ? hex(entry.newBytes) : entry.newValue;
+}
+
+std::optional<QString> oldValue(const Mods::ModEntry& entry) {
+    return entry.kind == Mods::EntryKind::Raw ? std::optional(hex(entry.oldBytes)) : entry.oldValue;
+}
+
+QString quotedForTerminal(const QString& value) {
+    return QLatin1Char('"') + terminalSafe(value) + QLatin1Char('"');
+}
+
+// How a mod names a field: as 'korvane-cli fields' does, the wage limit as "wageLimit".
+QString fieldKey(const CatalogueField& field) {
+    return field.kind == FieldKind::WageLimit ? QStringLiteral("wageLimit") : field.key();
+}
+
+// How mod info names an entry: the field and its label; raw bytes by their offset and length,
+// and the field they lie in, if any.
+QString entryName(const Mods::ModEntry& entry) {
+    if (entry.kind != Mods::EntryKind::Raw) {
+        return QStringLiteral("%1 (%2)").arg(entry.key, entry.field->label);
+    }
+    const QString bytes =
+        entry.newBytes.size() == 1 ? tr("1 byte") : tr("%1 bytes").arg(entry.newBytes.size());
+    return entry.field ? tr("%1 (%2 of %3)").arg(entry.key, bytes, fieldKey(*entry.field))
+                       : QStringLiteral("%1 (%2)").arg(entry.key, bytes);
+}
+
+// One line of mod info: the entry's name, then old -> new.
+QString entryLine(const Mods::ModEntry& entry) {
+    const std::optional<QString> old = oldValue(entry);
+    const QString from = old ? quotedForTerminal(*old) : tr("any");
+    return QStringLiteral("  %1: %2 -> %3\n")
+        .arg(entryName(entry), from, quotedForTerminal(newValue(entry)));
+}
+
+QJsonObject entryJson(const Mods::ModEntry& entry) {
+    QJsonObject object;
+    if (entry.field) {
+        object.insert(QStringLiteral("field"), fieldKey(*entry.field));
+        object.insert(QStringLiteral("label"), entry.field->label);
+    }
+    if (entry.kind == Mods::EntryKind::Raw) {
+        object.insert(QStringLiteral("offset"), entry.key);
+        object.insert(QStringLiteral("bytes"), entry.newBytes.size());
+    }
+    if (const std::optional<QString> old = oldValue(entry)) {
+        object.insert(QStringLiteral("old"), *old);
+    }
+    object.insert(QStringLiteral("new"), newValue(entry));
+    return object;
+}
+
+QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods,
+                     const QString& gamePath) {
+    QJsonArray changes;
+    for (qsizetype i = 0; i < plan.changes.size(); ++i) {
+        const Change& change = plan.changes.at(i);
+        changes.append(
+            QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
+                        {QStringLiteral("change"), change.text},
+                        {QStringLiteral("mod"), mods.at(plan.changeSources.at(i)).source}});
+    }
+    QJsonArray conflicts;
+    for (const Mods::EntryOutcome& outcome : plan.outcomes) {
+        if (outcome.status != Mods::EntryStatus::Conflict) {
+            continue;
+        }
+        const Mods::ModEntry& entry = mods.at(outcome.mod).mod.entries.at(outcome.entry);
+        conflicts.append(QJsonObject{{QStringLiteral("mod"), mods.at(outcome.mod).source},
+                                     {QStringLiteral("field"), entry.key},
+                                     {QStringLiteral("expected"), oldValue(entry).value_or("")},
+                                     {QStringLiteral("brings"), newValue(entry)},
+                                     {QStringLiteral("holds"), outcome.fileValue}});
+    }
+    QJsonArray clashes;
+    for (const Mods::Clash& clash : plan.clashes) {
+        clashes.append(QJsonObject{
+            {QStringLiteral("mods"),
+             QJsonArray{mods.at(clash.firstMod).source, mods.at(clash.secondMod).source}},
+            {QStringLiteral("field"), clash.field}});
+    }
+    return {{QStringLiteral("game"), gamePath},
+            {QStringLiteral("applies"), !plan.refused()},
+            {QStringLiteral("changes"), changes},
+            {QStringLiteral("conflicts"), conflicts},
+            {QStringLiteral("clashes"), clashes},
+            {QStringLiteral("alreadyThere"), plan.count(Mods::EntryStatus::AlreadyThere)}};
+}
+
+}  // namespace
+
+int runModMake(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("mod make"),
+        tr("Makes a mod of exactly what differs between two copies of the game file: a changed "
+           "field as its field, with the value it replaces and the value it brings; every other "
+           "changed byte as raw bytes at their offset. The mod applies to any copy whose fields "
+           "still hold the original's values, and stacks with mods that change other fields."));
+    line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
+    line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    tr("Write the mod to FILE instead of standard output (\"-\")."),
+                                    QStringLiteral("FILE"));
+    line.parser().addOption(output);
+    const ModInfoOptions info(line);
+    line.addQuietOption();
+    if (auto done = line.parse(arguments, 2, 2)) {
+        return *done;
+    }
+    const QStringList inputs = line.positional();
+    const QString out =
+        line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
+    if (auto refusal = outputRefusal(out, inputs)) {
+        return reportFailure(failureOf(
+            {PatchFiles::PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
+    }
+    const PatchFiles::Outcome<PatchFiles::Pair> pair =
+        PatchFiles::compare(inputs.at(0), inputs.at(1));
+    if (!pair.ok()) {
+        if (pair.error().kind == PatchFiles::PatchError::Kind::Identical) {
+            return reportFailure(
+                inputError(tr("%1 and %2 are the same: there is nothing to put in a mod.")
+                               .arg(native(inputs.at(0)), native(inputs.at(1)))));
+        }
+        return reportFailure(failureOf(pair.error()));
+    }
+    const Result<Mods::Mod, QString> mod =
+        Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info());
+    if (!mod.ok()) {
+        return reportFailure(
+            inputError(tr("no mod was made of %1 and %2: %3")
+                           .arg(native(inputs.at(0)), native(inputs.at(1)), mod.error())));
+    }
+    if (auto written = writeOutput(out, Mods::writeMod(mod.value()), inputs); !written.ok()) {
+        return reportFailure(written.error());
+    }
+    if (out != QStringLiteral("-")) {
+        printOut(tr("Wrote %1: a mod of %2.\n")
+                     .arg(native(out), changeCount(mod.value().entries.size())));
+    }
+    return kSuccess;
+}
+
+int runModInfo(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("mod info"),
+                     tr("Describes a mod: its name, author, description and version, and what it "
+                        "changes, one entry a line: the field and its label (or, for raw bytes, "
+                        "their offset and length), then the value it expects -> the value it "
+                        "brings. A mod that cannot be used is told as import tells it."));
+    line.addArgument(QStringLiteral("MOD"), tr("The mod; - reads it from standard input."));
+    const JsonOption json(line);
+    if (auto done = line.parse(arguments, 1, 1)) {
+        return *done;
+    }
+    const QString modPath = line.positional().at(0);
+    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles({modPath});
+    if (!mods.ok()) {
+        return mods.error();
+    }
+    const Mods::Mod& mod = mods.value().constFirst().mod;
+    if (json.isSet()) {
+        QJsonArray changes;
+        for (const Mods::ModEntry& entry : mod.entries) {
+            changes.append(entryJson(entry));
+        }
+        printJson(QJsonObject{{QStringLiteral("mod"), modPath},
+                              {QStringLiteral("version"), mod.version},
+                              {QStringLiteral("name"), mod.info.name},
+                              {QStringLiteral("author"), mod.info.author},
+                              {QStringLiteral("description"), mod.info.description},
+                              {QStringLiteral("changes"), changes}});
+        return kSuccess;
+    }
+    const auto shown = [](const QString& text) {
+        return text.isEmpty() ? tr("(none)") : terminalSafe(text);
+    };
+    QString text = tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
+                       .arg(terminalSafe(native(modPath)), shown(mod.info.name),
+                            shown(mod.info.author), shown(mod.info.description))
+                       .arg(mod.version);
+    text += tr("Changes: %1\n").arg(mod.entries.size());
+    for (const Mods::ModEntry& entry : mod.entries) {
+        text += entryLine(entry);
+    }
+    printOut(text);
+    return kSuccess;
+}
+
+int runModCheck(const QStringList& arguments) {
+    CommandLine line(QStringLiteral("mod check"),
+                     tr("Tells what import would do with the mods, in the order given, and "
+                        "writes nothing: the change list with the mod each change comes from, "
+                        "every conflict with the file and clash between two mods, and how many "
+                        "entries the file holds already. Exit status 0 when the mods apply "
+                        "cleanly, 1 on a conflict or a clash."));
+    line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
+    line.addArgument(QStringLiteral("MOD"), tr("A mod; - reads one from standard input."),
+                     QStringLiteral("MOD..."));
+    const JsonOption json(line);
+    if (auto done = line.parse(arguments, 2, std::numeric_limits<int>::max())) {
+        return *done;
+    }
+    const QString gamePath = line.positional().at(0);
+    const QStringList modPaths = line.positional().mid(1);
+    if (auto twice = standardInputTwice(line, modPaths)) {
+        return reportFailure(*twice);
+    }
+    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles(modPaths);
+    if (!mods.ok()) {
+        return mods.error();
+    }
+    const CliResult<QByteArray> game = readGameFile(gamePath);
+    if (!game.ok()) {
+        return reportFailure(game.error());
+    }
+    const Mods::Plan plan = Mods::planMods(game.value(), mods.value(), false);
+    const int status = plan.refused() ? kInputError : kSuccess;
+    if (json.isSet()) {
+        printJson(planJson(plan, mods.value(), gamePath));
+        return status;
+    }
+    QString text = terminalSafeLines(Mods::planText(plan, mods.value()));
+    if (plan.refused()) {
+        text += tr("Import would write nothing to %1; with --force it would write anyway, the "
+                   "later mod winning.\n")
+                    .arg(native(gamePath));
+    } else if (plan.changes.isEmpty()) {
+        text += tr("Import would change nothing: %1 already holds all of this.\n")
+                    .arg(native(gamePath));
+    } else {
+        text += tr("Import would write %1 to %2.\n")
+                    .arg(changeCount(plan.changes.size()), native(gamePath));
+    }
+    printOut(text);
+    return status;
+}

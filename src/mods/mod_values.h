@@ -1,0 +1,62 @@
+#pragma once
+
+#include "catalogue/field_catalogue.h"
+#include "mods/mod.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct InjurySlot;
+
+// How a mod names fields and their values, and which bytes of the game file an entry covers.
+namespace Mods {
+
+// The fields a mod may name, in the catalogue's order: the texts, the injury slots and the
+// wage limit.
+QList<const CatalogueField*> modFields();
+// The field a mod names so ("english.Text5", "injuries.Command3", "wageLimit"), or nullptr.
+const CatalogueField* modField(const QString& key);
+QString modKey(const CatalogueField& field);
+EntryKind entryKindOf(const CatalogueField& field);
+
+// The field's value in the game file, as a mod writes it: the text its box shows, the
+// injury state, or the wage limit's name.
+QString valueIn(QByteArrayView game, const CatalogueField& field);
+// Why value cannot be a value of the field, or an empty text when it can.
+QString valueProblem(const CatalogueField& field, const QString& value);
+// Whether the game file holds the value: for a text, what its box would show; for an injury
+// slot, its byte; for the wage limit, what its screen says is set (or its raw bytes).
+bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString& value);
+
+// The injury slot of an injury field, and the byte an injury state stands for.
+const InjurySlot& slotOf(const CatalogueField& field);
+std::optional<char> injuryByte(const InjurySlot& slot, const QString& state);
+
+// "0x13F2A0": how a mod names a raw entry's offset (0-based); and back.
+QString offsetName(qint64 offset);
+std::optional<qint64> offsetFromName(const QString& name);
+// "41420a": a raw entry's bytes as hexadecimal digits; and back (an even, non-zero number of
+// digits and nothing else).
+QString hexDigits(QByteArrayView bytes);
+std::optional<QByteArray> bytesFromDigits(const QString& digits);
+
+// A run of bytes of the game file: offset 0-based.
+struct ByteRange {
+    qint64 offset = 0;
+    qint64 length = 0;
+    qint64 end() const { return offset + length; }
+};
+// Every byte the field's writing reaches: each write position times its width.
+QList<ByteRange> regionOf(const CatalogueField& field);
+// Every byte the entry's writing reaches.
+QList<ByteRange> regionOf(const ModEntry& entry);
+
+// The field whose written bytes hold the offset (the first in catalogue order where fields
+// share bytes), or nullptr for a byte outside every field.
+const CatalogueField* fieldAt(qint64 offset);
+
+}  // namespace Mods

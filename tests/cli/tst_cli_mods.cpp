@@ -1,0 +1,343 @@
+#include "cli_runner.h"
+#include "support/game_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// Filler bytes that no field reads or writes.
+constexpr qint64 kOutsideEveryField = 0x1000;
+
+// The original with every byte that differs in changed taken from it.
+QByteArray withChangesOf(QByteArray bytes, const QByteArray& original, const QByteArray& changed) {
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if (changed.at(at) != original.at(at)) {
+            bytes[at] = changed.at(at);
+        }
+    }
+    return bytes;
+}
+
+// Whether one line of the output names every one of parts.
+bool hasLineWith(const QString& output, const QStringList& parts) {
+    const QStringList lines = output.split('\n');
+    return std::ranges::any_of(lines, [&](const QString& line) {
+        return std::ranges::all_of(parts, [&](const QString& part) { return line.contains(part); });
+    });
+}
+
+// Changes the fixture's game with korvane-cli commands, GAME standing for it. Empty, or what
+// the first command that failed said.
+QString change(const GameFixture& game, const QList<QStringList>& commands) {
+    for (QStringList arguments : commands) {
+        arguments.replaceInStrings("GAME", game.path());
+        const CliRun run = runCli(arguments);
+        if (run.status != 0) {
+            return run.err;
+        }
+    }
+    return {};
+}
+
+// A mod made with 'mod make' from original to changed, written to folder/name.
+QString makeMod(const GameFixture& original, const GameFixture& changed, const QString& name,
+                const QStringList& extra = {}) {
+    const QString path = original.folder() + "/" + name;
+    const CliRun run =
+        runCli(QStringList{"mod", "make", original.path(), changed.path(), "-o", path} + extra);
+    return run.status == 0 ? path : QString();
+}
+
+}  // namespace
+
+// The mod commands end to end, through the built program: mods made from two copies of the
+// game, stacked, refused and forced, and the whole file compared after each.
+class TestCliMods : public QObject {
+    Q_OBJECT
+private slots:
+    // Two mods of different fields made from two changed copies of one original stack on a
+    // fresh copy: the file holds both sets of changes and nothing else, and the change list
+    // names the mod of each change (its name, or its file's name when it has none).
+    void modsOfDifferentFieldsStack() {
+        GameFixture original;
+        GameFixture swedish(QStringLiteral("swedish.exe"));
+        GameFixture wages(QStringLiteral("wages.exe"));
+        QCOMPARE(change(swedish, {{"set", "GAME", "english.Text5=Allsvenskan"},
+                                  {"injuries", "GAME", "remove", "3"}}),
+                 QString());
+        QCOMPARE(change(wages,
+                        {{"wages", "GAME", "100k"}, {"set", "GAME", "gameinfo.Text1=Trainer 98"}}),
+                 QString());
+        const QString first = makeMod(original, swedish, "swedish.json", {"--name", "Swedish"});
+        const QString second = makeMod(original, wages, "wages.json");
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        GameFixture fresh;
+        const CliRun checked = runCli({"mod", "check", fresh.path(), first, second});
+        QCOMPARE(checked.status, 0);
+        QVERIFY2(checked.out.contains("Import would write 4 changes"), qPrintable(checked.out));
+        COMPARE_FILE(fresh.current(), fresh.original());
+        const CliRun run = runCli({"import", fresh.path(), first, second});
+        QCOMPARE(run.status, 0);
+        QByteArray expected =
+            withChangesOf(fresh.original(), original.original(), swedish.current());
+        expected = withChangesOf(expected, original.original(), wages.current());
+        QVERIFY(expected != fresh.original());
+        COMPARE_FILE(fresh.current(), expected);
+        for (const QStringList& line :
+             {QStringList{"Premier league", "Swedish"}, QStringList{"Jory Pellingham", "Swedish"},
+              QStringList{"Wage limit", "wages.json"},
+              QStringList{"Name of the game", "wages.json"}}) {
+            QVERIFY2(hasLineWith(run.out, line), qPrintable(run.out));
+        }
+    }
+
+    // Two mods that set one field to different values clash: both mods and the field are
+    // named and nothing is written; with --force the later mod wins.
+    void modsOfOneFieldClash() {
+        GameFixture original;
+        GameFixture swedish(QStringLiteral("swedish.exe"));
+        GameFixture norwegian(QStringLiteral("norwegian.exe"));
+        QCOMPARE(change(swedish, {{"set", "GAME", "english.Text5=Allsvenskan"}}), QString());
+        QCOMPARE(change(norwegian, {{"set", "GAME", "english.Text5=Eliteserien"}}), QString());
+        const QString first = makeMod(original, swedish, "swedish.json", {"--name", "Swedish"});
+        const QString second = makeMod(original, norwegian, "norwegian.json");
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+        GameFixture fresh;
+        const CliRun refused = runCli({"import", fresh.path(), first, second});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(hasLineWith(refused.err, {"english.Text5", "Swedish", "norwegian.json"}),
+                 qPrintable(refused.err));
+        QVERIFY2(refused.err.endsWith("--force writes anyway, the later mod winning\n"),
+                 qPrintable(refused.err));
+        COMPARE_FILE(fresh.current(), fresh.original());
+
+        const CliRun forced = runCli({"import", fresh.path(), first, second, "--force"});
+        QCOMPARE(forced.status, 0);
+        COMPARE_FILE(fresh.current(), norwegian.current());
+    }
+
+    // A copy whose field holds a third text: the conflict names the field and the three
+    // values, import and mod check write nothing and exit 1, and --force writes.
+    void conflictWithTheFile() {
+        GameFixture original;
+        GameFixture swedish(QStringLiteral("swedish.exe"));
+        QCOMPARE(change(swedish, {{"set", "GAME", "english.Text5=Allsvenskan"}}), QString());
+        const QString mod = makeMod(original, swedish, "swedish.json");
+        QVERIFY(!mod.isEmpty());
+        GameFixture norwegian;
+        QCOMPARE(change(norwegian, {{"set", "GAME", "english.Text5=Eliteserien"}}), QString());
+        const QByteArray before = norwegian.current();
+
+        const CliRun checked = runCli({"mod", "check", norwegian.path(), mod});
+        const CliRun refused = runCli({"import", norwegian.path(), mod});
+        for (const QString& said : {checked.out, refused.err}) {
+            QVERIFY2(hasLineWith(said,
+                                 {"english.Text5", "Premier League", "Allsvenskan", "Eliteserien"}),
+                     qPrintable(said));
+        }
+        QCOMPARE(checked.status, 1);
+        QCOMPARE(refused.status, 1);
+        const CliRun json = runCli({"mod", "check", norwegian.path(), mod, "--json"});
+        QCOMPARE(json.status, 1);
+        const QJsonObject plan = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(plan["applies"], false);
+        QCOMPARE(plan["conflicts"].toArray(),
+                 QJsonArray({QJsonObject{{"mod", "swedish.json"},
+                                         {"field", "english.Text5"},
+                                         {"expected", "Premier League"},
+                                         {"brings", "Allsvenskan     "},
+                                         {"holds", "Eliteserien     "}}}));
+        QCOMPARE(refused.out, QString());
+        COMPARE_FILE(norwegian.current(), before);
+
+        const CliRun forced = runCli({"import", norwegian.path(), mod, "--force"});
+        QCOMPARE(forced.status, 0);
+        COMPARE_FILE(norwegian.current(), swedish.current());
+    }
+
+    // Bytes outside every field travel as a raw entry: applied where the old bytes are, left
+    // alone where the new ones are already, refused where neither is.
+    void rawBytesOutsideEveryField_data() {
+        QTest::addColumn<QByteArray>("held");  // at the raw entry's place in the copy
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("old bytes") << QByteArray() << 0 << true;
+        QTest::newRow("new bytes already") << QByteArray("NEW!") << 0 << false;
+        QTest::newRow("third bytes") << QByteArray("ELSE") << 1 << false;
+    }
+    void rawBytesOutsideEveryField() {
+        QFETCH(QByteArray, held);
+        QFETCH(int, status);
+        QFETCH(bool, written);
+        GameFixture original;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        changed.place(FilePos(kOutsideEveryField + 1), "NEW!");
+        const QString mod = makeMod(original, changed, "raw.json");
+        QVERIFY(!mod.isEmpty());
+        const QString info = runCli({"mod", "info", mod}).out;
+        QVERIFY2(info.contains(QStringLiteral("  0x%1 (4 bytes): ").arg(kOutsideEveryField, 0, 16)),
+                 qPrintable(info));
+
+        GameFixture copy;
+        if (!held.isEmpty()) {
+            copy.place(FilePos(kOutsideEveryField + 1), held);
+        }
+        const CliRun run = runCli({"import", copy.path(), mod});
+        QCOMPARE(run.status, status);
+        COMPARE_FILE(copy.current(), written ? changed.current() : copy.original());
+    }
+
+    // A mod as the tool wrote it before mods named their fields still imports.
+    void versionOneModImports() {
+        GameFixture game;
+        const QString mod = game.folder() + "/old.json";
+        writeFile(mod, R"({"format": "korvane-mod", "version": 1,
+            "texts": {"english": {"Text5": {"label": "Premier league", "text": "Allsvenskan"}}},
+            "injuries": {"3": {"player": "Jory Pellingham", "state": "removed"}},
+            "wageLimit": "100k"})");
+        GameFixture expected;
+        QCOMPARE(change(expected, {{"set", "GAME", "english.Text5=Allsvenskan"},
+                                   {"injuries", "GAME", "remove", "3"},
+                                   {"wages", "GAME", "100k"}}),
+                 QString());
+        const CliRun run = runCli({"import", game.path(), mod});
+        QCOMPARE(run.status, 0);
+        COMPARE_FILE(game.current(), expected.current());
+    }
+
+    // A mod that cannot be used is told with its file name, and nothing is written, though
+    // another mod of the same import is good.
+    void badModWritesNothing_data() {
+        QTest::addColumn<QByteArray>("mod");
+        QTest::addColumn<QString>("said");
+        const QByteArray start = R"({"format": "korvane-mod", "version": 2, )";
+        QTest::newRow("key twice at the top")
+            << start + R"("name": "a", "name": "b", "changes": []})"
+            << "\"name\"";
+        QTest::newRow("key twice in a change")
+            << start + R"("changes": [{"field": "english.Text5", "new": "A", "new": "B"}]})"
+            << "\"new\"";
+        QTest::newRow("field twice") << start +
+                                            R"("changes": [{"field": "english.Text5", "new": "A"},
+                                  {"field": "english.Text5", "new": "B"}]})"
+                                     << "english.Text5";
+        QTest::newRow("unknown field")
+            << start + R"("changes": [{"field": "english.Text99", "new": "A"}]})"
+            << "english.Text99";
+    }
+    void badModWritesNothing() {
+        QFETCH(QByteArray, mod);
+        QFETCH(QString, said);
+        GameFixture game;
+        const QString good = game.folder() + "/good.json";
+        const QString bad = game.folder() + "/bad.json";
+        writeFile(good, R"({"format": "korvane-mod", "version": 2,
+            "changes": [{"field": "english.Text5", "new": "Allsvenskan"}]})");
+        writeFile(bad, mod);
+        const CliRun run = runCli({"import", game.path(), good, bad});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(hasLineWith(run.err, {bad + ": ", said}), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QStringLiteral("nothing was written to %1\n").arg(game.path())),
+                 qPrintable(run.err));
+        COMPARE_FILE(game.current(), game.original());
+    }
+
+    // mod info: who made the mod, and each entry with its old and new value; --json the same.
+    void modInfo() {
+        GameFixture original;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        QCOMPARE(change(changed, {{"set", "GAME", "english.Text5=Allsvenskan"},
+                                  {"injuries", "GAME", "remove", "3"}}),
+                 QString());
+        const QString mod =
+            makeMod(original, changed, "swedish.json",
+                    {"--name", "Swedish league", "--author", "A. Maker", "--description",
+                     "The English leagues become the Swedish ones."});
+        QVERIFY(!mod.isEmpty());
+        const CliRun run = runCli({"mod", "info", mod});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("Mod: %1\n"
+                                         "Name: Swedish league\n"
+                                         "Author: A. Maker\n"
+                                         "Description: The English leagues become the Swedish "
+                                         "ones.\n"
+                                         "Version: 2\n"
+                                         "Changes: 2\n"
+                                         "  english.Text5 (Premier league): \"Premier League\" -> "
+                                         "\"Allsvenskan     \"\n"
+                                         "  injuries.Command6 (slot 3 (Jory Pellingham)): "
+                                         "\"injured\" -> \"removed\"\n")
+                              .arg(mod));
+
+        const CliRun json = runCli({"mod", "info", mod, "--json"});
+        QCOMPARE(json.status, 0);
+        const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(object["name"].toString(), "Swedish league");
+        QCOMPARE(object["changes"].toArray().at(0).toObject(),
+                 QJsonObject({{"field", "english.Text5"},
+                              {"label", "Premier league"},
+                              {"old", "Premier League"},
+                              {"new", "Allsvenskan     "}}));
+    }
+
+    // A mod's name and texts come from whoever made it: what the tool prints of them cannot
+    // send escape sequences to the terminal.
+    void modTextsReachTheTerminalAsPictures() {
+        GameFixture game;
+        const QString mod = game.folder() + "/evil.json";
+        writeFile(mod,
+                  "{\"format\": \"korvane-mod\", \"version\": 2, "
+                  "\"name\": \"\\u001b]0;owned\\u0007\", \"changes\": "
+                  "[{\"field\": \"english.Text5\", \"new\": \"A\\u009d]0;owned\"}]}");
+        for (const QStringList& arguments :
+             {QStringList{"mod", "info", mod}, QStringList{"mod", "check", game.path(), mod},
+              QStringList{"import", game.path(), mod}}) {
+            const CliRun run = runCli(arguments);
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.out.contains(QStringLiteral(u"\u241B]0;owned\u2407")),
+                     qPrintable(run.out));
+            QVERIFY2(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)) &&
+                         !run.out.contains(QChar(0x9D)),
+                     qPrintable(run.out));
+        }
+    }
+
+    // What mod make and the mod commands refuse before they write anything.
+    void refusals_data() {
+        QTest::addColumn<QStringList>("arguments");  // GAME, OTHER, MOD stand for files
+        QTest::addColumn<QString>("said");
+        QTest::newRow("identical files")
+            << QStringList{"mod", "make", "GAME", "GAME", "-o", "MOD"} << "there is nothing";
+        QTest::newRow("output over the changed file")
+            << QStringList{"mod", "make", "OTHER", "GAME", "-o", "GAME"} << "is the same file as";
+        QTest::newRow("standard input twice") << QStringList{"import", "GAME", "-", "-"}
+                                              << "standard input (-) can be read only once";
+    }
+    void refusals() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        GameFixture game;
+        GameFixture other(QStringLiteral("other.exe"));
+        QCOMPARE(change(game, {{"set", "GAME", "english.Text5=Allsvenskan"}}), QString());
+        const QByteArray before = game.current();
+        const QString mod = game.folder() + "/made.json";
+        arguments.replaceInStrings("GAME", game.path());
+        arguments.replaceInStrings("OTHER", other.path());
+        arguments.replaceInStrings("MOD", mod);
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        COMPARE_FILE(game.current(), before);
+        QVERIFY(!QFile::exists(mod));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliMods)
+#include "tst_cli_mods.moc"

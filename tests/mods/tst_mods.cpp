@@ -1,0 +1,357 @@
+#include "mods/mod_file.h"
+#include "mods/mod_maker.h"
+#include "mods/mod_plan.h"
+#include "support/game_fixture.h"
+
+#include <QTest>
+
+using namespace Mods;
+
+namespace {
+
+// English leagues / Premier league: 16 bytes, "Premier League\0\0" in the fixture.
+constexpr qint64 kPremierLeague = 0x1401B5;
+// Injury slot 3 (Jory Pellingham), whose restore letter is 'J'.
+constexpr qint64 kSlot3 = 0x145389;
+constexpr qint64 kWagePositions[] = {0x14C0C9, 0x14D79D, 0x14D7ED, 0x152CA3, 0x152F13};
+// Bytes no field reaches.
+constexpr qint64 kOutside = 0x10;
+
+QByteArray premierLeague(const QByteArray& game, const QByteArray& text) {
+    return withBytes(game, FilePos(kPremierLeague), text.leftJustified(16, ' '));
+}
+
+QByteArray wage25K(QByteArray game) {
+    for (qint64 position : kWagePositions) {
+        game = withBytes(game, FilePos(position), "\xA8\x61");
+    }
+    return game;
+}
+
+QByteArray slot3Removed(const QByteArray& game) {
+    return withBytes(game, FilePos(kSlot3), QByteArray(1, '\0'));
+}
+
+Mod madeFrom(const QByteArray& original, const QByteArray& changed, const QString& name) {
+    const Result<Mod, QString> made = modOfPair(original, changed, {name, {}, {}});
+    if (!made.ok()) {
+        qWarning("%s", qPrintable(made.error()));
+        return {};
+    }
+    return made.value();
+}
+
+QList<EntryStatus> statuses(const Plan& plan) {
+    QList<EntryStatus> found;
+    for (const EntryOutcome& outcome : plan.outcomes) {
+        found.append(outcome.status);
+    }
+    return found;
+}
+
+}  // namespace
+
+class TestMods : public QObject {
+    Q_OBJECT
+private slots:
+    void twoModsMadeApartApplyTogether() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray leagues = premierLeague(original, "Allsvenskan");
+        const QByteArray players = wage25K(slot3Removed(original));
+        const QList<SourcedMod> mods = {{"Swedish league", madeFrom(original, leagues, "")},
+                                        {"Healthy squad", madeFrom(original, players, "")}};
+        QCOMPARE(mods.at(0).mod.entries.size(), 1);
+        QCOMPARE(mods.at(1).mod.entries.size(), 2);
+
+        const Plan plan = planMods(original, mods, false);
+        QVERIFY(!plan.refused());
+        COMPARE_FILE(plan.changed, wage25K(slot3Removed(leagues)));
+        QCOMPARE(plan.changeSources, QList<qsizetype>({0, 1, 1}));
+        const QString text = planText(plan, mods);
+        QVERIFY2(text.contains("'Allsvenskan     ' [from Swedish league]"), qPrintable(text));
+        QVERIFY2(text.contains("Wage limit: 50K to 25K [from Healthy squad]"), qPrintable(text));
+    }
+
+    void twoModsSettingOneFieldClash() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QList<SourcedMod> mods = {
+            {"Swedish league", madeFrom(original, premierLeague(original, "Allsvenskan"), "")},
+            {"Danish league", madeFrom(original, premierLeague(original, "Superliga"), "")}};
+
+        const Plan refused = planMods(original, mods, false);
+        QVERIFY(refused.refused());
+        QCOMPARE(refused.clashes.size(), 1);
+        QCOMPARE(refused.clashes.first().firstMod, 0);
+        QCOMPARE(refused.clashes.first().secondMod, 1);
+        QCOMPARE(refused.clashes.first().field, "english.Text5");
+        COMPARE_FILE(refused.changed, original);
+        QVERIFY(refused.changes.isEmpty());
+        const QString text = planText(refused, mods);
+        QVERIFY2(text.contains("\"Swedish league\"") && text.contains("\"Danish league\"") &&
+                     text.contains("english.Text5"),
+                 qPrintable(text));
+
+        const Plan forced = planMods(original, mods, true);
+        QVERIFY(!forced.refused());
+        COMPARE_FILE(forced.changed, premierLeague(original, "Superliga"));
+        QCOMPARE(forced.changeSources, QList<qsizetype>({1}));
+    }
+
+    // A mod keeps to its own fields: it goes onto a copy that carries another mod, and stops
+    // where a field it changes holds neither its old nor its new value.
+    void aModOnACopyThatCarriesOthers() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const Mod swedish = madeFrom(original, premierLeague(original, "Allsvenskan"), "");
+        const QList<SourcedMod> mods = {{"Swedish league", swedish}};
+
+        const QByteArray carrying = wage25K(slot3Removed(original));
+        COMPARE_FILE(planMods(carrying, mods, false).changed,
+                     premierLeague(carrying, "Allsvenskan"));
+
+        const QByteArray third = premierLeague(carrying, "Eredivisie");
+        const Plan refused = planMods(third, mods, false);
+        QVERIFY(refused.refused());
+        QCOMPARE(statuses(refused), QList<EntryStatus>({EntryStatus::Conflict}));
+        QCOMPARE(refused.outcomes.first().fileValue, "Eredivisie      ");
+        COMPARE_FILE(refused.changed, third);
+        const QString text = planText(refused, mods);
+        QVERIFY2(
+            text.contains("Conflict: english.Text5 (Premier league): the mod \"Swedish "
+                          "league\" expects \"Premier League\" and brings \"Allsvenskan     \"; "
+                          "the file holds \"Eredivisie      \"."),
+            qPrintable(text));
+
+        const Plan forced = planMods(third, mods, true);
+        QCOMPARE(statuses(forced), QList<EntryStatus>({EntryStatus::Conflict}));
+        COMPARE_FILE(forced.changed, premierLeague(carrying, "Allsvenskan"));
+    }
+
+    // A mod made on a copy that already carries another expects the other's values: the two
+    // stack in that order instead of clashing.
+    void aModMadeOnTopOfAnotherStacksAfterIt() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray swedish = premierLeague(original, "Allsvenskan");
+        const QByteArray renamed = premierLeague(slot3Removed(swedish), "Superettan");
+        const QList<SourcedMod> mods = {{"Swedish league", madeFrom(original, swedish, "")},
+                                        {"Second tier", madeFrom(swedish, renamed, "")}};
+        const Plan plan = planMods(original, mods, false);
+        QVERIFY(plan.clashes.isEmpty());
+        COMPARE_FILE(plan.changed, renamed);
+        QCOMPARE(plan.changeSources, QList<qsizetype>({1, 1}));
+    }
+
+    void bytesOutsideEveryFieldTravelRaw() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray changed = withBytes(original, FilePos(kOutside + 1), "\x01\x02\x03");
+        const Mod mod = madeFrom(original, changed, "");
+        QCOMPARE(mod.entries.size(), 1);
+        QCOMPARE(mod.entries.first().kind, EntryKind::Raw);
+        QCOMPARE(mod.entries.first().offset, kOutside);
+        QCOMPARE(mod.entries.first().newBytes, QByteArray("\x01\x02\x03"));
+
+        const QList<SourcedMod> mods = {{"Raw", mod}};
+        COMPARE_FILE(planMods(original, mods, false).changed, changed);
+        const QByteArray moved = withBytes(original, FilePos(kOutside + 2), "\x7F");
+        const Plan plan = planMods(moved, mods, false);
+        QCOMPARE(statuses(plan), QList<EntryStatus>({EntryStatus::Conflict}));
+        COMPARE_FILE(plan.changed, moved);
+        const QString text = planText(plan, mods);
+        QVERIFY2(text.contains("Conflict: the bytes at offset 0x10: the mod \"Raw\" expects "
+                               "\"" +
+                               original.mid(kOutside, 3).toHex() +
+                               "\" and brings \"010203\"; the file holds \"" +
+                               moved.mid(kOutside, 3).toHex() + "\"."),
+                 qPrintable(text));
+    }
+
+    // Bytes that no writing of a field's value gives (the mirror of a text left alone, zero
+    // padding, runs a few equal bytes apart) still make an exact mod, and it reads back.
+    void whatNoScreenWritesStaysExact_data() {
+        QTest::addColumn<QByteArray>("changed");
+        const QByteArray original = GameFixture::edition16Bytes();
+        QTest::newRow("text padded with zero bytes")
+            << withBytes(original, FilePos(kPremierLeague), QByteArray("XYZ\0\0\0", 6));
+        QTest::newRow("one copy of a field of two")
+            << withBytes(original, FilePos(0x14A85D), "Players          ");
+        QTest::newRow("wage limit at one place of five")
+            << withBytes(original, FilePos(kWagePositions[2]), "\xA8\x61");
+        QTest::newRow("two runs outside fields, seven bytes apart")
+            << withBytes(withBytes(original, FilePos(0x20), "\x01"), FilePos(0x28), "\x02");
+        QTest::newRow("a run up to a field's first byte")
+            << withBytes(original, FilePos(kPremierLeague - 2), "\x01\x01Swedish");
+    }
+    void whatNoScreenWritesStaysExact() {
+        QFETCH(QByteArray, changed);
+        const QByteArray original = GameFixture::edition16Bytes();
+        const Mod mod = madeFrom(original, changed, "");
+        QVERIFY(!mod.entries.isEmpty());
+        const Result<Mod, QStringList> read = readMod(writeMod(mod));
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        COMPARE_FILE(planMods(original, {{"Exact", read.value()}}, false).changed, changed);
+    }
+
+    void modsOfPairsRefuseFilesOfDifferentLengths() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const Result<Mod, QString> made = modOfPair(original, original.chopped(1), {});
+        QVERIFY(!made.ok());
+        QVERIFY2(made.error().contains("length"), qPrintable(made.error()));
+        QVERIFY(modOfPair(original, original, {}).value().entries.isEmpty());
+    }
+
+    // The fixture's texts end in zero bytes, which writing their box text would pad with
+    // spaces: an export brought back into its own file must leave every byte.
+    void anExportChangesNothingInItsOwnFile() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const Mod exported = readMod(writeMod(modOfGame(original, {}))).value();
+        const Plan plan = planMods(original, {{"Export", exported}}, false);
+        QVERIFY(!plan.refused());
+        COMPARE_FILE(plan.changed, original);
+        QCOMPARE(plan.count(EntryStatus::AlreadyThere), exported.entries.size());
+        QCOMPARE(plan.messages, QStringList({"Wage limit is already set to 50K!"}));
+    }
+
+    void aVersionOneFileReadsAndApplies() {
+        const Result<Mod, QStringList> read = readMod(R"({
+  "format": "korvane-mod",
+  "version": 1,
+  "texts": {"english": {"Text5": {"label": "Premier league", "text": "Allsvenskan"}}},
+  "injuries": {"3": {"player": "Jory Pellingham", "state": "removed"}},
+  "wageLimit": "25k"
+})");
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        QCOMPARE(read.value().version, 1);
+        const QByteArray original = GameFixture::edition16Bytes();
+        COMPARE_FILE(planMods(original, {{"Old", read.value()}}, false).changed,
+                     wage25K(slot3Removed(premierLeague(original, "Allsvenskan"))));
+    }
+
+    void aWrittenModReadsBackTheSame() {
+        Mod mod;
+        mod.info = {"Swedish \"league\"", "A. Maker", "Line one\nline two, \u00e9t\u00e9"};
+        const QByteArray original = GameFixture::edition16Bytes();
+        QByteArray changed = premierLeague(wage25K(slot3Removed(original)), "Allsvenskan");
+        changed = withBytes(changed, FilePos(kOutside + 1), "\xFF\x00\x01");
+        mod.entries = madeFrom(original, changed, "").entries;
+        mod.entries += modOfGame(original, {}).entries.first();
+
+        const QByteArray written = writeMod(mod);
+        const Result<Mod, QStringList> read = readMod(written);
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        QCOMPARE(read.value().info.name, mod.info.name);
+        QCOMPARE(read.value().info.description, mod.info.description);
+        QCOMPARE(read.value().entries.size(), mod.entries.size());
+        for (qsizetype index = 0; index < mod.entries.size(); ++index) {
+            const ModEntry& was = mod.entries.at(index);
+            const ModEntry& is = read.value().entries.at(index);
+            QCOMPARE(is.kind, was.kind);
+            QCOMPARE(is.field, was.field);
+            QCOMPARE(is.key, was.key);
+            QCOMPARE(is.newValue, was.newValue);
+            QCOMPARE(is.oldValue, was.oldValue);
+            QCOMPARE(is.offset, was.offset);
+            QCOMPARE(is.oldBytes, was.oldBytes);
+            QCOMPARE(is.newBytes, was.newBytes);
+        }
+        QCOMPARE(writeMod(read.value()), written);
+        QCOMPARE(written.count('\n'), 6 + mod.entries.size() + 3);
+    }
+
+    void badFilesNameWhereAndWhy_data() {
+        QTest::addColumn<QByteArray>("changes");
+        QTest::addColumn<QString>("problem");
+        const auto row = [](const char* name, const QByteArray& changes, const char* problem) {
+            QTest::newRow(name) << changes << QString::fromUtf8(problem);
+        };
+        row("a key twice at the top level", R"([], "name": "a", "name": "b")",
+            R"(name: the key "name" is given twice)");
+        row("a key twice in a change",
+            R"([{"field": "english.Text5", "new": "A"}, {"field": "english.Text7", "new": "B", "new": "C"}])",
+            R"(changes[1].new: the key "new" is given twice)");
+        row("a key twice, once escaped",
+            R"([{"field": "english.Text5", "new": "A", "n\u0065w": "B"}])",
+            R"(changes[0].new: the key "new" is given twice)");
+        row("one field twice",
+            R"([{"field": "english.Text5", "new": "A"}, {"field": "english.Text5", "new": "B"}])",
+            "changes[1].field: english.Text5 is given twice (changes[0] too)");
+        row("fields sharing bytes, set apart",
+            R"([{"field": "english.Text4", "new": "A"}, {"field": "scottish.Text5", "new": "B"}])",
+            "changes[0] (english.Text4) and changes[1] (scottish.Text5) set the same bytes");
+        row("an unknown field", R"([{"field": "english.Text99", "new": "A"}])",
+            R"(changes[0].field: unknown field "english.Text99")");
+        row("an unknown key in a change", R"([{"field": "english.Text5", "new": "A", "x": 1}])",
+            "changes[0].x: unknown key");
+        row("a change that is not an object", R"([3])", "changes[0]: must be an object");
+        row("a label that is not a string",
+            R"([{"field": "english.Text5", "label": 5, "new": "A"}])",
+            "changes[0].label: must be a string");
+        row("a text too long", R"([{"field": "english.Text5", "new": "Allsvenskan Superettan"}])",
+            "changes[0].new: ");
+        row("a text the code page lacks", R"([{"field": "english.Text5", "new": "\u4e2d"}])",
+            "changes[0].new: ");
+        row("a bad injury state", R"([{"field": "injuries.Command6", "new": "healed"}])",
+            R"(changes[0].new: "healed" is not a state)");
+        row("a bad wage limit", R"([{"field": "wageLimit", "old": "75k", "new": "25k"}])",
+            "changes[0].old: must be \"25k\"");
+        row("raw bytes inside a field", R"([{"offset": "0x1401B6", "old": "72", "new": "41"}])",
+            "changes[0].offset: the byte at 0x1401B6 belongs to the field english.Text5");
+        row("raw bytes past a named field",
+            R"([{"field": "english.Text5", "offset": "0x1401C3", "old": "0000", "new": "4141"}])",
+            "changes[0].offset: the byte at 0x1401C4 lies outside the field english.Text5");
+        row("raw bytes past the end", R"([{"offset": "0x1578A0", "old": "0000", "new": "4141"}])",
+            "changes[0].offset: the bytes reach past the end");
+        row("a bad offset", R"([{"offset": "16", "old": "00", "new": "41"}])",
+            R"(changes[0].offset: "16" is not an offset)");
+        row("bad hex", R"([{"offset": "0x10", "old": "0g", "new": "41"}])",
+            R"(changes[0].old: "0g" is not bytes)");
+        row("an odd number of digits", R"([{"offset": "0x10", "old": "000", "new": "414"}])",
+            R"(changes[0].old: "000" is not bytes)");
+        row("old and new of different lengths",
+            R"([{"offset": "0x10", "old": "00", "new": "4141"}])",
+            "changes[0]: \"old\" holds 1 bytes and \"new\" 2");
+        row("raw bytes without old", R"([{"offset": "0x10", "new": "41"}])",
+            "changes[0].old: missing");
+        row("raw entries overlapping",
+            R"([{"offset": "0x10", "old": "0000", "new": "4141"}, {"offset": "0x11", "old": "00", "new": "42"}])",
+            "changes[0] (0x10) and changes[1] (0x11) set the same bytes");
+        row("changes not an array", R"({})", "changes: must be an array");
+    }
+    void badFilesNameWhereAndWhy() {
+        QFETCH(QByteArray, changes);
+        QFETCH(QString, problem);
+        const QByteArray json =
+            R"({"format": "korvane-mod", "version": 2, "changes": )" + changes + "}";
+        const Result<Mod, QStringList> read = readMod(json);
+        QVERIFY(!read.ok());
+        const QString problems = read.error().join('\n');
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+    }
+
+    void badFilesAsAWhole_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not an object") << QByteArray("[]") << "a mod is a JSON object";
+        QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "not valid JSON at character";
+        QTest::newRow("another format")
+            << QByteArray(R"({"format": "other", "version": 2, "changes": []})")
+            << "format: must be \"korvane-mod\"";
+        QTest::newRow("another version")
+            << QByteArray(R"({"format": "korvane-mod", "version": 3, "changes": []})")
+            << "version: must be 1 or 2";
+        QTest::newRow("an unknown key")
+            << QByteArray(R"({"format": "korvane-mod", "version": 2, "changes": [], "x": 1})")
+            << "x: unknown key";
+        QTest::newRow("version 1 keeps its messages")
+            << QByteArray(R"({"format": "korvane-mod", "version": 1, "texts": {"nowhere": {}}})")
+            << "texts.nowhere: unknown screen";
+    }
+    void badFilesAsAWhole() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, problem);
+        const Result<Mod, QStringList> read = readMod(json);
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().join('\n').contains(problem), qPrintable(read.error().join('\n')));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMods)
+#include "tst_mods.moc"
