@@ -23,11 +23,12 @@ QString tr(const char* text) {
 }  // namespace
 
 int runExport(const QStringList& arguments) {
-    CommandLine line(QStringLiteral("export"),
-                     tr("Writes every editable text, the twenty injury states and the wage limit "
-                        "of a game file as a mod: one entry a line, each named by its field "
-                        "(as 'korvane-cli fields' lists them) with the field's label beside its "
-                        "value, in the screens' order. docs/mod-format.md describes the file."));
+    CommandLine line(
+        QStringLiteral("export"),
+        tr("Writes every editable text, the twenty injury states and the wage limit "
+           "of a game file as a mod: one entry a line, each named by its field "
+           "(as 'korvane-cli fields' lists them) with the field's label beside its "
+           "value, in the screens' order. The manual page (MOD FILES) describes the file."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     tr("Write the mod to FILE instead of standard output (\"-\")."),
@@ -99,9 +100,9 @@ int runImport(const QStringList& arguments) {
         Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
     if (plan.refused()) {
         printError(terminalSafeLines(Mods::planText(plan, mods.value())));
-        return reportFailure(inputError(
-            tr("nothing was written to %1; --force writes anyway, the later mod winning")
-                .arg(game)));
+        return reportFailure(
+            inputError(tr("nothing was written to %1; --force writes anyway, the later mod winning")
+                           .arg(game)));
     }
     // Warnings and messages as every command that changes a game file tells them; the rest of
     // the plan as the change list.

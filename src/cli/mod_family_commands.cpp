@@ -32,7 +32,7 @@ QString native(const QString& path) {
 }
 
 QString hex(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex().toUpper());
+    return QString::fromLatin1(bytes.toHex());
 }
 
 // The value an entry brings and the one it expects, as the mod file writes them.
@@ -90,6 +90,12 @@ QJsonObject entryJson(const Mods::ModEntry& entry) {
     return object;
 }
 
+// The name of the mod a change of the plan comes from.
+QString sourceOf(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods, qsizetype change) {
+    const qsizetype mod = plan.changeSources.value(change, -1);
+    return mod >= 0 && mod < mods.size() ? mods.at(mod).source : QString();
+}
+
 QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods,
                      const QString& gamePath) {
     QJsonArray changes;
@@ -98,7 +104,7 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
         changes.append(
             QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
                         {QStringLiteral("change"), change.text},
-                        {QStringLiteral("mod"), mods.at(plan.changeSources.at(i)).source}});
+                        {QStringLiteral("mod"), sourceOf(plan, mods, i)}});
     }
     QJsonArray conflicts;
     for (const Mods::EntryOutcome& outcome : plan.outcomes) {
@@ -214,10 +220,11 @@ int runModInfo(const QStringList& arguments) {
     const auto shown = [](const QString& text) {
         return text.isEmpty() ? tr("(none)") : terminalSafe(text);
     };
-    QString text = tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
-                       .arg(terminalSafe(native(modPath)), shown(mod.info.name),
-                            shown(mod.info.author), shown(mod.info.description))
-                       .arg(mod.version);
+    // One arg() for all, so that a "%2" in a name stays as it is.
+    QString text =
+        tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
+            .arg(terminalSafe(native(modPath)), shown(mod.info.name), shown(mod.info.author),
+                 shown(mod.info.description), QString::number(mod.version));
     text += tr("Changes: %1\n").arg(mod.entries.size());
     for (const Mods::ModEntry& entry : mod.entries) {
         text += entryLine(entry);

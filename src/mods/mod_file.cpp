@@ -208,7 +208,7 @@ private:
         if (!digits) {
             return std::nullopt;
         }
-        const std::optional<QByteArray> bytes = bytesFromDigits(*digits);
+        std::optional<QByteArray> bytes = bytesFromDigits(*digits);
         if (!bytes) {
             problem(place + QLatin1Char('.') + key,
                     tr("\"%1\" is not bytes; give an even number of hexadecimal digits, such as "

@@ -68,7 +68,7 @@ QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
     }
     lines += plan.warnings;
     lines += plan.messages;
-    lines.append(tr("%1 entries change the file, %2 already there, %3 in conflict.")
+    lines.append(tr("Entries: %1 change the file, %2 already there, %3 in conflict.")
                      .arg(plan.count(EntryStatus::Changes))
                      .arg(plan.count(EntryStatus::AlreadyThere))
                      .arg(plan.count(EntryStatus::Conflict)));

@@ -256,25 +256,23 @@ private slots:
         QCOMPARE(change(changed, {{"set", "GAME", "english.Text5=Allsvenskan"},
                                   {"injuries", "GAME", "remove", "3"}}),
                  QString());
-        const QString mod =
-            makeMod(original, changed, "swedish.json",
-                    {"--name", "Swedish league", "--author", "A. Maker", "--description",
-                     "The English leagues become the Swedish ones."});
+        const QString mod = makeMod(original, changed, "swedish.json",
+                                    {"--name", "Swedish league", "--author", "A. Maker",
+                                     "--description", "Swedish leagues, 100%1 and %2."});
         QVERIFY(!mod.isEmpty());
         const CliRun run = runCli({"mod", "info", mod});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out, QStringLiteral("Mod: %1\n"
-                                         "Name: Swedish league\n"
-                                         "Author: A. Maker\n"
-                                         "Description: The English leagues become the Swedish "
-                                         "ones.\n"
-                                         "Version: 2\n"
-                                         "Changes: 2\n"
-                                         "  english.Text5 (Premier league): \"Premier League\" -> "
-                                         "\"Allsvenskan     \"\n"
-                                         "  injuries.Command6 (slot 3 (Jory Pellingham)): "
-                                         "\"injured\" -> \"removed\"\n")
-                              .arg(mod));
+        QCOMPARE(run.out, "Mod: " + mod +
+                              "\n"
+                              "Name: Swedish league\n"
+                              "Author: A. Maker\n"
+                              "Description: Swedish leagues, 100%1 and %2.\n"
+                              "Version: 2\n"
+                              "Changes: 2\n"
+                              "  english.Text5 (Premier league): \"Premier League\" -> "
+                              "\"Allsvenskan     \"\n"
+                              "  injuries.Command6 (slot 3 (Jory Pellingham)): "
+                              "\"injured\" -> \"removed\"\n");
 
         const CliRun json = runCli({"mod", "info", mod, "--json"});
         QCOMPARE(json.status, 0);

@@ -227,7 +227,9 @@ private slots:
 
     void aWrittenModReadsBackTheSame() {
         Mod mod;
-        mod.info = {"Swedish \"league\"", "A. Maker", "Line one\nline two, \u00e9t\u00e9"};
+        // Braces, brackets and quoted keys inside a string are text, not a repeated key.
+        mod.info = {"Swedish \"league\"", "A. Maker {\"new\": 1, \"new\": [2]}",
+                    "Line one\nline two, \u00e9t\u00e9 \\"};
         const QByteArray original = GameFixture::edition16Bytes();
         QByteArray changed = premierLeague(wage25K(slot3Removed(original)), "Allsvenskan");
         changed = withBytes(changed, FilePos(kOutside + 1), "\xFF\x00\x01");
@@ -238,6 +240,7 @@ private slots:
         const Result<Mod, QStringList> read = readMod(written);
         QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
         QCOMPARE(read.value().info.name, mod.info.name);
+        QCOMPARE(read.value().info.author, mod.info.author);
         QCOMPARE(read.value().info.description, mod.info.description);
         QCOMPARE(read.value().entries.size(), mod.entries.size());
         for (qsizetype index = 0; index < mod.entries.size(); ++index) {
