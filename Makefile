@@ -63,8 +63,8 @@ fuzz-smoke: fuzz-build
 			$(FUZZ_DIR)/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
 	done
 
-# Patch making and applying beside xdelta3 and bsdiff, and applying to a game file as a player
-# would; not part of the tests.
+# Patch and mod making and applying beside xdelta3 and bsdiff, and applying to a game file as a
+# player would; not part of the tests.
 bench: deps
 	./bench/patch-bench.sh
 

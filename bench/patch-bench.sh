@@ -1,10 +1,14 @@
 #!/bin/sh
-# Times making and applying a patch for a 1.4 MB game file with 200 scattered field edits,
-# side by side in one run with xdelta3 and bsdiff, and prints each tool's time as a ratio to
-# ours and each patch's size. Then applies it as a player would, replacing the game file:
-# korvane-cli beside xdelta3 and bspatch, each of those followed by a sync and a rename of its
-# output over the game file, with times as ratios to xdelta3's. Needs: xdelta3 bsdiff hyperfine
-# (Debian packages).
+# Patches and mods of a 1.4 MB game file, for two pairs of an original and a changed copy: 200
+# scattered field edits, and every text field given a new text as the screens write it. For
+# each pair, side by side in one hyperfine run each, with every time as a ratio:
+# - making: the BPS and IPS patch (our maker alone), the Korvane mod (korvane-cli mod make),
+#   xdelta3 and bsdiff;
+# - applying in memory: the BPS and IPS patch, xdelta3 and bspatch;
+# - applying as a player would, replacing the game file: korvane-cli patch apply of the BPS,
+#   korvane-cli import of the mod, and xdelta3 and bspatch each followed by a sync and a rename
+#   of its output over the game file. The target: the import takes no longer than the BPS.
+# Then each patch's and the mod's size. Needs: xdelta3 bsdiff hyperfine (Debian packages).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -18,69 +22,93 @@ CLI="$PWD/$BUILD/src/cli/korvane-cli"
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-"$TOOL" pair "$WORK"
-O="$WORK/original.bin"
-C="$WORK/changed.bin"
+"$TOOL" pairs "$WORK"
 
-hyperfine --warmup 2 --runs 15 --export-json "$WORK/make.json" \
-    -n korvane-bps "$TOOL make $O $C $WORK/p.bps" \
-    -n korvane-ips "$TOOL make $O $C $WORK/p.ips" \
-    -n xdelta3 "xdelta3 -e -f -s $O $C $WORK/p.xd3" \
-    -n bsdiff "bsdiff $O $C $WORK/p.bsdiff" >/dev/null
-
-hyperfine --warmup 2 --runs 15 --export-json "$WORK/apply.json" \
-    -n korvane-bps "$TOOL apply $O $WORK/p.bps $WORK/out.bps" \
-    -n korvane-ips "$TOOL apply $O $WORK/p.ips $WORK/out.ips" \
-    -n xdelta3 "xdelta3 -d -f -s $O $WORK/p.xd3 $WORK/out.xd3" \
-    -n bsdiff "bspatch $O $WORK/out.bsdiff $WORK/p.bsdiff" >/dev/null
-
-for out in out.bps out.ips out.xd3 out.bsdiff; do
-    cmp -s "$C" "$WORK/$out" || { echo "$out differs from the changed file" >&2; exit 1; }
-done
-
-# Applying as a player would: each run starts from a copy of the original and ends with the
-# patched file durably in its place. korvane-cli replaces the game file itself (a synced
-# temporary file renamed over it, then the folder synced); the other two write their output
-# beside it, and sync, rename and sync the folder as korvane-cli does. The first change of a
-# game file keeps its original, once: a private data folder and one apply before the timing
-# make every timed run the steady state, the copy found rather than written.
+# The first change of a game file keeps its original, once: a private data folder and one
+# apply of each kind before the timing make every timed run the steady state, the copy found
+# rather than written.
 export XDG_DATA_HOME="$WORK/data"
-"$CLI" patch make "$O" "$C" -o "$WORK/player.bps" >/dev/null
-cp "$O" "$WORK/game-korvane.exe"
-"$CLI" patch apply "$WORK/player.bps" "$WORK/game-korvane.exe" >/dev/null
-# Syncs the output written beside game file $1.exe, renames it over the file, syncs the folder.
-settle() {
-    echo "sync --data $1.tmp && mv $1.tmp $1.exe && sync $WORK"
-}
-GX="$WORK/game-xdelta3"
-GB="$WORK/game-bspatch"
-hyperfine --warmup 2 --runs 15 --export-json "$WORK/player.json" \
-    --prepare "cp $O $WORK/game-korvane.exe" \
-    -n korvane-cli "$CLI patch apply $WORK/player.bps $WORK/game-korvane.exe" \
-    --prepare "cp $O $GX.exe" \
-    -n xdelta3 "xdelta3 -d -f -s $O $WORK/p.xd3 $GX.tmp && $(settle "$GX")" \
-    --prepare "cp $O $GB.exe" \
-    -n bspatch "bspatch $O $GB.tmp $WORK/p.bsdiff && $(settle "$GB")" >/dev/null
 
-for game in game-korvane.exe game-xdelta3.exe game-bspatch.exe; do
-    cmp -s "$C" "$WORK/$game" || { echo "$game differs from the changed file" >&2; exit 1; }
-done
+# Syncs the output written beside game file $1.exe, renames it over the file, syncs the folder,
+# as korvane-cli does when it replaces a game file.
+settle() {
+    echo "sync --data $1.tmp && mv $1.tmp $1.exe && sync $(dirname "$1")"
+}
+
+# Times pair $1 ($WORK/$1-original.bin and $WORK/$1-changed.bin) into $WORK/$1/.
+bench_pair() {
+    O="$WORK/$1-original.bin"
+    C="$WORK/$1-changed.bin"
+    D="$WORK/$1"
+    mkdir -p "$D"
+
+    hyperfine --warmup 2 --runs 15 --export-json "$D/make.json" \
+        -n korvane-bps "$TOOL make $O $C $D/p.bps" \
+        -n korvane-ips "$TOOL make $O $C $D/p.ips" \
+        -n korvane-mod "$CLI mod make $O $C -o $D/p.json" \
+        -n xdelta3 "xdelta3 -e -f -s $O $C $D/p.xd3" \
+        -n bsdiff "bsdiff $O $C $D/p.bsdiff" >/dev/null
+
+    hyperfine --warmup 2 --runs 15 --export-json "$D/apply.json" \
+        -n korvane-bps "$TOOL apply $O $D/p.bps $D/out.bps" \
+        -n korvane-ips "$TOOL apply $O $D/p.ips $D/out.ips" \
+        -n xdelta3 "xdelta3 -d -f -s $O $D/p.xd3 $D/out.xd3" \
+        -n bsdiff "bspatch $O $D/out.bsdiff $D/p.bsdiff" >/dev/null
+
+    for out in out.bps out.ips out.xd3 out.bsdiff; do
+        cmp -s "$C" "$D/$out" || { echo "$1: $out differs from the changed file" >&2; exit 1; }
+    done
+
+    # Each run starts from a copy of the original and ends with the changed file durably in its
+    # place. The BPS is the one korvane-cli makes, as a player would receive it.
+    "$CLI" patch make "$O" "$C" -o "$D/player.bps" >/dev/null
+    cp "$O" "$D/game-bps.exe"
+    "$CLI" patch apply "$D/player.bps" "$D/game-bps.exe" >/dev/null
+    cp "$O" "$D/game-mod.exe"
+    "$CLI" import "$D/game-mod.exe" "$D/p.json" >/dev/null
+    hyperfine --warmup 2 --runs 15 --export-json "$D/player.json" \
+        --prepare "cp $O $D/game-bps.exe" \
+        -n korvane-bps "$CLI patch apply $D/player.bps $D/game-bps.exe" \
+        --prepare "cp $O $D/game-mod.exe" \
+        -n korvane-mod "$CLI import $D/game-mod.exe $D/p.json" \
+        --prepare "cp $O $D/game-xdelta3.exe" \
+        -n xdelta3 "xdelta3 -d -f -s $O $D/p.xd3 $D/game-xdelta3.tmp && $(settle "$D/game-xdelta3")" \
+        --prepare "cp $O $D/game-bspatch.exe" \
+        -n bspatch "bspatch $O $D/game-bspatch.tmp $D/p.bsdiff && $(settle "$D/game-bspatch")" \
+        >/dev/null
+
+    for game in game-bps.exe game-mod.exe game-xdelta3.exe game-bspatch.exe; do
+        cmp -s "$C" "$D/$game" || { echo "$1: $game differs from the changed file" >&2; exit 1; }
+    done
+}
+
+bench_pair scattered
+bench_pair texts
 
 python3 - "$WORK" <<'PY'
 import json, os, sys
 work = sys.argv[1]
-sizes = {"korvane-bps": "p.bps", "korvane-ips": "p.ips", "xdelta3": "p.xd3", "bsdiff": "p.bsdiff"}
-for step in ("make", "apply"):
-    results = {r["command"]: r["median"] for r in json.load(open(f"{work}/{step}.json"))["results"]}
-    ours = results["korvane-bps"]
-    print(f"{step}: median seconds, and ratio to korvane-bps")
-    for name, median in results.items():
-        print(f"  {name:12} {median:8.4f}  x{median / ours:5.2f}")
-players = {r["command"]: r["median"] for r in json.load(open(f"{work}/player.json"))["results"]}
-print("apply as a player would: median ms, and ratio to xdelta3")
-for name, median in players.items():
-    print(f"  {name:12} {median * 1000:8.2f}  x{median / players['xdelta3']:5.2f}")
-print("patch size in bytes")
-for name, file in sizes.items():
-    print(f"  {name:12} {os.path.getsize(os.path.join(work, file)):8}")
+sizes = {"korvane-mod": "p.json", "korvane-bps": "p.bps", "korvane-ips": "p.ips",
+         "xdelta3": "p.xd3", "bsdiff": "p.bsdiff"}
+titles = {"scattered": "200 scattered field edits", "texts": "every text field changed"}
+
+def medians(path):
+    return {r["command"]: r["median"] for r in json.load(open(path))["results"]}
+
+for pair, title in titles.items():
+    folder = os.path.join(work, pair)
+    print(f"== {title}")
+    for step, heading in (("make", "make"), ("apply", "apply in memory"),
+                          ("player", "apply as a player would")):
+        results = medians(os.path.join(folder, f"{step}.json"))
+        print(f"{heading}: median ms, and ratio to korvane-bps")
+        for name, median in results.items():
+            print(f"  {name:12} {median * 1000:8.2f}  x{median / results['korvane-bps']:5.2f}")
+    player = medians(os.path.join(folder, "player.json"))
+    ratio = player["korvane-mod"] / player["korvane-bps"]
+    verdict = "met" if ratio <= 1.0 else "NOT met"
+    print(f"target, the mod's import no slower than the BPS's apply: x{ratio:.2f}, {verdict}")
+    print("size in bytes")
+    for name, file in sizes.items():
+        print(f"  {name:12} {os.path.getsize(os.path.join(folder, file)):8}")
 PY

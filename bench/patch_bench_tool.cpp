@@ -1,8 +1,10 @@
 // The patch maker and applier alone, as whole processes a benchmark can time beside other
-// tools: `pair DIR` writes a 1.4 MB original and a copy with 200 scattered field edits,
+// tools: `pairs DIR` writes two pairs of a 1.4 MB original and a changed copy (below),
 // `make ORIGINAL CHANGED PATCH` writes a BPS or IPS patch (by the patch's extension), and
 // `apply ORIGINAL PATCH OUT` writes the patched file.
+#include "catalogue/field_catalogue.h"
 #include "gamefile/edition.h"
+#include "mods/game_edits.h"
 #include "patchformat/bps.h"
 #include "patchformat/ips.h"
 
@@ -36,12 +38,44 @@ int fail(const PatchProblem& problem) {
     return 1;
 }
 
-int writePair(const QString& folder) {
-    QRandomGenerator random(1998);
-    QByteArray original(kEdition16Length, '\0');
-    for (char& byte : original) {
+QByteArray randomGame(QRandomGenerator& random) {
+    QByteArray game(kEdition16Length, '\0');
+    for (char& byte : game) {
         byte = char(random.bounded(256));
     }
+    return game;
+}
+
+// Every text field of the catalogue set to its label after prefix, cut to its width, as the
+// screens write it; a field whose bytes another field already covers is left to that one.
+GameEdits everyText(const QString& prefix) {
+    GameEdits edits;
+    for (const CatalogueField& field : knownTextFields()) {
+        const QString text = (prefix + field.label).left(field.field.width);
+        if (!textEditProblem(field, text).isEmpty()) {
+            continue;
+        }
+        edits.texts.append(TextEdit{&field, text});
+        if (!conflictingTexts(edits.texts).isEmpty()) {
+            edits.texts.removeLast();
+        }
+    }
+    return edits;
+}
+
+void writePair(const QString& folder, const QString& name, const QByteArray& original,
+               const QByteArray& changed) {
+    writeAll(folder + QLatin1Char('/') + name + QStringLiteral("-original.bin"), original);
+    writeAll(folder + QLatin1Char('/') + name + QStringLiteral("-changed.bin"), changed);
+}
+
+// "scattered": random bytes and a copy with 200 runs of letters written over the part of the
+// file that holds the texts. "texts": random bytes with every text field holding its label,
+// and a copy with every text field given "Mod " and its label, as a mod that renames
+// everything would.
+int writePairs(const QString& folder) {
+    QRandomGenerator random(1998);
+    const QByteArray original = randomGame(random);
     QByteArray changed = original;
     for (int edit = 0; edit < 200; ++edit) {
         const qsizetype at = 0x13F000 + random.bounded(0x10000);
@@ -50,8 +84,13 @@ int writePair(const QString& folder) {
             changed[at + i] = char('A' + random.bounded(26));
         }
     }
-    writeAll(folder + QStringLiteral("/original.bin"), original);
-    writeAll(folder + QStringLiteral("/changed.bin"), changed);
+    writePair(folder, QStringLiteral("scattered"), original, changed);
+
+    QByteArray texts = randomGame(random);
+    applyEdits(texts, everyText(QString()));
+    QByteArray newTexts = texts;
+    applyEdits(newTexts, everyText(QStringLiteral("Mod ")));
+    writePair(folder, QStringLiteral("texts"), texts, newTexts);
     return 0;
 }
 
@@ -63,8 +102,8 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         args.append(QString::fromLocal8Bit(argv[i]));
     }
-    if (args.size() == 2 && args[0] == QLatin1String("pair")) {
-        return writePair(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("pairs")) {
+        return writePairs(args[1]);
     }
     if (args.size() == 4 && args[0] == QLatin1String("make")) {
         const QByteArray original = readAll(args[1]);
@@ -93,7 +132,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     std::fprintf(stderr,
-                 "usage: %s pair DIR | make ORIGINAL CHANGED PATCH | apply ORIGINAL PATCH OUT\n",
+                 "usage: %s pairs DIR | make ORIGINAL CHANGED PATCH | apply ORIGINAL PATCH OUT\n",
                  argv[0]);
     return 1;
 }

@@ -1,15 +1,13 @@
 #include "patchformat/bps.h"
 
+#include "patchformat/bps_format.h"
 #include "patchformat/crc32.h"
 
 #include <QCoreApplication>
 
+using namespace BpsFormat;
+
 namespace {
-
-constexpr QByteArrayView kMagic("BPS1");
-constexpr qsizetype kFooterSize = 12;
-
-enum Action { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
 
 QString tr(const char* text) {
     return QCoreApplication::translate("Bps", text);
@@ -18,25 +16,6 @@ QString tr(const char* text) {
 PatchProblem damaged(const QString& detail) {
     return PatchProblem{PatchProblem::Kind::Damaged,
                         tr("The patch file is damaged: %1.").arg(detail)};
-}
-
-void appendNumber(QByteArray& out, quint64 value) {
-    for (;;) {
-        const quint8 low = value & 0x7F;
-        value >>= 7;
-        if (value == 0) {
-            out.append(static_cast<char>(0x80 | low));
-            return;
-        }
-        out.append(static_cast<char>(low));
-        --value;
-    }
-}
-
-void appendLittleEndian(QByteArray& out, quint32 value) {
-    for (int i = 0; i < 4; ++i) {
-        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
 }
 
 quint32 littleEndianAt(QByteArrayView bytes, qsizetype at) {
@@ -122,42 +101,6 @@ PatchResult<Bps::Header> readHeader(QByteArrayView patch, Cursor& cursor) {
 }  // namespace
 
 namespace Bps {
-
-QByteArray make(QByteArrayView source, QByteArrayView target) {
-    QByteArray out(kMagic.toByteArray());
-    appendNumber(out, source.size());
-    appendNumber(out, target.size());
-    appendNumber(out, 0);
-
-    auto same = [&](qsizetype at) { return at < source.size() && source[at] == target[at]; };
-    auto appendAction = [&](Action action, qsizetype length) {
-        appendNumber(out, (quint64(length - 1) << 2) | action);
-    };
-    qsizetype position = 0;
-    while (position < target.size()) {
-        qsizetype end = position;
-        if (same(position)) {
-            while (end < target.size() && same(end)) {
-                ++end;
-            }
-            appendAction(SourceRead, end - position);
-        } else {
-            // A lone matching byte costs as much to read from the source as to carry, so
-            // a target read runs on until at least two bytes match again.
-            while (end < target.size() &&
-                   (!same(end) || !(end + 1 < target.size() && same(end + 1)))) {
-                ++end;
-            }
-            appendAction(TargetRead, end - position);
-            out.append(target.sliced(position, end - position));
-        }
-        position = end;
-    }
-    appendLittleEndian(out, crc32(source));
-    appendLittleEndian(out, crc32(target));
-    appendLittleEndian(out, crc32(out));
-    return out;
-}
 
 PatchResult<Header> inspect(QByteArrayView patch) {
     if (patch.size() < kMagic.size() + 3 + kFooterSize || !patch.startsWith(kMagic)) {

@@ -18,7 +18,9 @@ struct Header {
     quint32 targetCrc = 0;
 };
 
-// A linear patch (source reads and target reads only) that turns source into target.
+// A patch that turns source into target: unchanged stretches read from the source where they
+// stand, blocks found elsewhere in the source or earlier in the target copied from there (a
+// run of one byte copies the byte before it), and the rest carried in the patch.
 QByteArray make(QByteArrayView source, QByteArrayView target);
 
 // The header and checksums of a patch whose own checksum holds.

@@ -2,6 +2,7 @@
 #include "patchformat/bps.h"
 #include "patchformat/crc32.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -47,6 +48,26 @@ struct HandPatch {
     }
 };
 
+// The game file with a few field edits, a 4 KB block copied from elsewhere in the file, and a
+// 300-byte run of one byte: what a patch maker sends as copies rather than as bytes.
+QByteArray editedGame(const QByteArray& game) {
+    QByteArray changed = game;
+    changed = withBytes(changed, FilePos(0x1401B5), QByteArray("Allsvenskan\0\0\0\0\0", 16));
+    changed = withBytes(changed, FilePos(0x1452F9), "Swedish");
+    changed = withBytes(changed, FilePos(0x1455A1), "1998");
+    changed = withBytes(changed, FilePos(0x30001), game.sliced(0xC8000, 4096));
+    return withBytes(changed, FilePos(0x1408CD), QByteArray(300, '*'));
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = char(random.bounded(256));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 class TestBps : public QObject {
@@ -64,6 +85,61 @@ private slots:
         QVERIFY(header.ok());
         QCOMPARE(header.value().sourceSize, quint64(source.size()));
         QCOMPARE(header.value().targetCrc, crc32(target));
+    }
+
+    // Copies from the source and from the target made so far: each pair comes back exactly,
+    // in a patch no larger than `largest` bytes (a maker that carried the moved or repeated
+    // bytes would exceed it).
+    void copiesComeBackExactly_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<qsizetype>("largest");
+        const QByteArray game = GameFixture::edition16Bytes();
+        const QByteArray block = randomBytes(3000, 1);
+        const QByteArray other = randomBytes(3000, 2);
+        const QByteArray pair = block + other;
+
+        QTest::newRow("edited game") << game << editedGame(game) << qsizetype(200);
+        QTest::newRow("empty target") << block << QByteArray() << qsizetype(40);
+        QTest::newRow("empty source") << QByteArray() << block + block << qsizetype(3040);
+        QTest::newRow("both empty") << QByteArray() << QByteArray() << qsizetype(40);
+        QTest::newRow("files shorter than a key")
+            << QByteArray("ab") << QByteArray("ba") << qsizetype(40);
+        QTest::newRow("first byte changed")
+            << pair << withBytes(pair, FilePos(1), "X") << qsizetype(40);
+        QTest::newRow("last byte changed")
+            << pair << withBytes(pair, FilePos(pair.size()), "X") << qsizetype(40);
+        QTest::newRow("target longer, its end copied from the start")
+            << pair << pair + block.first(2000) << qsizetype(40);
+        QTest::newRow("target shorter, its start cut off")
+            << pair << pair.sliced(1000) << qsizetype(40);
+        QTest::newRow("blocks swapped, one moved backwards")
+            << pair << other + block << qsizetype(40);
+        QTest::newRow("a block repeated") << pair << block + block + other << qsizetype(40);
+        QTest::newRow("a new pattern copying itself")
+            << pair << block + QByteArray("xyz").repeated(500) + other << qsizetype(60);
+        QTest::newRow("a run at the start")
+            << pair << withBytes(pair, FilePos(1), QByteArray(500, '\0')) << qsizetype(40);
+        QTest::newRow("a run at the end")
+            << pair << pair.first(5000) + QByteArray(2000, '\xFF') << qsizetype(40);
+        QTest::newRow("a source block amid new bytes")
+            << pair << randomBytes(2000, 4) + pair.sliced(777, 100) + randomBytes(2000, 5)
+            << qsizetype(4040);
+        QTest::newRow("random bytes")
+            << pair << randomBytes(pair.size(), 3) << qsizetype(pair.size() + 40);
+        QTest::newRow("one pattern throughout")
+            << QByteArray("ab").repeated(4000) << QByteArray("ba").repeated(5000) << qsizetype(40);
+    }
+    void copiesComeBackExactly() {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, target);
+        QFETCH(qsizetype, largest);
+        const QByteArray patch = Bps::make(source, target);
+        const PatchResult<QByteArray> made = Bps::apply(patch, source);
+        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().message));
+        COMPARE_FILE(made.value(), target);
+        QVERIFY2(patch.size() <= largest,
+                 qPrintable(QStringLiteral("a patch of %1 bytes").arg(patch.size())));
     }
 
     void crcIsTheZipOne() { QCOMPARE(crc32("123456789"), 0xCBF43926u); }
