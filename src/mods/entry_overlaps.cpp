@@ -1,6 +1,5 @@
 #include "mods/entry_overlaps.h"
 
-#include "gamefile/edition.h"
 #include "gamefile/field_access.h"
 #include "mods/game_edits.h"
 #include "mods/mod_values.h"
@@ -9,8 +8,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace Mods {
 
@@ -65,24 +64,25 @@ QList<EntryBytes> bytesOf(const ModEntry& entry) {
 
 QStringList overlappingEntries(const QList<ModEntry>& entries,
                                const std::function<QString(qsizetype)>& placeOf) {
-    std::vector<qint32> owner(std::size_t(kEdition16Length), -1);
-    std::vector<char> value(std::size_t(kEdition16Length), '\0');
-    std::vector<bool> unknown(std::size_t(kEdition16Length), false);
+    // Only the bytes the entries reach, a few kilobytes even for a mod of every field.
+    struct ByteOwner {
+        qsizetype entry = -1;
+        char value = '\0';
+        bool unknown = false;
+    };
+    std::unordered_map<qint64, ByteOwner> owners;
     std::set<std::pair<qsizetype, qsizetype>> pairs;
     for (qsizetype index = 0; index < entries.size(); ++index) {
         for (const EntryBytes& each : bytesOf(entries.at(index))) {
             for (qint64 at = each.range.offset; at < each.range.end(); ++at) {
-                const auto slot = std::size_t(at);
-                const qsizetype before = owner[slot];
-                const bool differs = each.unknown || unknown[slot] ||
-                                     each.bytes.at(at - each.range.offset) != value[slot];
-                if (before >= 0 && before != index && differs &&
-                    entries.at(before).key != entries.at(index).key) {
-                    pairs.emplace(before, index);
+                ByteOwner& owner = owners[at];
+                const char value = each.unknown ? '\0' : each.bytes.at(at - each.range.offset);
+                const bool differs = each.unknown || owner.unknown || value != owner.value;
+                if (owner.entry >= 0 && owner.entry != index && differs &&
+                    entries.at(owner.entry).key != entries.at(index).key) {
+                    pairs.emplace(owner.entry, index);
                 }
-                owner[slot] = qint32(index);
-                unknown[slot] = each.unknown;
-                value[slot] = each.unknown ? '\0' : each.bytes.at(at - each.range.offset);
+                owner = {index, value, each.unknown};
             }
         }
     }

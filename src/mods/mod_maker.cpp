@@ -178,7 +178,7 @@ Result<Mod, QString> modOfPair(QByteArrayView original, QByteArrayView changed,
     maker.carryFields();
     maker.carryBytes();
     Mod mod{2, info, maker.entries};
-    const Plan plan = planMods(original, {{info.name, mod}}, false);
+    const Plan plan = planMods(original.toByteArray(), {{info.name, mod}}, false);
     if (plan.refused() || plan.changed != changed) {
         return tr(
             "the mod made from the two files does not give the changed file back; this "

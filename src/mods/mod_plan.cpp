@@ -43,6 +43,9 @@ QList<Written> writeAlone(QByteArray& game, const Mod& mod, qsizetype modIndex) 
 // Two mods clash where each, applied alone to the original, leaves different bytes at the
 // same place.
 QList<Clash> findClashes(QByteArrayView original, const QList<SourcedMod>& mods) {
+    if (mods.size() < 2) {
+        return {};
+    }
     QList<QByteArray> alone;
     QList<QList<Written>> written;
     for (qsizetype index = 0; index < mods.size(); ++index) {
@@ -84,9 +87,10 @@ qsizetype Plan::count(EntryStatus status) const {
                                  [status](const EntryOutcome& o) { return o.status == status; });
 }
 
-Plan planMods(QByteArrayView game, const QList<SourcedMod>& mods, bool force) {
+Plan planMods(const QByteArray& game, const QList<SourcedMod>& mods, bool force) {
     Plan plan;
-    plan.original = game.toByteArray();
+    // Shared with the caller's bytes until the first write: a game file is 1.4 MB.
+    plan.original = game;
     plan.changed = plan.original;
     plan.forced = force;
     plan.clashes = findClashes(game, mods);

@@ -59,7 +59,7 @@ struct Plan {
 // whose new value is there already writes nothing, so a mod exported from a file changes
 // nothing when applied to it. A conflict with the file, or a clash between two mods, refuses
 // the whole plan unless force, with which every entry is written and the later mod wins.
-Plan planMods(QByteArrayView game, const QList<SourcedMod>& mods, bool force);
+Plan planMods(const QByteArray& game, const QList<SourcedMod>& mods, bool force);
 
 // The plan for people, one line an item: the change list with the mod each change comes from,
 // then every conflict (field, the value the mod expects, the value it brings, the value the
