@@ -82,23 +82,34 @@ bool isModKind(FieldKind kind) {
     return kind == FieldKind::Text || kind == FieldKind::InjurySlot || kind == FieldKind::WageLimit;
 }
 
-// For each byte of the game file, the index into modFields() of the field that owns it, or -1.
-const std::vector<qint16>& fieldOwners() {
-    static const std::vector<qint16> owners = [] {
-        std::vector<qint16> built(std::size_t(kEdition16Length), -1);
+// The bytes of every field a mod names, sorted by where they start, each with the index into
+// modFields() of its field: a few hundred ranges rather than a table of every byte, which
+// would cost each run of the tool a 2.8 MB allocation.
+struct OwnedRange {
+    ByteRange range;
+    qint16 owner = -1;
+};
+
+struct OwnedRanges {
+    std::vector<OwnedRange> sorted;
+    qint64 longest = 0;
+};
+
+const OwnedRanges& ownedRanges() {
+    static const OwnedRanges owned = [] {
+        OwnedRanges built;
         const QList<const CatalogueField*> fields = modFields();
         for (qsizetype index = 0; index < fields.size(); ++index) {
             for (const ByteRange& range : regionOf(*fields.at(index))) {
-                for (qint64 at = range.offset; at < range.end() && at < kEdition16Length; ++at) {
-                    if (built[std::size_t(at)] < 0) {
-                        built[std::size_t(at)] = qint16(index);
-                    }
-                }
+                built.sorted.push_back({range, qint16(index)});
+                built.longest = std::max(built.longest, range.length);
             }
         }
+        std::ranges::stable_sort(built.sorted, {},
+                                 [](const OwnedRange& each) { return each.range.offset; });
         return built;
     }();
-    return owners;
+    return owned;
 }
 
 }  // namespace
@@ -259,10 +270,20 @@ QList<ByteRange> regionOf(const ModEntry& entry) {
 }
 
 const CatalogueField* fieldAt(qint64 offset) {
-    if (offset < 0 || offset >= kEdition16Length) {
-        return nullptr;
+    const OwnedRanges& owned = ownedRanges();
+    auto candidate = std::ranges::upper_bound(
+        owned.sorted, offset, {}, [](const OwnedRange& each) { return each.range.offset; });
+    // Fields may share bytes: the first field in catalogue order owns them.
+    qint16 owner = -1;
+    while (candidate != owned.sorted.begin()) {
+        --candidate;
+        if (candidate->range.offset + owned.longest <= offset) {
+            break;
+        }
+        if (offset < candidate->range.end() && (owner < 0 || candidate->owner < owner)) {
+            owner = candidate->owner;
+        }
     }
-    const qint16 owner = fieldOwners()[std::size_t(offset)];
     return owner < 0 ? nullptr : modFields().at(owner);
 }
 

@@ -1,6 +1,7 @@
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "mods/mod_plan.h"
+#include "mods/mod_values.h"
 #include "support/game_fixture.h"
 
 #include <QTest>
@@ -245,6 +246,34 @@ private slots:
         QVERIFY(!again.refused());
         QCOMPARE(statuses(again), QList<EntryStatus>({EntryStatus::AlreadyThere}));
         COMPARE_FILE(again.changed, once);
+    }
+
+    // A raw entry is refused, and a mod made from two files carries a byte as a field, by the
+    // field that owns the byte: the first in the catalogue's order where fields share bytes.
+    // Checked at both edges of every field's bytes against a plain scan of the fields.
+    void everyFieldByteHasItsFirstField() {
+        const QList<const CatalogueField*> fields = modFields();
+        const auto firstOwner = [&](qint64 offset) -> const CatalogueField* {
+            for (const CatalogueField* field : fields) {
+                for (const ByteRange& range : regionOf(*field)) {
+                    if (offset >= range.offset && offset < range.end()) {
+                        return field;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        for (const CatalogueField* field : fields) {
+            for (const ByteRange& range : regionOf(*field)) {
+                for (qint64 offset :
+                     {range.offset - 1, range.offset, range.end() - 1, range.end()}) {
+                    QVERIFY2(fieldAt(offset) == firstOwner(offset),
+                             qPrintable(QString::number(offset, 16)));
+                }
+            }
+        }
+        QCOMPARE(fieldAt(-1), nullptr);
+        QCOMPARE(fieldAt(kOutside), nullptr);
     }
 
     void aWrittenModReadsBackTheSame() {
