@@ -1,6 +1,7 @@
 #include "cli/mod_input.h"
 
 #include "cli/file_io.h"
+#include "cli/terminal_text.h"
 #include "mods/mod_file.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,8 @@ Result<QList<Mods::SourcedMod>, int> readModFiles(const QStringList& paths) {
         if (!mod.ok()) {
             const QString file = QDir::toNativeSeparators(path);
             for (const QString& problem : mod.error()) {
-                status = std::max(
-                    status, reportFailure(inputError(QStringLiteral("%1: %2").arg(file, problem))));
+                status = std::max(status, reportFailure(inputError(QStringLiteral("%1: %2").arg(
+                                              file, terminalSafe(problem)))));
             }
             continue;
         }

@@ -78,8 +78,12 @@ QStringList overlappingEntries(const QList<ModEntry>& entries,
                 ByteOwner& owner = owners[at];
                 const char value = each.unknown ? '\0' : each.bytes.at(at - each.range.offset);
                 const bool differs = each.unknown || owner.unknown || value != owner.value;
-                if (owner.entry >= 0 && owner.entry != index && differs &&
-                    entries.at(owner.entry).key != entries.at(index).key) {
+                // The same field twice is told as such by the reader; raw bytes at one offset
+                // are only ever the same bytes set twice.
+                const ModEntry& earlier = entries.at(std::max<qsizetype>(owner.entry, 0));
+                const bool sameField =
+                    earlier.kind != EntryKind::Raw && earlier.key == entries.at(index).key;
+                if (owner.entry >= 0 && owner.entry != index && differs && !sameField) {
                     pairs.emplace(owner.entry, index);
                 }
                 owner = {index, value, each.unknown};

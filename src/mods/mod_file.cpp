@@ -316,13 +316,15 @@ QByteArray entryLine(const ModEntry& entry) {
 }  // namespace
 
 Result<Mod, QStringList> readMod(QByteArrayView json) {
-    QStringList problems = repeatedKeys(json);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError) {
         return QStringList{
             tr("not valid JSON at character %1: %2").arg(error.offset).arg(error.errorString())};
     }
+    // Only once the parser has accepted the text, whose nesting it bounds: the scan keeps the
+    // place of every open object and array.
+    QStringList problems = repeatedKeys(json);
     if (!document.isObject()) {
         return QStringList{tr("the top level: a mod is a JSON object")};
     }

@@ -163,7 +163,15 @@ QString valueIn(QByteArrayView game, const CatalogueField& field) {
         default: {
             const QByteArray bytes =
                 bytesAt(game, field.field.readPosition.offset(), field.field.width);
-            return field.boxText(CodePage::decode(bytes));
+            // The screens write a text shorter than its field followed by the blank's spaces;
+            // the text is given without them, so that it also names a copy of the field padded
+            // with zero bytes. Spaces that writing the shorter text would not give back stay.
+            QString value = field.boxText(CodePage::decode(bytes));
+            while (value.endsWith(QLatin1Char(' ')) &&
+                   writingChangesNothing(game, field, value.chopped(1))) {
+                value.chop(1);
+            }
+            return value;
         }
     }
 }

@@ -23,8 +23,8 @@ const CatalogueField* modField(const QString& key);
 QString modKey(const CatalogueField& field);
 EntryKind entryKindOf(const CatalogueField& field);
 
-// The field's value in the game file, as a mod writes it: the text its box shows, the
-// injury state, or the wage limit's name.
+// The field's value in the game file, as a mod writes it: the text its box shows (without the
+// spaces the screens write after a shorter text), the injury state, or the wage limit's name.
 QString valueIn(QByteArrayView game, const CatalogueField& field);
 // Why value cannot be a value of the field, or an empty text when it can.
 QString valueProblem(const CatalogueField& field, const QString& value);

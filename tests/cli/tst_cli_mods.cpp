@@ -152,8 +152,8 @@ private slots:
                  QJsonArray({QJsonObject{{"mod", "swedish.json"},
                                          {"field", "english.Text5"},
                                          {"expected", "Premier League"},
-                                         {"brings", "Allsvenskan     "},
-                                         {"holds", "Eliteserien     "}}}));
+                                         {"brings", "Allsvenskan"},
+                                         {"holds", "Eliteserien"}}}));
         QCOMPARE(refused.out, QString());
         COMPARE_FILE(norwegian.current(), before);
 
@@ -270,7 +270,7 @@ private slots:
                               "Version: 2\n"
                               "Changes: 2\n"
                               "  english.Text5 (Premier league): \"Premier League\" -> "
-                              "\"Allsvenskan     \"\n"
+                              "\"Allsvenskan\"\n"
                               "  injuries.Command6 (slot 3 (Jory Pellingham)): "
                               "\"injured\" -> \"removed\"\n");
 
@@ -282,7 +282,7 @@ private slots:
                  QJsonObject({{"field", "english.Text5"},
                               {"label", "Premier league"},
                               {"old", "Premier League"},
-                              {"new", "Allsvenskan     "}}));
+                              {"new", "Allsvenskan"}}));
     }
 
     // A mod's name and texts come from whoever made it: what the tool prints of them cannot
@@ -304,6 +304,20 @@ private slots:
             QVERIFY2(!run.out.contains(QChar(0x1B)) && !run.out.contains(QChar(0x07)) &&
                          !run.out.contains(QChar(0x9D)),
                      qPrintable(run.out));
+        }
+        // A problem quotes the mod's own key and field: pictures there too.
+        writeFile(mod,
+                  "{\"format\": \"korvane-mod\", \"version\": 2, \"\\u001b]0;k\\u0007\": 1, "
+                  "\"changes\": [{\"field\": \"x\\u001b[31m\", \"new\": \"A\"}]}");
+        for (const QStringList& arguments :
+             {QStringList{"mod", "info", mod}, QStringList{"import", game.path(), mod}}) {
+            const CliRun run = runCli(arguments);
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QStringLiteral(u"\u241B]0;k\u2407")) &&
+                         run.err.contains(QStringLiteral(u"x\u241B[31m")),
+                     qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QChar(0x1B)) && !run.err.contains(QChar(0x07)),
+                     qPrintable(run.err));
         }
     }
 

@@ -113,18 +113,37 @@ private slots:
         const Plan refused = planMods(third, mods, false);
         QVERIFY(refused.refused());
         QCOMPARE(statuses(refused), QList<EntryStatus>({EntryStatus::Conflict}));
-        QCOMPARE(refused.outcomes.first().fileValue, "Eredivisie      ");
+        QCOMPARE(refused.outcomes.first().fileValue, "Eredivisie");
         COMPARE_FILE(refused.changed, third);
         const QString text = planText(refused, mods);
-        QVERIFY2(
-            text.contains("Conflict: english.Text5 (Premier league): the mod \"Swedish "
-                          "league\" expects \"Premier League\" and brings \"Allsvenskan     \"; "
-                          "the file holds \"Eredivisie      \"."),
-            qPrintable(text));
+        QVERIFY2(text.contains("Conflict: english.Text5 (Premier league): the mod \"Swedish "
+                               "league\" expects \"Premier League\" and brings \"Allsvenskan\"; "
+                               "the file holds \"Eredivisie\"."),
+                 qPrintable(text));
 
         const Plan forced = planMods(third, mods, true);
         QCOMPARE(statuses(forced), QList<EntryStatus>({EntryStatus::Conflict}));
         COMPARE_FILE(forced.changed, premierLeague(carrying, "Allsvenskan"));
+    }
+
+    // A made mod gives texts without the spaces the screens wrote after them, so it finds its
+    // old and new texts in a copy whatever pads them: zero bytes or the screens' spaces.
+    void aMadeModNamesTextsHoweverTheyArePadded() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const Mod swedish = madeFrom(original, premierLeague(original, "Allsvenskan"), "");
+        QCOMPARE(swedish.entries.size(), 1);
+        QCOMPARE(swedish.entries.first().newValue, "Allsvenskan");
+        QCOMPARE(swedish.entries.first().oldValue, "Premier League");
+
+        const QByteArray zeroPadded =
+            withBytes(original, FilePos(kPremierLeague), QByteArray("Allsvenskan\0\0\0\0\0", 16));
+        const Plan there = planMods(zeroPadded, {{"Swedish league", swedish}}, false);
+        QCOMPARE(statuses(there), QList<EntryStatus>({EntryStatus::AlreadyThere}));
+        COMPARE_FILE(there.changed, zeroPadded);
+
+        const QByteArray spacePadded = premierLeague(original, "Premier League");
+        COMPARE_FILE(planMods(spacePadded, {{"Swedish league", swedish}}, false).changed,
+                     premierLeague(original, "Allsvenskan"));
     }
 
     // A mod made on a copy that already carries another expects the other's values: the two
@@ -367,6 +386,9 @@ private slots:
         row("raw entries overlapping",
             R"([{"offset": "0x10", "old": "0000", "new": "4141"}, {"offset": "0x11", "old": "00", "new": "42"}])",
             "changes[0] (0x10) and changes[1] (0x11) set the same bytes");
+        row("raw bytes at one offset twice, set apart",
+            R"([{"offset": "0x10", "old": "0000", "new": "4141"}, {"offset": "0x10", "old": "4141", "new": "4343"}])",
+            "changes[0] (0x10) and changes[1] (0x10) set the same bytes");
         row("changes not an array", R"({})", "changes: must be an array");
     }
     void badFilesNameWhereAndWhy() {
@@ -385,6 +407,9 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("not an object") << QByteArray("[]") << "a mod is a JSON object";
         QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "not valid JSON at character";
+        // Nesting far deeper than any mod: refused by the parser before anything walks it.
+        QTest::newRow("nested deeper than any mod")
+            << "{\"a\": " + QByteArray(100000, '[') << "not valid JSON at character";
         QTest::newRow("another format")
             << QByteArray(R"({"format": "other", "version": 2, "changes": []})")
             << "format: must be \"korvane-mod\"";
