@@ -266,7 +266,8 @@ int runModCheck(const QStringList& arguments) {
         printJson(planJson(plan, mods.value(), gamePath));
         return status;
     }
-    QString text = terminalSafeLines(Mods::planText(plan, mods.value()));
+    QString text = terminalSafeLines(Mods::planText(plan, mods.value()) +
+                                     Mods::alreadyThereText(plan, mods.value()));
     if (plan.refused()) {
         text += tr("Import would write nothing to %1; with --force it would write anyway, the "
                    "later mod winning.\n")

@@ -66,4 +66,8 @@ Plan planMods(const QByteArray& game, const QList<SourcedMod>& mods, bool force)
 // file holds) and clash (both mods and the field), then how many entries were already there.
 QString planText(const Plan& plan, const QList<SourcedMod>& mods);
 
+// Every entry whose value the file holds already, one a line with its mod: what a check shows
+// beside the plan (an import only counts them).
+QString alreadyThereText(const Plan& plan, const QList<SourcedMod>& mods);
+
 }  // namespace Mods

@@ -75,4 +75,17 @@ QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString alreadyThereText(const Plan& plan, const QList<SourcedMod>& mods) {
+    QString text;
+    for (const EntryOutcome& outcome : plan.outcomes) {
+        if (outcome.status == EntryStatus::AlreadyThere) {
+            const SourcedMod& mod = mods.at(outcome.mod);
+            text += tr("Already there: %1 [from %2]")
+                        .arg(entryName(mod.mod.entries.at(outcome.entry)), mod.source) +
+                    QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
 }  // namespace Mods

@@ -122,7 +122,8 @@ Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const 
         // Told as a plan not yet forced: whether anything is written over is asked on Apply.
         Mods::Plan shown = plan;
         shown.forced = false;
-        stack.lines.append(Mods::planText(shown, run).split(u'\n', Qt::SkipEmptyParts));
+        stack.lines.append((Mods::planText(shown, run) + Mods::alreadyThereText(shown, run))
+                               .split(u'\n', Qt::SkipEmptyParts));
         stack.conflicts += plan.count(Mods::EntryStatus::Conflict);
         stack.clashes += plan.clashes.size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);

@@ -23,8 +23,8 @@ struct StackFailure {
 
 // What the files of a list would do to a game file, found without writing anything.
 struct StackCheck {
-    Check check;                 // the game file as read, and with every file applied
-    QStringList lines;           // the changes, each naming its file, then conflicts and clashes
+    Check check;        // the game file as read, and with every file applied
+    QStringList lines;  // the changes, each naming its file, then conflicts, clashes, entries there
     qsizetype items = 0;         // how many files the list holds
     bool onePatch = false;       // one BPS or IPS patch alone
     qsizetype conflicts = 0;     // mod entries whose field holds neither value the mod names

@@ -139,6 +139,9 @@ private slots:
         QVERIFY(checked.ok());
         QCOMPARE(checked.value().alreadyThere, 1);
         QVERIFY(checked.value().check.changes.isEmpty());
+        QVERIFY2(checked.value().lines.contains(
+                     "Already there: english.Text5 (Premier league) [from Swedish league]"),
+                 qPrintable(checked.value().lines.join('\n')));
         QCOMPARE(PatchFiles::stackVerdict(checked.value()),
                  QStringLiteral("This file already has every change of the mod, so there is "
                                 "nothing to apply."));
