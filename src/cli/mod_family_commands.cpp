@@ -9,6 +9,7 @@
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "mods/mod_plan.h"
+#include "mods/mod_values.h"
 #include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
@@ -31,26 +32,8 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-QString hex(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex());
-}
-
-// The value an entry brings and the one it expects, as the mod file writes them.
-QString newValue(const Mods::ModEntry& entry) {
-    return entry.kind == Mods::EntryKind::Raw ? hex(entry.newBytes) : entry.newValue;
-}
-
-std::optional<QString> oldValue(const Mods::ModEntry& entry) {
-    return entry.kind == Mods::EntryKind::Raw ? std::optional(hex(entry.oldBytes)) : entry.oldValue;
-}
-
 QString quotedForTerminal(const QString& value) {
     return QLatin1Char('"') + terminalSafe(value) + QLatin1Char('"');
-}
-
-// How a mod names a field: as 'korvane-cli fields' does, the wage limit as "wageLimit".
-QString fieldKey(const CatalogueField& field) {
-    return field.kind == FieldKind::WageLimit ? QStringLiteral("wageLimit") : field.key();
 }
 
 // How mod info names an entry: the field and its label; raw bytes by their offset and length,
@@ -61,32 +44,32 @@ QString entryName(const Mods::ModEntry& entry) {
     }
     const QString bytes =
         entry.newBytes.size() == 1 ? tr("1 byte") : tr("%1 bytes").arg(entry.newBytes.size());
-    return entry.field ? tr("%1 (%2 of %3)").arg(entry.key, bytes, fieldKey(*entry.field))
+    return entry.field ? tr("%1 (%2 of %3)").arg(entry.key, bytes, Mods::modKey(*entry.field))
                        : QStringLiteral("%1 (%2)").arg(entry.key, bytes);
 }
 
 // One line of mod info: the entry's name, then old -> new.
 QString entryLine(const Mods::ModEntry& entry) {
-    const std::optional<QString> old = oldValue(entry);
+    const std::optional<QString> old = Mods::expectedValue(entry);
     const QString from = old ? quotedForTerminal(*old) : tr("any");
     return QStringLiteral("  %1: %2 -> %3\n")
-        .arg(entryName(entry), from, quotedForTerminal(newValue(entry)));
+        .arg(entryName(entry), from, quotedForTerminal(Mods::broughtValue(entry)));
 }
 
 QJsonObject entryJson(const Mods::ModEntry& entry) {
     QJsonObject object;
     if (entry.field) {
-        object.insert(QStringLiteral("field"), fieldKey(*entry.field));
+        object.insert(QStringLiteral("field"), Mods::modKey(*entry.field));
         object.insert(QStringLiteral("label"), entry.field->label);
     }
     if (entry.kind == Mods::EntryKind::Raw) {
         object.insert(QStringLiteral("offset"), entry.key);
         object.insert(QStringLiteral("bytes"), entry.newBytes.size());
     }
-    if (const std::optional<QString> old = oldValue(entry)) {
+    if (const std::optional<QString> old = Mods::expectedValue(entry)) {
         object.insert(QStringLiteral("old"), *old);
     }
-    object.insert(QStringLiteral("new"), newValue(entry));
+    object.insert(QStringLiteral("new"), Mods::broughtValue(entry));
     return object;
 }
 
@@ -112,11 +95,12 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
             continue;
         }
         const Mods::ModEntry& entry = mods.at(outcome.mod).mod.entries.at(outcome.entry);
-        conflicts.append(QJsonObject{{QStringLiteral("mod"), mods.at(outcome.mod).source},
-                                     {QStringLiteral("field"), entry.key},
-                                     {QStringLiteral("expected"), oldValue(entry).value_or("")},
-                                     {QStringLiteral("brings"), newValue(entry)},
-                                     {QStringLiteral("holds"), outcome.fileValue}});
+        conflicts.append(
+            QJsonObject{{QStringLiteral("mod"), mods.at(outcome.mod).source},
+                        {QStringLiteral("field"), entry.key},
+                        {QStringLiteral("expected"), Mods::expectedValue(entry).value_or("")},
+                        {QStringLiteral("brings"), Mods::broughtValue(entry)},
+                        {QStringLiteral("holds"), outcome.fileValue}});
     }
     QJsonArray clashes;
     for (const Mods::Clash& clash : plan.clashes) {

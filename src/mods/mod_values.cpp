@@ -252,6 +252,14 @@ QString hexDigits(QByteArrayView bytes) {
     return QString::fromLatin1(bytes.toByteArray().toHex());
 }
 
+QString broughtValue(const ModEntry& entry) {
+    return entry.kind == EntryKind::Raw ? hexDigits(entry.newBytes) : entry.newValue;
+}
+
+std::optional<QString> expectedValue(const ModEntry& entry) {
+    return entry.kind == EntryKind::Raw ? std::optional(hexDigits(entry.oldBytes)) : entry.oldValue;
+}
+
 std::optional<QByteArray> bytesFromDigits(const QString& digits) {
     const bool hex = std::ranges::all_of(digits, [](QChar c) {
         return c.unicode() < 128 && std::isxdigit(static_cast<unsigned char>(c.unicode()));

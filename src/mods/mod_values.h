@@ -43,6 +43,10 @@ std::optional<qint64> offsetFromName(const QString& name);
 // "41420a": a raw entry's bytes as hexadecimal digits; and back (an even, non-zero number of
 // digits and nothing else).
 QString hexDigits(QByteArrayView bytes);
+// The value an entry brings, and the one it expects when it names one, as the mod file writes
+// them: hexadecimal digits for raw bytes.
+QString broughtValue(const ModEntry& entry);
+std::optional<QString> expectedValue(const ModEntry& entry);
 std::optional<QByteArray> bytesFromDigits(const QString& digits);
 
 // A run of bytes of the game file: offset 0-based.

@@ -26,15 +26,6 @@ QString clashName(const QString& key) {
     return key.startsWith(QLatin1String("0x")) ? tr("the bytes at offset %1").arg(key) : key;
 }
 
-QString expected(const ModEntry& entry) {
-    return entry.kind == EntryKind::Raw ? hexDigits(entry.oldBytes)
-                                        : entry.oldValue.value_or(QString());
-}
-
-QString brought(const ModEntry& entry) {
-    return entry.kind == EntryKind::Raw ? hexDigits(entry.newBytes) : entry.newValue;
-}
-
 }  // namespace
 
 QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
@@ -52,10 +43,11 @@ QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
         }
         const SourcedMod& mod = mods.at(outcome.mod);
         const ModEntry& entry = mod.mod.entries.at(outcome.entry);
-        QString line = tr("Conflict: %1: the mod \"%2\" expects \"%3\" and brings \"%4\"; the "
-                          "file holds \"%5\".")
-                           .arg(entryName(entry), mod.source, expected(entry), brought(entry),
-                                outcome.fileValue);
+        QString line =
+            tr("Conflict: %1: the mod \"%2\" expects \"%3\" and brings \"%4\"; the "
+               "file holds \"%5\".")
+                .arg(entryName(entry), mod.source, expectedValue(entry).value_or(QString()),
+                     broughtValue(entry), outcome.fileValue);
         lines.append(plan.forced ? line + tr(" Written anyway.") : line);
     }
     for (const Clash& clash : plan.clashes) {

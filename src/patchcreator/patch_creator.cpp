@@ -208,7 +208,8 @@ QWidget* PatchCreator::createApplyTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("applyTab"));
     auto* grid = new QGridLayout(tab);
-    auto* listLabel = new QLabel(tr("Patches and mods, applied in this order:"), tab);
+    // The Make tab's "mo&d" is hidden while this tab shows, so the letter is free here.
+    auto* listLabel = new QLabel(tr("Patches and mo&ds, applied in this order:"), tab);
     patchList_ = new QListWidget(tab);
     patchList_->setObjectName(QStringLiteral("patchList"));
     patchList_->setAccessibleName(tr("Patches and mods, applied in this order"));
@@ -242,6 +243,8 @@ QWidget* PatchCreator::createApplyTab() {
     verdict_ = new QLabel(tab);
     verdict_->setObjectName(QStringLiteral("verdict"));
     verdict_->setWordWrap(true);
+    // It names files, whose names are never to be read as markup.
+    verdict_->setTextFormat(Qt::PlainText);
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = verdict_->font();
     bold.setBold(true);
@@ -343,6 +346,7 @@ QWidget* PatchCreator::createOriginalTab() {
     originalInfo_ = new QLabel(tab);
     originalInfo_->setObjectName(QStringLiteral("originalInfo"));
     originalInfo_->setWordWrap(true);
+    originalInfo_->setTextFormat(Qt::PlainText);
     originalInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(originalInfo_);
     originalChanges_ =
