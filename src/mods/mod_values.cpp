@@ -8,6 +8,7 @@
 #include "patches/wage_limit.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cctype>
@@ -128,12 +129,17 @@ QList<const CatalogueField*> modFields() {
 }
 
 const CatalogueField* modField(const QString& key) {
-    for (const CatalogueField* field : modFields()) {
-        if (modKey(*field) == key) {
-            return field;
+    // Looked up once for each entry of a mod, which may name every field.
+    static const QHash<QString, const CatalogueField*> byKey = [] {
+        QHash<QString, const CatalogueField*> keyed;
+        for (const CatalogueField* field : modFields()) {
+            if (!keyed.contains(modKey(*field))) {
+                keyed.insert(modKey(*field), field);
+            }
         }
-    }
-    return nullptr;
+        return keyed;
+    }();
+    return byKey.value(key);
 }
 
 QString modKey(const CatalogueField& field) {
@@ -166,12 +172,16 @@ QString valueIn(QByteArrayView game, const CatalogueField& field) {
             // The screens write a text shorter than its field followed by the blank's spaces;
             // the text is given without them, so that it also names a copy of the field padded
             // with zero bytes. Spaces that writing the shorter text would not give back stay.
-            QString value = field.boxText(CodePage::decode(bytes));
-            while (value.endsWith(QLatin1Char(' ')) &&
-                   writingChangesNothing(game, field, value.chopped(1))) {
-                value.chop(1);
+            // Writing the text with any number of its trailing spaces gives the same bytes, so
+            // one trial of the shortest decides.
+            const QString shown = field.boxText(CodePage::decode(bytes));
+            qsizetype length = shown.size();
+            while (length > 0 && shown.at(length - 1) == QLatin1Char(' ')) {
+                --length;
             }
-            return value;
+            const QString shortest = shown.left(length);
+            return length < shown.size() && writingChangesNothing(game, field, shortest) ? shortest
+                                                                                         : shown;
         }
     }
 }
