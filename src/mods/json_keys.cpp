@@ -87,6 +87,16 @@ QString readString(QByteArrayView json, qsizetype& at) {
     return text;
 }
 
+// Moves past the string whose opening quote is at json[at], without reading it: a value, which
+// most of a mod's text is.
+void skipString(QByteArrayView json, qsizetype& at) {
+    ++at;
+    while (at < json.size() && json[at] != '"') {
+        at += json[at] == '\\' ? 2 : 1;
+    }
+    at = std::min(at + 1, json.size());
+}
+
 }  // namespace
 
 QStringList repeatedKeys(QByteArrayView json) {
@@ -96,20 +106,22 @@ QStringList repeatedKeys(QByteArrayView json) {
     while (at < json.size()) {
         const char byte = json[at];
         Container* inside = open.empty() ? nullptr : &open.back();
+        const bool key = inside && inside->object && inside->expectsKey;
+        if (byte == '"' && !key) {
+            skipString(json, at);
+            continue;
+        }
         if (byte == '"') {
             const QString text = readString(json, at);
-            if (inside && inside->object && inside->expectsKey) {
-                inside->expectsKey = false;
-                inside->key = text;
-                if (inside->keys.contains(text)) {
-                    problems.append(
-                        QCoreApplication::translate("JsonKeys",
-                                                    "%1: the key \"%2\" is given twice in one "
-                                                    "object; give it once")
-                            .arg(inside->childPlace(), text));
-                }
-                inside->keys.insert(text);
+            inside->expectsKey = false;
+            inside->key = text;
+            if (inside->keys.contains(text)) {
+                problems.append(QCoreApplication::translate("JsonKeys",
+                                                            "%1: the key \"%2\" is given twice in "
+                                                            "one object; give it once")
+                                    .arg(inside->childPlace(), text));
             }
+            inside->keys.insert(text);
             continue;
         }
         if (byte == '{' || byte == '[') {
