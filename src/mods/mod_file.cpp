@@ -186,12 +186,7 @@ private:
     std::optional<ModEntry> readField(const QString& place, const CatalogueField& field,
                                       const std::optional<QString>& oldValue,
                                       const QString& newValue) {
-        ModEntry entry;
-        entry.kind = entryKindOf(field);
-        entry.field = &field;
-        entry.key = modKey(field);
-        entry.newValue = newValue;
-        entry.oldValue = oldValue;
+        ModEntry entry = fieldEntry(field, newValue, oldValue);
         if (const QString reason = valueProblem(field, newValue); !reason.isEmpty()) {
             problem(place + QStringLiteral(".new"), reason);
         }

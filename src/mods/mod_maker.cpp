@@ -27,16 +27,6 @@ bool sameOver(QByteArrayView a, QByteArrayView b, const QList<ByteRange>& region
     });
 }
 
-ModEntry fieldEntry(const CatalogueField& field, const QString& oldValue, const QString& newValue) {
-    ModEntry entry;
-    entry.kind = entryKindOf(field);
-    entry.field = &field;
-    entry.key = modKey(field);
-    entry.oldValue = oldValue;
-    entry.newValue = newValue;
-    return entry;
-}
-
 // The values that might give the field's changed bytes: the value as the changed file names
 // it and, for the wage limit, its raw bytes too (a named limit copies the file's own
 // reference value, which the changed file may have moved).
@@ -106,7 +96,7 @@ private:
 
     bool tryField(const CatalogueField& field, const QString& value,
                   const QList<ByteRange>& region) {
-        const ModEntry entry = fieldEntry(field, valueIn(working_, field), value);
+        const ModEntry entry = fieldEntry(field, value, valueIn(working_, field));
         if (entryState(working_, entry).status != EntryStatus::Changes) {
             return false;
         }
@@ -156,12 +146,7 @@ private:
 Mod modOfGame(QByteArrayView game, const ModInfo& info) {
     Mod mod{2, info, {}};
     for (const CatalogueField* field : modFields()) {
-        ModEntry entry;
-        entry.kind = entryKindOf(*field);
-        entry.field = field;
-        entry.key = modKey(*field);
-        entry.newValue = valueIn(game, *field);
-        mod.entries.append(entry);
+        mod.entries.append(fieldEntry(*field, valueIn(game, *field)));
     }
     return mod;
 }

@@ -48,12 +48,7 @@ private:
     }
 
     void add(const CatalogueField& field, const QString& value) {
-        ModEntry entry;
-        entry.kind = entryKindOf(field);
-        entry.field = &field;
-        entry.key = modKey(field);
-        entry.newValue = value;
-        mod_.entries.append(entry);
+        mod_.entries.append(fieldEntry(field, value));
     }
 
     std::optional<QJsonObject> object(const QString& key, const QJsonValue& value) {

@@ -113,6 +113,17 @@ const OwnedRanges& ownedRanges() {
     return owned;
 }
 
+EntryKind entryKindOf(const CatalogueField& field) {
+    switch (field.kind) {
+        case FieldKind::InjurySlot:
+            return EntryKind::Injury;
+        case FieldKind::WageLimit:
+            return EntryKind::WageLimit;
+        default:
+            return EntryKind::Text;
+    }
+}
+
 }  // namespace
 
 QList<const CatalogueField*> modFields() {
@@ -146,15 +157,15 @@ QString modKey(const CatalogueField& field) {
     return field.kind == FieldKind::WageLimit ? kWageKey : field.key();
 }
 
-EntryKind entryKindOf(const CatalogueField& field) {
-    switch (field.kind) {
-        case FieldKind::InjurySlot:
-            return EntryKind::Injury;
-        case FieldKind::WageLimit:
-            return EntryKind::WageLimit;
-        default:
-            return EntryKind::Text;
-    }
+ModEntry fieldEntry(const CatalogueField& field, const QString& newValue,
+                    const std::optional<QString>& oldValue) {
+    ModEntry entry;
+    entry.kind = entryKindOf(field);
+    entry.field = &field;
+    entry.key = modKey(field);
+    entry.newValue = newValue;
+    entry.oldValue = oldValue;
+    return entry;
 }
 
 QString valueIn(QByteArrayView game, const CatalogueField& field) {

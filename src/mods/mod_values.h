@@ -21,7 +21,9 @@ QList<const CatalogueField*> modFields();
 // The field a mod names so ("english.Text5", "injuries.Command3", "wageLimit"), or nullptr.
 const CatalogueField* modField(const QString& key);
 QString modKey(const CatalogueField& field);
-EntryKind entryKindOf(const CatalogueField& field);
+// An entry that sets the field to newValue, from oldValue when given.
+ModEntry fieldEntry(const CatalogueField& field, const QString& newValue,
+                    const std::optional<QString>& oldValue = std::nullopt);
 
 // The field's value in the game file, as a mod writes it: the text its box shows (without the
 // spaces the screens write after a shorter text), the injury state, or the wage limit's name.
