@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Mods {
 
@@ -60,10 +62,33 @@ QList<EntryBytes> bytesOf(const ModEntry& entry) {
     return {};
 }
 
+// Whether any two entries reach a byte in common: most mods have none, and then no byte needs
+// a closer look.
+bool anyShareBytes(const QList<ModEntry>& entries) {
+    std::vector<ByteRange> ranges;
+    for (const ModEntry& entry : entries) {
+        for (const ByteRange& range : regionOf(entry)) {
+            ranges.push_back(range);
+        }
+    }
+    std::ranges::sort(ranges, {}, &ByteRange::offset);
+    qint64 reached = std::numeric_limits<qint64>::min();
+    for (const ByteRange& range : ranges) {
+        if (range.offset < reached) {
+            return true;
+        }
+        reached = std::max(reached, range.end());
+    }
+    return false;
+}
+
 }  // namespace
 
 QStringList overlappingEntries(const QList<ModEntry>& entries,
                                const std::function<QString(qsizetype)>& placeOf) {
+    if (!anyShareBytes(entries)) {
+        return {};
+    }
     // Only the bytes the entries reach, a few kilobytes even for a mod of every field.
     struct ByteOwner {
         qsizetype entry = -1;
