@@ -319,6 +319,15 @@ private slots:
             QVERIFY2(!run.err.contains(QChar(0x1B)) && !run.err.contains(QChar(0x07)),
                      qPrintable(run.err));
         }
+        // And the names of the mods' files, whether they hold a problem or cannot be read.
+        const QString named = game.folder() + "/bad\x1b[31m.json";
+        writeFile(named, "{");
+        for (const QString& path : {named, game.folder() + "/gone\x1b[31m.json"}) {
+            const CliRun run = runCli({"mod", "check", game.path(), path});
+            QVERIFY(run.status != 0);
+            QVERIFY2(run.err.contains(QStringLiteral(u"\u241B[31m.json")), qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QChar(0x1B)), qPrintable(run.err));
+        }
     }
 
     // What mod make and the mod commands refuse before they write anything.
