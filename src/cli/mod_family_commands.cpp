@@ -221,8 +221,8 @@ int runModCheck(const QStringList& arguments) {
     CommandLine line(QStringLiteral("mod check"),
                      tr("Tells what import would do with the mods, in the order given, and "
                         "writes nothing: the change list with the mod each change comes from, "
-                        "every conflict with the file and clash between two mods, and how many "
-                        "entries the file holds already. Exit status 0 when the mods apply "
+                        "every conflict with the file and clash between two mods, and every "
+                        "entry the file holds already. Exit status 0 when the mods apply "
                         "cleanly, 1 on a conflict or a clash."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("MOD"), tr("A mod; - reads one from standard input."),
