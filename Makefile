@@ -1,88 +1,107 @@
-# The two set-up commands of the README: `make run` and `make test`.
-BUILD_DIR ?= build
-ASAN_DIR ?= build-asan
-FUZZ_DIR ?= build-fuzz
-FUZZ_SECONDS ?= 300
+# The commands of the README. Each configuration builds in its own folder under build/ (its
+# preset in CMakePresets.json), so switching between them rebuilds nothing. Each command installs
+# what it needs once, at its start; the stages after that run without asking the package manager.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
 PREFIX ?= /usr/local
+STAGE = ./scripts/stage.sh
 
-.PHONY: deps build run test test-normal test-asan install package fuzz-build fuzz fuzz-smoke bench clean format bench-cli tidy
+.PHONY: build run install package test check tidy fuzz bench bench-cli format clean \
+	release-build test-stage tidy-stage asan-stage fuzz-build fuzz-smoke-stage
 
-deps:
-	./scripts/install-deps.sh
+# The editor, for running, installing and packaging.
+build:
+	./scripts/install-deps.sh build
+	$(MAKE) release-build
 
-# The configure steps are the presets of CMakePresets.json, so an IDE builds what make builds.
-build: deps
-	cmake --preset release -B $(BUILD_DIR)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+release-build:
+	cmake --preset release
+	cmake --build build/release -j $(JOBS)
 
 run: build
-	./$(BUILD_DIR)/src/app/korvane
-
-test: deps
-	$(MAKE) test-normal
-	$(MAKE) tidy
-	$(MAKE) test-asan
-	$(MAKE) fuzz-smoke
-
-test-normal:
-	cmake --preset test -B $(BUILD_DIR)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-
-test-asan:
-	cmake --preset asan -B $(ASAN_DIR)
-	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	./build/release/src/app/korvane
 
 # The program, its menu entry, icons and metainfo, under PREFIX.
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	cmake --install build/release --prefix $(PREFIX)
 
-# A .deb in the build folder, for `apt install ./build/korvane_*.deb`.
+# A .deb in the build folder, for `apt install ./build/release/korvane_*.deb`.
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd build/release && cpack -G DEB
+
+# The quick test command: one build with warnings as errors, every test once.
+test:
+	./scripts/install-deps.sh test
+	$(STAGE) test $(MAKE) test-stage
+
+test-stage:
+	cmake --preset test
+	cmake --build build/test -j $(JOBS)
+	ctest --test-dir build/test --output-on-failure -j $(JOBS)
+
+# The full gate, as CI runs it: the tests, then clang-tidy over every source file, the
+# AddressSanitizer/UBSan build and its tests, and a short fuzz run of each patch reader.
+check:
+	./scripts/install-deps.sh check
+	$(STAGE) test $(MAKE) test-stage
+	$(STAGE) tidy $(MAKE) tidy-stage
+	$(STAGE) asan $(MAKE) asan-stage
+	$(STAGE) fuzz $(MAKE) fuzz-smoke-stage
+
+# clang-tidy with the checks of .clang-tidy over every source file; any finding fails. It reads
+# the test build's compile commands and generated headers, so it builds that first.
+tidy:
+	./scripts/install-deps.sh check
+	$(MAKE) tidy-stage
+
+tidy-stage:
+	cmake --preset test
+	cmake --build build/test -j $(JOBS)
+	./scripts/tidy.sh build/test $(JOBS)
+
+# The installed-program and package tests ran in the test build; here the same code runs under
+# the sanitizers.
+asan-stage:
+	cmake --preset asan
+	cmake --build build/asan -j $(JOBS)
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS) -E '^desktop_(install|package)$$'
 
 fuzz-build:
-	cmake --preset fuzz -B $(FUZZ_DIR)
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
 
-# Each patch reader under libFuzzer, ASan and UBSan, from its seed corpus, for FUZZ_SECONDS.
-fuzz: deps fuzz-build
+# A short run of each reader, part of the full gate.
+fuzz-smoke-stage: fuzz-build
 	for format in bps ips; do \
-		mkdir -p $(FUZZ_DIR)/corpus-$$format && \
-		./$(FUZZ_DIR)/tests/fuzz/fuzz_$$format -max_total_time=$(FUZZ_SECONDS) \
-			$(FUZZ_DIR)/corpus-$$format tests/fuzz/corpus/$$format || exit 1; \
+		rm -rf build/fuzz/smoke-$$format && mkdir -p build/fuzz/smoke-$$format && \
+		./build/fuzz/tests/fuzz/fuzz_$$format -runs=200000 -max_total_time=60 -seed=1 \
+			build/fuzz/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
 	done
 
-# A short run of each reader, part of the test command.
-fuzz-smoke: fuzz-build
+# Each patch reader under libFuzzer, ASan and UBSan, from its seed corpus, for FUZZ_SECONDS.
+fuzz:
+	./scripts/install-deps.sh check
+	$(MAKE) fuzz-build
 	for format in bps ips; do \
-		rm -rf $(FUZZ_DIR)/smoke-$$format && mkdir -p $(FUZZ_DIR)/smoke-$$format && \
-		./$(FUZZ_DIR)/tests/fuzz/fuzz_$$format -runs=200000 -max_total_time=60 -seed=1 \
-			$(FUZZ_DIR)/smoke-$$format tests/fuzz/corpus/$$format || exit 1; \
+		mkdir -p build/fuzz/corpus-$$format && \
+		./build/fuzz/tests/fuzz/fuzz_$$format -max_total_time=$(FUZZ_SECONDS) \
+			build/fuzz/corpus-$$format tests/fuzz/corpus/$$format || exit 1; \
 	done
 
 # Patch and mod making and applying beside xdelta3 and bsdiff, and applying to a game file as a
 # player would; not part of the tests.
-bench: deps
-	./bench/patch-bench.sh
+bench:
+	./scripts/install-deps.sh build
+	JOBS=$(JOBS) ./bench/patch-bench.sh
 
 # korvane-cli's commands beside its own start-up and a bare safe replace, and the import's peak
 # memory; not part of the tests.
-bench-cli: deps
-	./bench/cli-bench.sh
+bench-cli:
+	./scripts/install-deps.sh build
+	JOBS=$(JOBS) ./bench/cli-bench.sh
 
 format:
-	find src tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
-
-# clang-tidy with the checks of .clang-tidy over every source file; any finding fails. It needs
-# the test build's compile commands and generated headers, so it builds that first.
-tidy: deps
-	./scripts/install-deps.sh clang-tidy
-	cmake --preset test -B $(BUILD_DIR)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet '^$(CURDIR)/(src|tests|bench|desktop)/.*\.cpp$$'
+	find src tests bench desktop -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-bench
+	rm -rf build

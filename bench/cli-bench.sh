@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh hyperfine time
 
-BUILD=build-bench
+BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
 cmake --build "$BUILD" --target korvane-cli -j "${JOBS:-1}" >/dev/null
 CLI="$PWD/$BUILD/src/cli/korvane-cli"

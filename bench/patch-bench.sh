@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh xdelta3 bsdiff hyperfine
 
-BUILD=build-bench
+BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
 cmake --build "$BUILD" --target korvane-patch-bench korvane-cli -j "${JOBS:-1}" >/dev/null
 TOOL="$PWD/$BUILD/bench/korvane-patch-bench"

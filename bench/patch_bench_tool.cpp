@@ -2,7 +2,7 @@
 // tools: `pairs DIR` writes two pairs of a 1.4 MB original and a changed copy (below),
 // `make ORIGINAL CHANGED PATCH` writes a BPS or IPS patch (by the patch's extension), and
 // `apply ORIGINAL PATCH OUT` writes the patched file.
-#include "catalogue/field_catalogue.h"
+#include "fields/field_catalogue.h"
 #include "gamefile/edition.h"
 #include "mods/game_edits.h"
 #include "patchformat/bps.h"

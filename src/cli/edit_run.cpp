@@ -1,7 +1,7 @@
 #include "cli/edit_run.h"
 
-#include "catalogue/change_list.h"
 #include "cli/file_io.h"
+#include "fields/change_list.h"
 #include "gamefile/kept_original.h"
 
 #include <QCoreApplication>

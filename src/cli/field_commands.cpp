@@ -1,8 +1,8 @@
-#include "catalogue/field_catalogue.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "fields/field_catalogue.h"
 #include "gamefile/code_page.h"
 
 #include <QCoreApplication>

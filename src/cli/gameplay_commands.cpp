@@ -1,7 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/edit_run.h"
-#include "patches/injury_slots.h"
+#include "fields/injury_slots.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "catalogue/change_list.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "fields/change_list.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
 

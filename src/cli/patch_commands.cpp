@@ -1,10 +1,10 @@
-#include "catalogue/change_list.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
+#include "fields/change_list.h"
 #include "gamefile/output_file.h"
 #include "patchfiles/patch_pipeline.h"
 

@@ -1,9 +1,9 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
+#include "fields/saved_game_index.h"
 #include "gamefile/box_text.h"
 #include "gamefile/field_access.h"
-#include "savegames/saved_game_index.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "competitions/country_tables.h"
 #include "competitions/flags.h"
 #include "competitions/football_scenes.h"
+#include "fields/country_tables.h"
 
 #include <QList>
 #include <QString>

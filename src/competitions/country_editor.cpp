@@ -1,8 +1,8 @@
 #include "competitions/country_editor.h"
 
 #include "competitions/countries.h"
-#include "competitions/country_check.h"
 #include "competitions/football_scenes.h"
+#include "fields/country_check.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
 #include "widgets/twips.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "competitions/country_tables.h"
+#include "fields/country_tables.h"
 #include "widgets/field_rows.h"
 #include "widgets/screen_dialog.h"
 

@@ -1,7 +1,7 @@
 #include "mods/entry_write.h"
 
+#include "fields/injury_slots.h"
 #include "mods/mod_values.h"
-#include "patches/injury_slots.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 #include "mods/game_edits.h"
 
-#include "competitions/country_check.h"
-#include "competitions/country_tables.h"
+#include "fields/country_check.h"
+#include "fields/country_tables.h"
+#include "fields/injury_slots.h"
 #include "gamefile/box_text.h"
 #include "gamefile/code_page.h"
 #include "gamefile/field_access.h"
 #include "gamefile/game_file.h"
-#include "patches/injury_slots.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/field_catalogue.h"
-#include "patches/wage_limit.h"
+#include "fields/field_catalogue.h"
+#include "fields/wage_limit.h"
 
 #include <QByteArray>
 #include <QList>

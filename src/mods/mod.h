@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/field_catalogue.h"
+#include "fields/field_catalogue.h"
 
 #include <QByteArray>
 #include <QList>

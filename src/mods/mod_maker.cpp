@@ -1,9 +1,9 @@
 #include "mods/mod_maker.h"
 
+#include "fields/wage_limit.h"
 #include "mods/entry_write.h"
 #include "mods/mod_plan.h"
 #include "mods/mod_values.h"
-#include "patches/wage_limit.h"
 
 #include <QCoreApplication>
 

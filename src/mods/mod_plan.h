@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/change_list.h"
+#include "fields/change_list.h"
 #include "mods/mod.h"
 
 #include <QByteArray>

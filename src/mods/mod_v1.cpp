@@ -1,8 +1,8 @@
 #include "mods/mod_v1.h"
 
+#include "fields/injury_slots.h"
 #include "mods/game_edits.h"
 #include "mods/mod_values.h"
-#include "patches/injury_slots.h"
 
 #include <QCoreApplication>
 #include <QJsonValue>

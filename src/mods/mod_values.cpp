@@ -1,11 +1,11 @@
 #include "mods/mod_values.h"
 
+#include "fields/injury_slots.h"
+#include "fields/wage_limit.h"
 #include "gamefile/code_page.h"
 #include "gamefile/edition.h"
 #include "gamefile/field_access.h"
 #include "mods/game_edits.h"
-#include "patches/injury_slots.h"
-#include "patches/wage_limit.h"
 
 #include <QCoreApplication>
 #include <QHash>

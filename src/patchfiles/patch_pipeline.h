@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/change_list.h"
+#include "fields/change_list.h"
 #include "patchfiles/file_input.h"
 #include "patchfiles/patch_error.h"
 #include "patchformat/bps.h"

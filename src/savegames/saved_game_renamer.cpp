@@ -1,7 +1,7 @@
 #include "savegames/saved_game_renamer.h"
 
+#include "fields/saved_game_index.h"
 #include "gamefile/partial_write.h"
-#include "savegames/saved_game_index.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
 #include "widgets/twips.h"

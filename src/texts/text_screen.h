@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/text_fields.h"
+#include "fields/text_fields.h"
 #include "widgets/field_rows.h"
 #include "widgets/screen_dialog.h"
 

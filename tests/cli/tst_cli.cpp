@@ -1,6 +1,6 @@
 #include "cli_runner.h"
 #include "competitions/country_editor.h"
-#include "competitions/country_tables.h"
+#include "fields/country_tables.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/open_windows.h"

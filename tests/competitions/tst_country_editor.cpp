@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "competitions/country_check.h"
 #include "competitions/country_editor.h"
+#include "fields/country_check.h"
 #include "gamefile/code_page.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"

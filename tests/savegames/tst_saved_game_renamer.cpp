@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "savegames/saved_game_index.h"
+#include "fields/saved_game_index.h"
 #include "savegames/saved_game_renamer.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"

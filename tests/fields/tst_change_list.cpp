@@ -1,4 +1,4 @@
-#include "catalogue/change_list.h"
+#include "fields/change_list.h"
 #include "support/game_fixture.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "patches/injury_remover.h"
+#include "gameplay/injury_remover.h"
 
-#include "patches/injury_patch.h"
-#include "patches/injury_slots.h"
+#include "fields/injury_patch.h"
+#include "fields/injury_slots.h"
 #include "widgets/message_box.h"
 #include "widgets/twips.h"
 

@@ -1,11 +1,11 @@
-#include "catalogue/change_list.h"
+#include "fields/change_list.h"
 
-#include "catalogue/field_catalogue.h"
+#include "fields/field_catalogue.h"
+#include "fields/injury_slots.h"
+#include "fields/wage_limit.h"
 #include "gamefile/box_text.h"
 #include "gamefile/code_page.h"
 #include "gamefile/file_pos.h"
-#include "patches/injury_slots.h"
-#include "patches/wage_limit.h"
 
 #include <QCoreApplication>
 

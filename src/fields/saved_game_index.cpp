@@ -1,4 +1,4 @@
-#include "savegames/saved_game_index.h"
+#include "fields/saved_game_index.h"
 
 #include "gamefile/code_page.h"
 #include "gamefile/game_file.h"

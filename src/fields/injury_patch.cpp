@@ -1,4 +1,4 @@
-#include "patches/injury_patch.h"
+#include "fields/injury_patch.h"
 
 namespace {
 

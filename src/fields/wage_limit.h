@@ -1,9 +1,9 @@
 #pragma once
 
+#include "fields/byte_patch.h"
 #include "gamefile/field.h"
 #include "gamefile/file_error.h"
 #include "gamefile/file_pos.h"
-#include "patches/byte_patch.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,10 +1,10 @@
-#include "catalogue/field_catalogue.h"
+#include "fields/field_catalogue.h"
 
-#include "competitions/country_tables.h"
-#include "patches/injury_slots.h"
-#include "patches/wage_limit.h"
-#include "savegames/saved_game_index.h"
-#include "texts/text_fields.h"
+#include "fields/country_tables.h"
+#include "fields/injury_slots.h"
+#include "fields/saved_game_index.h"
+#include "fields/text_fields.h"
+#include "fields/wage_limit.h"
 
 #include <QCoreApplication>
 

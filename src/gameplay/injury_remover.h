@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patches/byte_patch.h"
+#include "fields/byte_patch.h"
 #include "widgets/screen_dialog.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "catalogue/field_catalogue.h"
+#include "fields/field_catalogue.h"
 
 #include <QTest>
 

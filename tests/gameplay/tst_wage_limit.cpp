@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "patches/wage_limit_screen.h"
+#include "gameplay/wage_limit_screen.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patches/wage_limit.h"
+#include "fields/wage_limit.h"
 #include "widgets/screen_dialog.h"
 
 class QLabel;

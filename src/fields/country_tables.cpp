@@ -1,4 +1,4 @@
-#include "competitions/country_tables.h"
+#include "fields/country_tables.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "patches/injury_slots.h"
+#include "fields/injury_slots.h"
 
 namespace {
 

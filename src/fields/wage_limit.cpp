@@ -1,4 +1,4 @@
-#include "patches/wage_limit.h"
+#include "fields/wage_limit.h"
 
 #include "gamefile/field.h"
 #include "gamefile/game_file.h"

@@ -1,4 +1,4 @@
-#include "patches/wage_limit_screen.h"
+#include "gameplay/wage_limit_screen.h"
 
 #include "widgets/message_box.h"
 #include "widgets/twips.h"

@@ -1,4 +1,4 @@
-#include "patches/byte_patch.h"
+#include "fields/byte_patch.h"
 
 #include "gamefile/game_file.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "patches/byte_patch.h"
-#include "patches/injury_slots.h"
+#include "fields/byte_patch.h"
+#include "fields/injury_slots.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "patches/injury_remover.h"
-#include "patches/injury_slots.h"
+#include "fields/injury_slots.h"
+#include "gameplay/injury_remover.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"

@@ -1,4 +1,4 @@
-#include "texts/text_fields.h"
+#include "fields/text_fields.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "competitions/country_check.h"
+#include "fields/country_check.h"
 
 namespace CountryCheck {
 

@@ -1,0 +1,16 @@
+#!/bin/sh
+# stage.sh NAME COMMAND...: runs one stage of a make command and says how long it took, so a
+# slow stage shows in the log of every run.
+set -u
+name="$1"
+shift
+start=$(date +%s)
+"$@"
+status=$?
+elapsed=$(($(date +%s) - start))
+if [ "$status" -eq 0 ]; then
+    echo "== stage $name: passed in $((elapsed / 60)) min $((elapsed % 60)) s"
+else
+    echo "== stage $name: FAILED after $((elapsed / 60)) min $((elapsed % 60)) s"
+fi
+exit "$status"
