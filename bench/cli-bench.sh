@@ -3,8 +3,9 @@
 # bare start-up (--version), and prints each command's median as a ratio to the start-up:
 # importing a mod that sets every text field (target: within 1.5x), setting one field, setting
 # the wage limit, showing the texts (target: within 1.2x), and a floor, the least any safe
-# replace of the whole file must do (bench/replace_floor.c). Then the import's peak resident
-# memory (target: under 15 MB). Needs: hyperfine time (Debian packages) and cc.
+# replace of the whole file can do: every step of korvane-cli's safe replace, in C
+# (bench/replace_floor.c). Then the import's peak resident memory (target: under 15 MB).
+# Needs: hyperfine time (Debian packages) and cc.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,8 @@ cd "$(dirname "$0")/.."
 
 BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
-cmake --build "$BUILD" --target korvane-cli -j "${JOBS:-1}" >/dev/null
+echo "Building korvane-cli in $BUILD..."
+cmake --build "$BUILD" --target korvane-cli -j "${JOBS:-$(nproc)}" >/dev/null
 CLI="$PWD/$BUILD/src/cli/korvane-cli"
 
 WORK=$(mktemp -d)
@@ -50,6 +52,7 @@ cp "$WORK/pristine.exe" "$WORK/floor.exe"
 # Every command that replaces a file starts each run from the pristine file; the others need
 # nothing (hyperfine takes one --prepare per command, in the order of the commands).
 RESTORE="cp $WORK/pristine.exe $WORK/game.exe"
+echo "Timing (40 runs of each command)..."
 hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/times.json" \
     --prepare true -n startup "$CLI --version" \
     --prepare true -n show "$CLI show $WORK/game.exe" \

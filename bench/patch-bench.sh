@@ -7,7 +7,9 @@
 # - applying in memory: the BPS and IPS patch, xdelta3 and bspatch;
 # - applying as a player would, replacing the game file: korvane-cli patch apply of the BPS,
 #   korvane-cli import of the mod, and xdelta3 and bspatch each followed by a sync and a rename
-#   of its output over the game file. The target: the import takes no longer than the BPS.
+#   of its output over the game file and a sync of the folder, done by one small C program
+#   (bench/settle_after.c) that starts the tool, so no shell and no sync or mv processes are
+#   timed. The target: the import takes no longer than the BPS.
 # Then each patch's and the mod's size. Needs: xdelta3 bsdiff hyperfine (Debian packages).
 set -eu
 cd "$(dirname "$0")/.."
@@ -16,24 +18,21 @@ cd "$(dirname "$0")/.."
 
 BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
-cmake --build "$BUILD" --target korvane-patch-bench korvane-cli -j "${JOBS:-1}" >/dev/null
+echo "Building the benchmark tools in $BUILD..."
+cmake --build "$BUILD" --target korvane-patch-bench korvane-cli -j "${JOBS:-$(nproc)}" >/dev/null
 TOOL="$PWD/$BUILD/bench/korvane-patch-bench"
 CLI="$PWD/$BUILD/src/cli/korvane-cli"
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+cc -O2 -o "$WORK/settle-after" bench/settle_after.c
+SETTLE="$WORK/settle-after"
 "$TOOL" pairs "$WORK"
 
 # The first change of a game file keeps its original, once: a private data folder and one
 # apply of each kind before the timing make every timed run the steady state, the copy found
 # rather than written.
 export XDG_DATA_HOME="$WORK/data"
-
-# Syncs the output written beside game file $1.exe, renames it over the file, syncs the folder,
-# as korvane-cli does when it replaces a game file.
-settle() {
-    echo "sync --data $1.tmp && mv $1.tmp $1.exe && sync $(dirname "$1")"
-}
 
 # Times pair $1 ($WORK/$1-original.bin and $WORK/$1-changed.bin) into $WORK/$1/.
 bench_pair() {
@@ -42,14 +41,16 @@ bench_pair() {
     D="$WORK/$1"
     mkdir -p "$D"
 
-    hyperfine --warmup 2 --runs 15 --export-json "$D/make.json" \
+    echo "Timing $1: making..."
+    hyperfine -N --warmup 2 --runs 15 --export-json "$D/make.json" \
         -n korvane-bps "$TOOL make $O $C $D/p.bps" \
         -n korvane-ips "$TOOL make $O $C $D/p.ips" \
         -n korvane-mod "$CLI mod make $O $C -o $D/p.json" \
         -n xdelta3 "xdelta3 -e -f -s $O $C $D/p.xd3" \
         -n bsdiff "bsdiff $O $C $D/p.bsdiff" >/dev/null
 
-    hyperfine --warmup 2 --runs 15 --export-json "$D/apply.json" \
+    echo "Timing $1: applying in memory..."
+    hyperfine -N --warmup 2 --runs 15 --export-json "$D/apply.json" \
         -n korvane-bps "$TOOL apply $O $D/p.bps $D/out.bps" \
         -n korvane-ips "$TOOL apply $O $D/p.ips $D/out.ips" \
         -n xdelta3 "xdelta3 -d -f -s $O $D/p.xd3 $D/out.xd3" \
@@ -66,15 +67,16 @@ bench_pair() {
     "$CLI" patch apply "$D/player.bps" "$D/game-bps.exe" >/dev/null
     cp "$O" "$D/game-mod.exe"
     "$CLI" import "$D/game-mod.exe" "$D/p.json" >/dev/null
-    hyperfine --warmup 2 --runs 15 --export-json "$D/player.json" \
+    echo "Timing $1: applying as a player would..."
+    hyperfine -N --warmup 2 --runs 15 --export-json "$D/player.json" \
         --prepare "cp $O $D/game-bps.exe" \
         -n korvane-bps "$CLI patch apply $D/player.bps $D/game-bps.exe" \
         --prepare "cp $O $D/game-mod.exe" \
         -n korvane-mod "$CLI import $D/game-mod.exe $D/p.json" \
         --prepare "cp $O $D/game-xdelta3.exe" \
-        -n xdelta3 "xdelta3 -d -f -s $O $D/p.xd3 $D/game-xdelta3.tmp && $(settle "$D/game-xdelta3")" \
+        -n xdelta3 "$SETTLE $D/game-xdelta3.tmp $D/game-xdelta3.exe -- xdelta3 -d -f -s $O $D/p.xd3 $D/game-xdelta3.tmp" \
         --prepare "cp $O $D/game-bspatch.exe" \
-        -n bspatch "bspatch $O $D/game-bspatch.tmp $D/p.bsdiff && $(settle "$D/game-bspatch")" \
+        -n bspatch "$SETTLE $D/game-bspatch.tmp $D/game-bspatch.exe -- bspatch $O $D/game-bspatch.tmp $D/p.bsdiff" \
         >/dev/null
 
     for game in game-bps.exe game-mod.exe game-xdelta3.exe game-bspatch.exe; do
