@@ -22,14 +22,16 @@ template <typename T = std::monostate>
 using CliResult = Result<T, CliFailure>;
 
 CliFailure inputError(const QString& message);
-// "<path>: <reason>", status 2.
+// "<path>: <reason>", the path as the tool shows it.
+QString describedFile(const FileError& error);
+// The same, status 2.
 CliFailure fileError(const FileError& error);
 // A file that could not be read or written is status 2; everything else a patch, a game file
 // or an output can be refused for is status 1.
 CliFailure failureOf(const PatchFiles::PatchError& error);
 
-// Writes text to standard output or standard error, in UTF-8. While the tool is quiet, nothing
-// goes to standard output.
+// Writes text to standard output or standard error, in UTF-8, as terminalText: the only way
+// the tool prints. While the tool is quiet, nothing goes to standard output.
 void printOut(const QString& text);
 void printError(const QString& text);
 

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 #include "fields/field_catalogue.h"
 #include "gamefile/code_page.h"
 
@@ -85,7 +86,7 @@ int runShow(const QStringList& arguments) {
     if (!screen.isEmpty() &&
         std::ranges::none_of(knownTextFields(),
                              [&](const CatalogueField& field) { return field.screen == screen; })) {
-        return reportFailure(line.usageError(tr("unknown screen '%1'").arg(screen)));
+        return reportFailure(line.usageError(tr("unknown screen '%1'").arg(terminalSafe(screen))));
     }
     QList<const CatalogueField*> shown;
     for (const CatalogueField& field : knownTextFields()) {

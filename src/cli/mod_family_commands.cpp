@@ -13,7 +13,6 @@
 #include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <limits>
 
@@ -26,10 +25,6 @@ QString tr(const char* text) {
 // "1 change", "3 changes".
 QString changeCount(qsizetype count) {
     return count == 1 ? tr("1 change") : tr("%1 changes").arg(count);
-}
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 QString quotedForTerminal(const QString& value) {
@@ -150,7 +145,7 @@ int runModMake(const QStringList& arguments) {
         if (pair.error().kind == PatchFiles::PatchError::Kind::Identical) {
             return reportFailure(
                 inputError(tr("%1 and %2 are the same: there is nothing to put in a mod.")
-                               .arg(native(inputs.at(0)), native(inputs.at(1)))));
+                               .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)))));
         }
         return reportFailure(failureOf(pair.error()));
     }
@@ -159,14 +154,14 @@ int runModMake(const QStringList& arguments) {
     if (!mod.ok()) {
         return reportFailure(
             inputError(tr("no mod was made of %1 and %2: %3")
-                           .arg(native(inputs.at(0)), native(inputs.at(1)), mod.error())));
+                           .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)), mod.error())));
     }
     if (auto written = writeOutput(out, Mods::writeMod(mod.value()), inputs); !written.ok()) {
         return reportFailure(written.error());
     }
     if (out != QStringLiteral("-")) {
         printOut(tr("Wrote %1: a mod of %2.\n")
-                     .arg(native(out), changeCount(mod.value().entries.size())));
+                     .arg(shownPath(out), changeCount(mod.value().entries.size())));
     }
     return kSuccess;
 }
@@ -205,10 +200,9 @@ int runModInfo(const QStringList& arguments) {
         return text.isEmpty() ? tr("(none)") : terminalSafe(text);
     };
     // One arg() for all, so that a "%2" in a name stays as it is.
-    QString text =
-        tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
-            .arg(terminalSafe(native(modPath)), shown(mod.info.name), shown(mod.info.author),
-                 shown(mod.info.description), QString::number(mod.version));
+    QString text = tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
+                       .arg(shownPath(modPath), shown(mod.info.name), shown(mod.info.author),
+                            shown(mod.info.description), QString::number(mod.version));
     text += tr("Changes: %1\n").arg(mod.entries.size());
     for (const Mods::ModEntry& entry : mod.entries) {
         text += entryLine(entry);
@@ -250,18 +244,18 @@ int runModCheck(const QStringList& arguments) {
         printJson(planJson(plan, mods.value(), gamePath));
         return status;
     }
-    QString text = terminalSafeLines(Mods::planText(plan, mods.value()) +
-                                     Mods::alreadyThereText(plan, mods.value()));
+    QString text = terminalLines(Mods::planLines(plan, mods.value()) +
+                                 Mods::alreadyThereLines(plan, mods.value()));
     if (plan.refused()) {
         text += tr("Import would write nothing to %1; with --force it would write anyway, the "
                    "later mod winning.\n")
-                    .arg(native(gamePath));
+                    .arg(shownPath(gamePath));
     } else if (plan.changes.isEmpty()) {
         text += tr("Import would change nothing: %1 already holds all of this.\n")
-                    .arg(native(gamePath));
+                    .arg(shownPath(gamePath));
     } else {
         text += tr("Import would write %1 to %2.\n")
-                    .arg(changeCount(plan.changes.size()), native(gamePath));
+                    .arg(changeCount(plan.changes.size()), shownPath(gamePath));
     }
     printOut(text);
     return status;

@@ -5,7 +5,6 @@
 #include "mods/mod_file.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,16 +34,13 @@ Result<QList<Mods::SourcedMod>, int> readModFiles(const QStringList& paths) {
     int status = kSuccess;
     for (const QString& path : paths) {
         const CliResult<QByteArray> json = readInputFile(path, kLargestMod);
-        // Mods come from other people, and so do their files' names: neither reaches the
-        // terminal as an escape sequence.
         if (!json.ok()) {
-            status = std::max(
-                status, reportFailure({json.error().status, terminalSafe(json.error().message)}));
+            status = std::max(status, reportFailure(json.error()));
             continue;
         }
         const Result<Mods::Mod, QStringList> mod = Mods::readMod(json.value());
         if (!mod.ok()) {
-            const QString file = terminalSafe(QDir::toNativeSeparators(path));
+            const QString file = shownPath(path);
             for (const QString& problem : mod.error()) {
                 status = std::max(status, reportFailure(inputError(QStringLiteral("%1: %2").arg(
                                               file, terminalSafe(problem)))));

@@ -9,16 +9,11 @@
 #include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("PatchCommands", text);
-}
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 // The tool reads a patch from a pipe or standard input too, and never needs one much larger
@@ -82,7 +77,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         return kSuccess;
     }
     return writeChanges(game.value(), patched.value(), *options,
-                        tr("The patch has been applied to %1.").arg(native(gamePath)));
+                        tr("The patch has been applied to %1.").arg(shownPath(gamePath)));
 }
 
 }  // namespace
@@ -109,7 +104,7 @@ int runPatchMake(const QStringList& arguments) {
     if (!bps && !out.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)) {
         return reportFailure(line.usageError(
             out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps or -o FILE.ips")
-                          : tr("'%1' ends in neither .bps nor .ips").arg(out)));
+                          : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out))));
     }
     if (auto refusal = outputRefusal(out, inputs)) {
         return reportFailure(failureOf(
@@ -127,7 +122,7 @@ int runPatchMake(const QStringList& arguments) {
     }
     printOut(changeListText(pair.value().changes));
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
-                 .arg(native(out), bps ? QStringLiteral("BPS") : QStringLiteral("IPS"))
+                 .arg(shownPath(out), bps ? QStringLiteral("BPS") : QStringLiteral("IPS"))
                  .arg(written.value()));
     return kSuccess;
 }
@@ -160,7 +155,7 @@ int runPatchInfo(const QStringList& arguments) {
     if (!description.ok()) {
         return reportFailure(description.error());
     }
-    QString text = tr("Patch: %1\n").arg(native(patchPath));
+    QString text = tr("Patch: %1\n").arg(shownPath(patchPath));
     QJsonObject object{{QStringLiteral("patch"), patchPath},
                        {QStringLiteral("size"), patch.value().size()}};
     if (const std::optional<Bps::Header>& header = description.value().header) {
