@@ -79,10 +79,9 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
     QJsonArray changes;
     for (qsizetype i = 0; i < plan.changes.size(); ++i) {
         const Change& change = plan.changes.at(i);
-        changes.append(
-            QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
-                        {QStringLiteral("change"), change.text},
-                        {QStringLiteral("mod"), sourceOf(plan, mods, i)}});
+        changes.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
+                                   {QStringLiteral("change"), change.text},
+                                   {QStringLiteral("mod"), sourceOf(plan, mods, i)}});
     }
     QJsonArray conflicts;
     for (const Mods::EntryOutcome& outcome : plan.outcomes) {

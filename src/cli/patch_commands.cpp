@@ -67,9 +67,8 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         }
         QJsonArray array;
         for (const Change& change : changes) {
-            array.append(
-                QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
-                            {QStringLiteral("change"), change.text}});
+            array.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
+                                     {QStringLiteral("change"), change.text}});
         }
         printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
                               {QStringLiteral("game"), gamePath},

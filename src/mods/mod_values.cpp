@@ -5,6 +5,7 @@
 #include "gamefile/code_page.h"
 #include "gamefile/edition.h"
 #include "gamefile/field_access.h"
+#include "gamefile/file_pos.h"
 #include "mods/game_edits.h"
 
 #include <QCoreApplication>
@@ -254,7 +255,7 @@ std::optional<char> injuryByte(const InjurySlot& slot, const QString& state) {
 }
 
 QString offsetName(qint64 offset) {
-    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+    return hexOffset(offset);
 }
 
 std::optional<qint64> offsetFromName(const QString& name) {

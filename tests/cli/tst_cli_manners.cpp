@@ -116,7 +116,7 @@ private slots:
         const QJsonArray fields = parsed(runCli({"fields", "--json"})).array();
         QCOMPARE(fields.first().toObject()["screen"].toString(), QStringLiteral("english"));
         QCOMPARE(fields.first().toObject()["writes"].toArray().first().toString(),
-                 QStringLiteral("0x1452F9"));
+                 QStringLiteral("0x1452F8"));
 
         const QJsonObject shown =
             parsed(runCli({"show", game.path(), "english", "--json"})).object();
@@ -140,7 +140,7 @@ private slots:
         const QJsonObject listed =
             parsed(runCli({"patch", "changes", patch, game.path(), "--json"})).object();
         QCOMPARE(listed["changes"].toArray().size(), 1);
-        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B5"));
+        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
     }
 
     // A hostile patch's metadata cannot send escape sequences to the terminal.

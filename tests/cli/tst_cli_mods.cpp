@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 #include "support/game_fixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -181,9 +182,15 @@ private slots:
         changed.place(FilePos(kOutsideEveryField + 1), "NEW!");
         const QString mod = makeMod(original, changed, "raw.json");
         QVERIFY(!mod.isEmpty());
+        // The mod, its description, the change list and a conflict name the bytes by one
+        // offset, counted from 0.
+        const QString offset = QStringLiteral("0x") + QString::number(kOutsideEveryField, 16);
+        QFile modFile(mod);
+        QVERIFY(modFile.open(QIODevice::ReadOnly));
+        QVERIFY(
+            modFile.readAll().contains(QStringLiteral("\"offset\": \"%1\"").arg(offset).toUtf8()));
         const QString info = runCli({"mod", "info", mod}).out;
-        QVERIFY2(info.contains(QStringLiteral("  0x%1 (4 bytes): ").arg(kOutsideEveryField, 0, 16)),
-                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("  %1 (4 bytes): ").arg(offset)), qPrintable(info));
 
         GameFixture copy;
         if (!held.isEmpty()) {
@@ -192,6 +199,15 @@ private slots:
         const CliRun run = runCli({"import", copy.path(), mod});
         QCOMPARE(run.status, status);
         COMPARE_FILE(copy.current(), written ? changed.current() : copy.original());
+        if (written) {
+            QVERIFY2(run.out.startsWith(QStringLiteral("4 bytes at %1: ").arg(offset)),
+                     qPrintable(run.out));
+        }
+        if (status == 1) {
+            QVERIFY2(
+                run.err.contains(QStringLiteral("Conflict: the bytes at offset %1: ").arg(offset)),
+                qPrintable(run.err));
+        }
     }
 
     // A mod as the tool wrote it before mods named their fields still imports.
