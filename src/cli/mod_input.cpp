@@ -3,6 +3,7 @@
 #include "cli/file_io.h"
 #include "cli/terminal_text.h"
 #include "mods/mod_file.h"
+#include "patchfiles/file_input.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,9 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// A mod of every field is some 20 KB; anything far larger is not a mod.
-constexpr qint64 kLargestMod = 4 * 1024 * 1024;
 
 const QString kStandardInput = QStringLiteral("-");
 
@@ -33,7 +31,7 @@ Result<QList<Mods::SourcedMod>, int> readModFiles(const QStringList& paths) {
     QList<Mods::SourcedMod> mods;
     int status = kSuccess;
     for (const QString& path : paths) {
-        const CliResult<QByteArray> json = readInputFile(path, kLargestMod);
+        const CliResult<QByteArray> json = readInputFile(path, PatchFiles::kLargestInput);
         if (!json.ok()) {
             status = std::max(status, reportFailure(json.error()));
             continue;

@@ -2,15 +2,13 @@
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
+#include "gamefile/edition.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-// The kept copy is as long as the file it keeps.
-constexpr qint64 kLargestGame = 16 * 1024 * 1024;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
@@ -61,7 +59,7 @@ int runOriginal(const QStringList& arguments) {
         return reportFailure(fileError(kept.error()));
     }
     const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestGame, LockedFile::Access::Read);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!now.ok()) {
         return reportFailure(fileError(now.error()));
     }

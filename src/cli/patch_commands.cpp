@@ -16,9 +16,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("PatchCommands", text);
 }
 
-// The tool reads a patch from a pipe or standard input too, and never needs one much larger
-// than the largest file it may make.
-constexpr PatchFiles::InputRules kPatchReading{2 * kLargestPatchedFile, true};
+// The tool reads a patch from a pipe or standard input too.
+constexpr PatchFiles::InputRules kPatchReading{PatchFiles::kLargestInput, true};
 
 int applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(

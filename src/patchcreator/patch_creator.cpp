@@ -1,5 +1,6 @@
 #include "patchcreator/patch_creator.h"
 
+#include "gamefile/edition.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
 #include "mods/mod_file.h"
@@ -35,7 +36,7 @@ const QString kGameFilter = QStringLiteral("Game files (*.exe *.EXE);;All files 
 const QString kApplyFilter = QStringLiteral("Patches and mods (*.bps *.ips *.json);;All files (*)");
 
 // Only regular files, as a pipe or a device could hold the window up or never end.
-constexpr PatchFiles::InputRules kReading{kLargestPatchedFile, false};
+constexpr PatchFiles::InputRules kReading{PatchFiles::kLargestInput, false};
 
 template <typename T>
 std::optional<PatchFiles::PatchError> errorOf(const PatchFiles::Outcome<T>& outcome) {
@@ -91,7 +92,7 @@ FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const Q
         return kept.error();
     }
     const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Read);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!now.ok()) {
         return now.error();
     }

@@ -28,10 +28,10 @@ QString patchErrorMessage(const PatchFiles::PatchError& error) {
         case Kind::WrongEdition:
             // The window has always refused a file larger than any game file or patch as such,
             // whatever else it is.
-            if (error.size > kLargestPatchedFile) {
+            if (error.size > kLargestGameFile) {
                 return tr("%1 is larger than any game file or patch (more than %2 bytes).")
                     .arg(path)
-                    .arg(kLargestPatchedFile);
+                    .arg(kLargestGameFile);
             }
             return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
                 .arg(path)

@@ -162,7 +162,7 @@ Outcome<Check> check(const QString& patchPath, const QString& gamePath, const In
 
 Outcome<> apply(const QString& gamePath, const Check& check) {
     FileResult<LockedFile> game =
-        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Replace);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Replace);
     if (!game.ok()) {
         return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
     }

@@ -77,7 +77,7 @@ Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const 
         }
         items.append(std::move(item.value()));
     }
-    const Outcome<QByteArray> game = readLockedInput(gamePath, rules.largest);
+    const Outcome<QByteArray> game = readLockedInput(gamePath, kLargestGameFile);
     if (!game.ok()) {
         return StackFailure{.error = game.error()};
     }

@@ -2,9 +2,11 @@
 #include "support/game_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -165,6 +167,25 @@ private slots:
 
     // Bytes outside every field travel as a raw entry: applied where the old bytes are, left
     // alone where the new ones are already, refused where neither is.
+    // What the tool writes, it reads: the largest mod it makes, of two unrelated files (every
+    // byte as hexadecimal digits, old and new, some 5.7 MB), imports and gives the other file.
+    void modOfUnrelatedFilesImports() {
+        GameFixture original;
+        GameFixture unrelated(QStringLiteral("unrelated.exe"));
+        QByteArray noise(original.original().size(), '\0');
+        QRandomGenerator generator(1997);
+        for (char& byte : noise) {
+            byte = char(generator.bounded(256));
+        }
+        unrelated.place(FilePos(1), noise);
+        const QString mod = makeMod(original, unrelated, "unrelated.json");
+        QVERIFY(!mod.isEmpty());
+        QVERIFY2(QFileInfo(mod).size() > 5 * 1000 * 1000, qPrintable(mod));
+        const CliRun run = runCli({"import", original.path(), mod, "--quiet"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        COMPARE_FILE(original.current(), noise);
+    }
+
     void rawBytesOutsideEveryField_data() {
         QTest::addColumn<QByteArray>("held");  // at the raw entry's place in the copy
         QTest::addColumn<int>("status");

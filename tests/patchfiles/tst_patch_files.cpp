@@ -12,7 +12,7 @@ namespace {
 using Kind = PatchFiles::PatchError::Kind;
 
 // The window's reading: regular files only.
-constexpr PatchFiles::InputRules kRegularFiles{kLargestPatchedFile, false};
+constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
 // An unchanged game, a changed copy and a third copy to patch, side by side.
 struct Workshop {
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(QDir(folder).mkdir(QStringLiteral("folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe")).constData(), 0600), 0);
         QFile huge(folder + QStringLiteral("huge.exe"));
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(kLargestPatchedFile + 1));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(PatchFiles::kLargestInput + 1));
         huge.close();
         const QString path = input.startsWith(QLatin1Char('/')) ? input : folder + input;
 

@@ -9,7 +9,7 @@ namespace {
 
 using Kind = PatchFiles::PatchError::Kind;
 
-constexpr PatchFiles::InputRules kRegularFiles{kLargestPatchedFile, false};
+constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
 const FilePos kPremierLeague(0x1401B5);  // english.Text5, 16 bytes
 const FilePos kCompany(0x1412B1);        // credits.Text3, 18 bytes, outside every mod here
