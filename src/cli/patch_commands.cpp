@@ -98,8 +98,8 @@ int runPatchMake(const QStringList& arguments) {
     }
     const QString out = line.parser().value(output);
     const QStringList inputs = line.positional();
-    const bool bps = out.endsWith(QStringLiteral(".bps"), Qt::CaseInsensitive);
-    if (!bps && !out.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)) {
+    const PatchFiles::PatchFormat* format = PatchFiles::formatNamedBy(out);
+    if (!format) {
         return reportFailure(line.usageError(
             out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps or -o FILE.ips")
                           : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out))));
@@ -113,14 +113,14 @@ int runPatchMake(const QStringList& arguments) {
     if (!pair.ok()) {
         return reportFailure(pair.error());
     }
-    const CliResult<qsizetype> written = toolResult(PatchFiles::writePatch(
-        out, bps ? PatchFiles::Format::Bps : PatchFiles::Format::Ips, pair.value()));
+    const CliResult<qsizetype> written =
+        toolResult(PatchFiles::writePatch(out, format->id, pair.value()));
     if (!written.ok()) {
         return reportFailure(written.error());
     }
     printOut(changeListText(pair.value().changes));
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
-                 .arg(shownPath(out), bps ? QStringLiteral("BPS") : QStringLiteral("IPS"))
+                 .arg(shownPath(out), QString::fromLatin1(format->name))
                  .arg(written.value()));
     return kSuccess;
 }
@@ -171,7 +171,9 @@ int runPatchInfo(const QStringList& arguments) {
         if (!metadata.isEmpty()) {
             text += tr("Metadata: %1\n").arg(metadata);
         }
-        object.insert(QStringLiteral("format"), QStringLiteral("BPS"));
+        object.insert(
+            QStringLiteral("format"),
+            QString::fromLatin1(PatchFiles::patchFormat(description.value().format).name));
         object.insert(QStringLiteral("source"),
                       QJsonObject{{QStringLiteral("size"), qint64(header->sourceSize)},
                                   {QStringLiteral("crc32"), crc(header->sourceCrc)}});
@@ -183,7 +185,9 @@ int runPatchInfo(const QStringList& arguments) {
         text += tr("Format: IPS, %1 bytes\nChecksums: none, so the patch cannot tell which file it "
                    "was made for; it is applied only to a file of the 16 MB edition.\n")
                     .arg(patch.value().size());
-        object.insert(QStringLiteral("format"), QStringLiteral("IPS"));
+        object.insert(
+            QStringLiteral("format"),
+            QString::fromLatin1(PatchFiles::patchFormat(description.value().format).name));
     }
     if (json.isSet()) {
         printJson(object);

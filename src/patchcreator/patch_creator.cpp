@@ -388,11 +388,11 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
     if (!pair_) {
         return;
     }
-    const bool bps = format == PatchFiles::Format::Bps;
-    const QString path =
-        SaveDialog::ask(this, bps ? tr("Save as BPS") : tr("Save as IPS"),
-                        bps ? tr("BPS patches (*.bps)") : tr("IPS patches (*.ips)"),
-                        bps ? QStringLiteral("bps") : QStringLiteral("ips"));
+    const PatchFiles::PatchFormat& chosen = PatchFiles::patchFormat(format);
+    const QString name = QString::fromLatin1(chosen.name);
+    const QString suffix = QString::fromLatin1(chosen.suffix);
+    const QString path = SaveDialog::ask(this, tr("Save as %1").arg(name),
+                                         tr("%1 patches (*.%2)").arg(name, suffix), suffix);
     if (!path.isEmpty()) {
         showOutcome(errorOf(PatchFiles::writePatch(path, format, *pair_)),
                     tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));

@@ -76,6 +76,22 @@ private slots:
                  QStringLiteral("This file already has the changes of this patch."));
     }
 
+    // The window and the tool know a patch's format by its first bytes and a file's by its
+    // name's ending, from one table.
+    void aPatchIsKnownByItsStartAndItsName_data() { aPatchMakesTheChangedFile_data(); }
+    void aPatchIsKnownByItsStartAndItsName() {
+        QFETCH(PatchFiles::Format, format);
+        Workshop workshop;
+        const QString patch = workshop.patch(format);
+        QVERIFY(!patch.isEmpty());
+        const PatchFiles::PatchFormat* started = PatchFiles::formatOf(contents(patch));
+        QVERIFY(started && started->id == format);
+        const PatchFiles::PatchFormat* named = PatchFiles::formatNamedBy(patch.toUpper());
+        QVERIFY(named && named->id == format);
+        QVERIFY(!PatchFiles::formatNamedBy(patch + QStringLiteral(".json")));
+        QVERIFY(!PatchFiles::formatOf(QByteArrayView("{\"format\"")));
+    }
+
     // The window reads regular files only, so a pipe cannot hold it up; a game file's edition is
     // told from its length before a byte of it is read.
     void inputsTheWindowRefuses_data() {
