@@ -3,6 +3,9 @@
 #include "cli/terminal_text.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -16,6 +19,18 @@ QString describedFile(const FileError& error) {
 
 CliFailure fileError(const FileError& error) {
     return {kFileError, describedFile(error)};
+}
+
+CliFailure allOf(const QList<CliFailure>& failures) {
+    CliFailure all{kSuccess, {}};
+    QStringList messages;
+    for (const CliFailure& failure : failures) {
+        all.status = std::max(all.status, failure.status);
+        messages.append(failure.message);
+    }
+    all.message = messages.join(QLatin1Char('\n') + QCoreApplication::applicationName() +
+                                QStringLiteral(": "));
+    return all;
 }
 
 CliFailure failureOf(const PatchFiles::PatchError& error) {

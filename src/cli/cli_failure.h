@@ -4,6 +4,7 @@
 #include "gamefile/result.h"
 #include "patchfiles/patch_error.h"
 
+#include <QList>
 #include <QString>
 
 #include <variant>
@@ -26,6 +27,8 @@ CliFailure inputError(const QString& message);
 QString describedFile(const FileError& error);
 // The same, status 2.
 CliFailure fileError(const FileError& error);
+// Several failures told at once, one line each, with the gravest status.
+CliFailure allOf(const QList<CliFailure>& failures);
 // A file that could not be read or written is status 2; everything else a patch, a game file
 // or an output can be refused for is status 1.
 CliFailure failureOf(const PatchFiles::PatchError& error);

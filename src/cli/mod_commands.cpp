@@ -87,9 +87,10 @@ int runImport(const QStringList& arguments) {
     }
     // The mods first: read from a pipe, one may take its time, and the game file is locked
     // from the moment it is opened.
-    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles(modPaths);
+    const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {
-        return reportFailure({mods.error(), tr("nothing was written to %1").arg(game)});
+        return reportFailure(
+            allOf({mods.error(), inputError(tr("nothing was written to %1").arg(game))}));
     }
     CliResult<LockedFile> file = openGameFile(gamePath, LockedFile::Access::Replace);
     if (!file.ok()) {

@@ -177,9 +177,9 @@ int runModInfo(const QStringList& arguments) {
         return *done;
     }
     const QString modPath = line.positional().at(0);
-    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles({modPath});
+    const CliResult<QList<Mods::SourcedMod>> mods = readModFiles({modPath});
     if (!mods.ok()) {
-        return mods.error();
+        return reportFailure(mods.error());
     }
     const Mods::Mod& mod = mods.value().constFirst().mod;
     if (json.isSet()) {
@@ -229,9 +229,9 @@ int runModCheck(const QStringList& arguments) {
     if (auto twice = standardInputTwice(line, modPaths)) {
         return reportFailure(*twice);
     }
-    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles(modPaths);
+    const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {
-        return mods.error();
+        return reportFailure(mods.error());
     }
     const CliResult<QByteArray> game = readGameFile(gamePath);
     if (!game.ok()) {

@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 
 const QString kStandardInput = QStringLiteral("-");
@@ -27,28 +25,28 @@ QString sourceName(const Mods::Mod& mod, const QString& path) {
 
 }  // namespace
 
-Result<QList<Mods::SourcedMod>, int> readModFiles(const QStringList& paths) {
+CliResult<QList<Mods::SourcedMod>> readModFiles(const QStringList& paths) {
     QList<Mods::SourcedMod> mods;
-    int status = kSuccess;
+    QList<CliFailure> failures;
     for (const QString& path : paths) {
         const CliResult<QByteArray> json = readInputFile(path, PatchFiles::kLargestInput);
         if (!json.ok()) {
-            status = std::max(status, reportFailure(json.error()));
+            failures.append(json.error());
             continue;
         }
         const Result<Mods::Mod, QStringList> mod = Mods::readMod(json.value());
         if (!mod.ok()) {
             const QString file = shownPath(path);
             for (const QString& problem : mod.error()) {
-                status = std::max(status, reportFailure(inputError(QStringLiteral("%1: %2").arg(
-                                              file, terminalSafe(problem)))));
+                failures.append(
+                    inputError(QStringLiteral("%1: %2").arg(file, terminalSafe(problem))));
             }
             continue;
         }
         mods.append({sourceName(mod.value(), path), mod.value()});
     }
-    if (status != kSuccess) {
-        return status;
+    if (!failures.isEmpty()) {
+        return allOf(failures);
     }
     return mods;
 }
