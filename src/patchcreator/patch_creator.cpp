@@ -446,7 +446,7 @@ void PatchCreator::checkPatch() {
         verdict_->setText(tr("Add the patches and mods to apply to the list first."));
         return;
     }
-    const Result<PatchFiles::StackCheck, PatchFiles::StackFailure> checked = PatchFiles::checkStack(
+    const PatchFiles::Outcome<PatchFiles::StackCheck> checked = PatchFiles::checkStack(
         applyPaths(), QDir::fromNativeSeparators(gamePath_->text()), kReading);
     if (!checked.ok()) {
         verdict_->setText(stackFailureMessage(checked.error()));
