@@ -161,11 +161,12 @@ private slots:
     }
 
     // Whatever a file, its name, a mod or an argument holds, the tool's lines hold no control
-    // character but the line ends it prints itself. GAME, MISSING, MOD and PATCH stand for the
-    // game file, a file beside it that does not exist, a mod and a patch beside it.
+    // character but the line ends (and tabs) it prints itself. The bytes go into english.Text5
+    // and the first saved game's name. GAME, MISSING, MOD, PATCH and DIR stand for the game
+    // file, a file beside it that does not exist, a mod and a patch beside it, and its folder.
     void nothingReachesTheTerminalRaw_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("premierBytes");
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<QStringList>>("steps");
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<QString>("shown");
@@ -208,6 +209,10 @@ private slots:
             << QStringLiteral("tc.exe") << undefined
             << QList<QStringList>{{"set", "GAME", kEnglishPremier}}
             << QStringList{"original", "GAME"} << undefinedShown;
+        QTest::newRow("undefined code-page bytes in a saved game's name")
+            << QStringLiteral("tc.exe") << undefined << QList<QStringList>()
+            << QStringList{"savegames", "list", "--dir", "DIR"}
+            << QStringLiteral("16\t1\t") + QString(5, QChar::ReplacementCharacter) + "\n";
         QTest::newRow("a mod's name described")
             << QStringLiteral("tc.exe") << QByteArray() << QList<QStringList>{hostileMod}
             << QStringList{"mod", "info", "MOD"} << QStringLiteral(u"Name: ␛[2J\uFFFD");
@@ -218,19 +223,21 @@ private slots:
 
     void nothingReachesTheTerminalRaw() {
         QFETCH(QString, name);
-        QFETCH(QByteArray, premierBytes);
+        QFETCH(QByteArray, bytes);
         QFETCH(QList<QStringList>, steps);
         QFETCH(QStringList, command);
         QFETCH(QString, shown);
         GameFixture game(name);
-        if (!premierBytes.isEmpty()) {
-            game.place(kPremier, premierBytes);
+        if (!bytes.isEmpty()) {
+            game.place(kPremier, bytes);
+            writeFile(game.folder() + "/Gamess16.idx", bytes);
         }
         const auto filledIn = [&](QStringList arguments) {
             arguments.replaceInStrings(QRegularExpression("^GAME$"), game.path());
             arguments.replaceInStrings(QRegularExpression("^MISSING$"), game.path() + ".gone");
             arguments.replaceInStrings(QRegularExpression("^MOD$"), game.path() + ".mod");
             arguments.replaceInStrings(QRegularExpression("^PATCH$"), game.path() + ".bps");
+            arguments.replaceInStrings(QRegularExpression("^DIR$"), game.folder());
             return arguments;
         };
         if (command.contains("PATCH")) {
@@ -246,10 +253,11 @@ private slots:
         const QString printed = run.out + run.err;
         for (QChar character : printed) {
             const char16_t code = character.unicode();
-            QVERIFY2(code == u'\n' || (code >= 0x20 && (code < 0x7F || code >= 0xA0)),
-                     qPrintable(QStringLiteral("U+%1 in: %2")
-                                    .arg(int(code), 4, 16, QLatin1Char('0'))
-                                    .arg(printed)));
+            QVERIFY2(
+                code == u'\n' || code == u'\t' || (code >= 0x20 && (code < 0x7F || code >= 0xA0)),
+                qPrintable(QStringLiteral("U+%1 in: %2")
+                               .arg(int(code), 4, 16, QLatin1Char('0'))
+                               .arg(printed)));
         }
         QVERIFY2(printed.contains(shown), qPrintable(printed));
     }
