@@ -1,7 +1,11 @@
 #include "cli/cli_failure.h"
 
+#include "cli/terminal_text.h"
+
 #include <QCoreApplication>
-#include <QDir>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -9,14 +13,30 @@ CliFailure inputError(const QString& message) {
     return {kInputError, message};
 }
 
+QString describedFile(const FileError& error) {
+    return QStringLiteral("%1: %2").arg(shownPath(error.path), error.reason);
+}
+
 CliFailure fileError(const FileError& error) {
-    return {kFileError, error.describe()};
+    return {kFileError, describedFile(error)};
+}
+
+CliFailure allOf(const QList<CliFailure>& failures) {
+    CliFailure all{kSuccess, {}};
+    QStringList messages;
+    for (const CliFailure& failure : failures) {
+        all.status = std::max(all.status, failure.status);
+        messages.append(failure.message);
+    }
+    all.message = messages.join(QLatin1Char('\n') + QCoreApplication::applicationName() +
+                                QStringLiteral(": "));
+    return all;
 }
 
 CliFailure failureOf(const PatchFiles::PatchError& error) {
     using Kind = PatchFiles::PatchError::Kind;
     const auto said = [&error](int status, const QString& reason) {
-        return CliFailure{status, FileError{error.path, reason}.describe()};
+        return CliFailure{status, describedFile({error.path, reason})};
     };
     switch (error.kind) {
         case Kind::Unreadable:
@@ -47,8 +67,7 @@ CliFailure failureOf(const PatchFiles::PatchError& error) {
             return inputError(
                 QCoreApplication::translate("PatchCommands",
                                             "%1 and %2 are the same: there is nothing to patch.")
-                    .arg(QDir::toNativeSeparators(error.path),
-                         QDir::toNativeSeparators(error.other)));
+                    .arg(shownPath(error.path), shownPath(error.other)));
         case Kind::CannotMake:
             return inputError(error.reason);
         case Kind::WrongEdition:
@@ -80,12 +99,12 @@ void printOut(const QString& text) {
     if (quietFlag()) {
         return;
     }
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = terminalText(text).toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
 
 void printError(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = terminalText(text).toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
 }
 

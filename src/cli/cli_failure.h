@@ -4,6 +4,7 @@
 #include "gamefile/result.h"
 #include "patchfiles/patch_error.h"
 
+#include <QList>
 #include <QString>
 
 #include <variant>
@@ -22,14 +23,18 @@ template <typename T = std::monostate>
 using CliResult = Result<T, CliFailure>;
 
 CliFailure inputError(const QString& message);
-// "<path>: <reason>", status 2.
+// "<path>: <reason>", the path as the tool shows it.
+QString describedFile(const FileError& error);
+// The same, status 2.
 CliFailure fileError(const FileError& error);
+// Several failures told at once, one line each, with the gravest status.
+CliFailure allOf(const QList<CliFailure>& failures);
 // A file that could not be read or written is status 2; everything else a patch, a game file
 // or an output can be refused for is status 1.
 CliFailure failureOf(const PatchFiles::PatchError& error);
 
-// Writes text to standard output or standard error, in UTF-8. While the tool is quiet, nothing
-// goes to standard output.
+// Writes text to standard output or standard error, in UTF-8, as terminalText: the only way
+// the tool prints. While the tool is quiet, nothing goes to standard output.
 void printOut(const QString& text);
 void printError(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/terminal_text.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -64,7 +66,7 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, int minimum,
     if (count > maximum) {
         reportFailure(
             usageError(QCoreApplication::translate("CommandLine", "too many arguments: %1")
-                           .arg(positional().mid(maximum).join(QLatin1Char(' ')))));
+                           .arg(terminalSafe(positional().mid(maximum).join(QLatin1Char(' '))))));
         return kInputError;
     }
     return std::nullopt;

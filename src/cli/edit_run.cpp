@@ -1,11 +1,11 @@
 #include "cli/edit_run.h"
 
 #include "cli/file_io.h"
+#include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "gamefile/kept_original.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
@@ -19,8 +19,7 @@ CliResult<> keepOriginal(const LockedFile& game, const ChangeOptions& options) {
     if (kept.ok()) {
         if (kept.value()) {
             printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
-                         .arg(QDir::toNativeSeparators(game.path()),
-                              QDir::toNativeSeparators(KeptOriginals::folder())));
+                         .arg(shownPath(game.path()), shownPath(KeptOriginals::folder())));
         }
         return {};
     }
@@ -28,10 +27,9 @@ CliResult<> keepOriginal(const LockedFile& game, const ChangeOptions& options) {
         printWarning(tr("%1; going on without one (--no-backup)").arg(kept.error().reason));
         return {};
     }
-    return CliFailure{kFileError,
-                      tr("%1: %2; nothing was written (--no-backup goes on without "
-                         "a copy)")
-                          .arg(QDir::toNativeSeparators(game.path()), kept.error().reason)};
+    return CliFailure{kFileError, tr("%1: %2; nothing was written (--no-backup goes on without "
+                                     "a copy)")
+                                      .arg(shownPath(game.path()), kept.error().reason)};
 }
 
 }  // namespace
@@ -72,7 +70,7 @@ int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOption
 
 int writeToldChanges(LockedFile& game, const QByteArray& changed, qsizetype changes,
                      const ChangeOptions& options, const QString& done) {
-    const QString file = QDir::toNativeSeparators(game.path());
+    const QString file = shownPath(game.path());
     if (changes == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
         return kSuccess;

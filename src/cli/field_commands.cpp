@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 #include "fields/field_catalogue.h"
 #include "gamefile/code_page.h"
 
@@ -27,15 +28,16 @@ QStringList hexPositions(const QList<FilePos>& positions) {
 }  // namespace
 
 int runFields(const QStringList& arguments) {
-    CommandLine line(QStringLiteral("fields"),
-                     tr("Lists every field the editor knows, one a line, in the screens' order, "
-                        "with tab-separated columns: screen, label, box, width in bytes, read "
-                        "position, write positions (hexadecimal, 1-based, comma-separated). The "
-                        "injury slots and the wage limit follow; a wage reference value, which "
-                        "is only read, has \"-\" for its write positions. Last come the names "
-                        "of the saved games (screen SaveGame), whose positions are in the "
-                        "saved-game index files Gamess16.idx (16Mb game 1 to 7) and Gamess8.idx "
-                        "(8Mb game 1 to 7), not in the game file."));
+    CommandLine line(
+        QStringLiteral("fields"),
+        tr("Lists every field the editor knows, one a line, in the screens' order, "
+           "with tab-separated columns: screen, label, box, width in bytes, read "
+           "position, write positions (hexadecimal offsets counted from 0, comma-separated). The "
+           "injury slots and the wage limit follow; a wage reference value, which "
+           "is only read, has \"-\" for its write positions. Last come the names "
+           "of the saved games (screen SaveGame), whose positions are in the "
+           "saved-game index files Gamess16.idx (16Mb game 1 to 7) and Gamess8.idx "
+           "(8Mb game 1 to 7), not in the game file."));
     const JsonOption json(line);
     if (auto done = line.parse(arguments, 0, 0)) {
         return *done;
@@ -85,7 +87,7 @@ int runShow(const QStringList& arguments) {
     if (!screen.isEmpty() &&
         std::ranges::none_of(knownTextFields(),
                              [&](const CatalogueField& field) { return field.screen == screen; })) {
-        return reportFailure(line.usageError(tr("unknown screen '%1'").arg(screen)));
+        return reportFailure(line.usageError(tr("unknown screen '%1'").arg(terminalSafe(screen))));
     }
     QList<const CatalogueField*> shown;
     for (const CatalogueField& field : knownTextFields()) {

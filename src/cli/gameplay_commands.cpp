@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/edit_run.h"
+#include "cli/terminal_text.h"
 #include "fields/injury_slots.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,8 @@ int runInjuries(const QStringList& arguments) {
     const QString which = line.positional().at(2);
     const bool remove = action == QStringLiteral("remove");
     if (!remove && action != QStringLiteral("restore")) {
-        return reportFailure(
-            line.usageError(tr("'%1' is not an action; use remove or restore").arg(action)));
+        return reportFailure(line.usageError(
+            tr("'%1' is not an action; use remove or restore").arg(terminalSafe(action))));
     }
     GameEdits edits;
     QString done = remove ? kAllInjuriesRemovedMessage : kAllInjuriesRestoredMessage;
@@ -43,8 +44,9 @@ int runInjuries(const QStringList& arguments) {
         }
     }
     if (edits.injuries.isEmpty()) {
-        return reportFailure(line.usageError(
-            tr("'%1' is not a slot; use 1 to %2 or all").arg(which).arg(injurySlots().size())));
+        return reportFailure(line.usageError(tr("'%1' is not a slot; use 1 to %2 or all")
+                                                 .arg(terminalSafe(which))
+                                                 .arg(injurySlots().size())));
     }
     return runEdits(line.positional().at(0), edits, options, done);
 }
@@ -63,8 +65,8 @@ int runWages(const QStringList& arguments) {
     const QString limit = line.positional().at(1);
     const std::optional<WageEdit> wage = wageEditFromName(limit);
     if (!wage || !wage->choice) {
-        return reportFailure(
-            line.usageError(tr("'%1' is not a limit; use 25k, 50k or 100k").arg(limit)));
+        return reportFailure(line.usageError(
+            tr("'%1' is not a limit; use 25k, 50k or 100k").arg(terminalSafe(limit))));
     }
     GameEdits edits;
     edits.wage = wage;

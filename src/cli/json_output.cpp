@@ -1,6 +1,7 @@
 #include "cli/json_output.h"
 
 #include "cli/cli_failure.h"
+#include "mods/json_text.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -13,9 +14,11 @@ JsonOption::JsonOption(CommandLine& line)
 }
 
 void printJson(const QJsonObject& object) {
-    printOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    printOut(QString::fromUtf8(
+        Mods::withControlsEscaped(QJsonDocument(object).toJson(QJsonDocument::Indented))));
 }
 
 void printJson(const QJsonArray& array) {
-    printOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
+    printOut(QString::fromUtf8(
+        Mods::withControlsEscaped(QJsonDocument(array).toJson(QJsonDocument::Indented))));
 }

@@ -1,5 +1,6 @@
 #include "cli/cli_failure.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 
 #include <QCoreApplication>
 
@@ -104,13 +105,13 @@ int main(int argc, char* argv[]) {
         printOut(familyHelp(first));
         return kSuccess;
     }
-    QString problem =
-        QStringLiteral("unknown command '%1'").arg(arguments.mid(1, 2).join(QLatin1Char(' ')));
+    QString problem = QStringLiteral("unknown command '%1'")
+                          .arg(terminalSafe(arguments.mid(1, 2).join(QLatin1Char(' '))));
     if (first.isEmpty()) {
         problem = QStringLiteral("no command given");
     } else if (!family.isEmpty()) {
-        problem =
-            QStringLiteral("%1 needs one of: %2").arg(first, family.join(QStringLiteral(", ")));
+        problem = QStringLiteral("%1 needs one of: %2")
+                      .arg(terminalSafe(first), family.join(QStringLiteral(", ")));
     }
     return reportFailure(inputError(
         problem + QStringLiteral("\nTry 'korvane-cli --help' for the list of commands.")));

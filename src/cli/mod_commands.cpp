@@ -10,7 +10,6 @@
 #include "mods/mod_plan.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <limits>
 
@@ -42,7 +41,7 @@ int runExport(const QStringList& arguments) {
     const QString out =
         line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
     if (auto refusal = outputRefusal(out, {gamePath})) {
-        return reportFailure(inputError(refusal->describe()));
+        return reportFailure(inputError(describedFile(*refusal)));
     }
     const CliResult<QByteArray> game = readGameFile(gamePath);
     if (!game.ok()) {
@@ -81,16 +80,17 @@ int runImport(const QStringList& arguments) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
-    const QString game = QDir::toNativeSeparators(gamePath);
+    const QString game = shownPath(gamePath);
     const QStringList modPaths = line.positional().mid(1);
     if (auto twice = standardInputTwice(line, modPaths)) {
         return reportFailure(*twice);
     }
     // The mods first: read from a pipe, one may take its time, and the game file is locked
     // from the moment it is opened.
-    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles(modPaths);
+    const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {
-        return reportFailure({mods.error(), tr("nothing was written to %1").arg(game)});
+        return reportFailure(
+            allOf({mods.error(), inputError(tr("nothing was written to %1").arg(game))}));
     }
     CliResult<LockedFile> file = openGameFile(gamePath, LockedFile::Access::Replace);
     if (!file.ok()) {
@@ -99,7 +99,7 @@ int runImport(const QStringList& arguments) {
     const Mods::Plan plan =
         Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
     if (plan.refused()) {
-        printError(terminalSafeLines(Mods::planText(plan, mods.value())));
+        printError(terminalLines(Mods::planLines(plan, mods.value())));
         return reportFailure(
             inputError(tr("nothing was written to %1; --force writes anyway, the later mod winning")
                            .arg(game)));
@@ -115,7 +115,7 @@ int runImport(const QStringList& arguments) {
     Mods::Plan listed = plan;
     listed.warnings.clear();
     listed.messages.clear();
-    printOut(terminalSafeLines(Mods::planText(listed, mods.value())));
+    printOut(terminalLines(Mods::planLines(listed, mods.value())));
     return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options);
 }
 
@@ -141,9 +141,10 @@ int runSet(const QStringList& arguments) {
         const CatalogueField* field =
             equals < 0 || dot < 0 ? nullptr : findKnownTextField(key.left(dot), key.mid(dot + 1));
         if (equals < 0) {
-            problems.append(tr("%1: not SCREEN.BOX=TEXT").arg(assignment));
+            problems.append(tr("%1: not SCREEN.BOX=TEXT").arg(terminalSafe(assignment)));
         } else if (!field) {
-            problems.append(tr("%1: unknown box; 'korvane-cli fields' lists them").arg(key));
+            problems.append(
+                tr("%1: unknown box; 'korvane-cli fields' lists them").arg(terminalSafe(key)));
         } else if (const QString text = assignment.mid(equals + 1);
                    !textEditProblem(*field, text).isEmpty()) {
             problems.append(QStringLiteral("%1: %2").arg(key, textEditProblem(*field, text)));
@@ -157,8 +158,7 @@ int runSet(const QStringList& arguments) {
             reportFailure(inputError(problem));
         }
         return reportFailure(
-            inputError(tr("nothing was written to %1")
-                           .arg(QDir::toNativeSeparators(line.positional().at(0)))));
+            inputError(tr("nothing was written to %1").arg(shownPath(line.positional().at(0)))));
     }
     return runEdits(line.positional().at(0), edits, options);
 }

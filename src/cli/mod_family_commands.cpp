@@ -13,7 +13,6 @@
 #include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <limits>
 
@@ -26,10 +25,6 @@ QString tr(const char* text) {
 // "1 change", "3 changes".
 QString changeCount(qsizetype count) {
     return count == 1 ? tr("1 change") : tr("%1 changes").arg(count);
-}
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 QString quotedForTerminal(const QString& value) {
@@ -84,10 +79,9 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
     QJsonArray changes;
     for (qsizetype i = 0; i < plan.changes.size(); ++i) {
         const Change& change = plan.changes.at(i);
-        changes.append(
-            QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
-                        {QStringLiteral("change"), change.text},
-                        {QStringLiteral("mod"), sourceOf(plan, mods, i)}});
+        changes.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
+                                   {QStringLiteral("change"), change.text},
+                                   {QStringLiteral("mod"), sourceOf(plan, mods, i)}});
     }
     QJsonArray conflicts;
     for (const Mods::EntryOutcome& outcome : plan.outcomes) {
@@ -150,7 +144,7 @@ int runModMake(const QStringList& arguments) {
         if (pair.error().kind == PatchFiles::PatchError::Kind::Identical) {
             return reportFailure(
                 inputError(tr("%1 and %2 are the same: there is nothing to put in a mod.")
-                               .arg(native(inputs.at(0)), native(inputs.at(1)))));
+                               .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)))));
         }
         return reportFailure(failureOf(pair.error()));
     }
@@ -159,14 +153,14 @@ int runModMake(const QStringList& arguments) {
     if (!mod.ok()) {
         return reportFailure(
             inputError(tr("no mod was made of %1 and %2: %3")
-                           .arg(native(inputs.at(0)), native(inputs.at(1)), mod.error())));
+                           .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)), mod.error())));
     }
     if (auto written = writeOutput(out, Mods::writeMod(mod.value()), inputs); !written.ok()) {
         return reportFailure(written.error());
     }
     if (out != QStringLiteral("-")) {
         printOut(tr("Wrote %1: a mod of %2.\n")
-                     .arg(native(out), changeCount(mod.value().entries.size())));
+                     .arg(shownPath(out), changeCount(mod.value().entries.size())));
     }
     return kSuccess;
 }
@@ -183,9 +177,9 @@ int runModInfo(const QStringList& arguments) {
         return *done;
     }
     const QString modPath = line.positional().at(0);
-    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles({modPath});
+    const CliResult<QList<Mods::SourcedMod>> mods = readModFiles({modPath});
     if (!mods.ok()) {
-        return mods.error();
+        return reportFailure(mods.error());
     }
     const Mods::Mod& mod = mods.value().constFirst().mod;
     if (json.isSet()) {
@@ -205,10 +199,9 @@ int runModInfo(const QStringList& arguments) {
         return text.isEmpty() ? tr("(none)") : terminalSafe(text);
     };
     // One arg() for all, so that a "%2" in a name stays as it is.
-    QString text =
-        tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
-            .arg(terminalSafe(native(modPath)), shown(mod.info.name), shown(mod.info.author),
-                 shown(mod.info.description), QString::number(mod.version));
+    QString text = tr("Mod: %1\nName: %2\nAuthor: %3\nDescription: %4\nVersion: %5\n")
+                       .arg(shownPath(modPath), shown(mod.info.name), shown(mod.info.author),
+                            shown(mod.info.description), QString::number(mod.version));
     text += tr("Changes: %1\n").arg(mod.entries.size());
     for (const Mods::ModEntry& entry : mod.entries) {
         text += entryLine(entry);
@@ -236,9 +229,9 @@ int runModCheck(const QStringList& arguments) {
     if (auto twice = standardInputTwice(line, modPaths)) {
         return reportFailure(*twice);
     }
-    const Result<QList<Mods::SourcedMod>, int> mods = readModFiles(modPaths);
+    const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {
-        return mods.error();
+        return reportFailure(mods.error());
     }
     const CliResult<QByteArray> game = readGameFile(gamePath);
     if (!game.ok()) {
@@ -250,18 +243,18 @@ int runModCheck(const QStringList& arguments) {
         printJson(planJson(plan, mods.value(), gamePath));
         return status;
     }
-    QString text = terminalSafeLines(Mods::planText(plan, mods.value()) +
-                                     Mods::alreadyThereText(plan, mods.value()));
+    QString text = terminalLines(Mods::planLines(plan, mods.value()) +
+                                 Mods::alreadyThereLines(plan, mods.value()));
     if (plan.refused()) {
         text += tr("Import would write nothing to %1; with --force it would write anyway, the "
                    "later mod winning.\n")
-                    .arg(native(gamePath));
+                    .arg(shownPath(gamePath));
     } else if (plan.changes.isEmpty()) {
         text += tr("Import would change nothing: %1 already holds all of this.\n")
-                    .arg(native(gamePath));
+                    .arg(shownPath(gamePath));
     } else {
         text += tr("Import would write %1 to %2.\n")
-                    .arg(changeCount(plan.changes.size()), native(gamePath));
+                    .arg(changeCount(plan.changes.size()), shownPath(gamePath));
     }
     printOut(text);
     return status;

@@ -3,17 +3,12 @@
 #include "cli/file_io.h"
 #include "cli/terminal_text.h"
 #include "mods/mod_file.h"
+#include "patchfiles/file_input.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
-
-// A mod of every field is some 20 KB; anything far larger is not a mod.
-constexpr qint64 kLargestMod = 4 * 1024 * 1024;
 
 const QString kStandardInput = QStringLiteral("-");
 
@@ -30,31 +25,28 @@ QString sourceName(const Mods::Mod& mod, const QString& path) {
 
 }  // namespace
 
-Result<QList<Mods::SourcedMod>, int> readModFiles(const QStringList& paths) {
+CliResult<QList<Mods::SourcedMod>> readModFiles(const QStringList& paths) {
     QList<Mods::SourcedMod> mods;
-    int status = kSuccess;
+    QList<CliFailure> failures;
     for (const QString& path : paths) {
-        const CliResult<QByteArray> json = readInputFile(path, kLargestMod);
-        // Mods come from other people, and so do their files' names: neither reaches the
-        // terminal as an escape sequence.
+        const CliResult<QByteArray> json = readInputFile(path, PatchFiles::kLargestInput);
         if (!json.ok()) {
-            status = std::max(
-                status, reportFailure({json.error().status, terminalSafe(json.error().message)}));
+            failures.append(json.error());
             continue;
         }
         const Result<Mods::Mod, QStringList> mod = Mods::readMod(json.value());
         if (!mod.ok()) {
-            const QString file = terminalSafe(QDir::toNativeSeparators(path));
+            const QString file = shownPath(path);
             for (const QString& problem : mod.error()) {
-                status = std::max(status, reportFailure(inputError(QStringLiteral("%1: %2").arg(
-                                              file, terminalSafe(problem)))));
+                failures.append(
+                    inputError(QStringLiteral("%1: %2").arg(file, terminalSafe(problem))));
             }
             continue;
         }
         mods.append({sourceName(mod.value(), path), mod.value()});
     }
-    if (status != kSuccess) {
-        return status;
+    if (!failures.isEmpty()) {
+        return allOf(failures);
     }
     return mods;
 }

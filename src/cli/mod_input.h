@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/cli_failure.h"
 #include "cli/command_line.h"
-#include "gamefile/result.h"
 #include "mods/mod.h"
 #include "mods/mod_plan.h"
 
@@ -13,11 +13,10 @@
 
 // Mods as the command line gives them: the files to read, and who made a mod the tool writes.
 
-// Every mod at paths ("-" is standard input), read whole and checked before any is used. Each
-// problem is told on standard error with its mod's file name; then there are no mods, and the
-// exit status says why: 2 when a file could not be read, else 1. A mod is named by its name,
-// or by its file's name when it has none.
-Result<QList<Mods::SourcedMod>, int> readModFiles(const QStringList& paths);
+// Every mod at paths ("-" is standard input), read whole and checked before any is used. A mod
+// is named by its name, or by its file's name when it has none. The failure holds every
+// problem, each with its mod's file name, and the status 2 when a file could not be read, else 1.
+CliResult<QList<Mods::SourcedMod>> readModFiles(const QStringList& paths);
 
 // A usage error when standard input is named more than once among paths.
 std::optional<CliFailure> standardInputTwice(const CommandLine& line, const QStringList& paths);

@@ -1,23 +1,17 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "fields/change_list.h"
+#include "gamefile/edition.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
-// The kept copy is as long as the file it keeps.
-constexpr qint64 kLargestGame = 16 * 1024 * 1024;
-
 QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
-}
-
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
@@ -25,7 +19,7 @@ CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
     if (!original) {
         return inputError(tr("%1: no original is kept for this file; the first command that "
                              "changes it keeps it as it is then")
-                              .arg(native(gamePath)));
+                              .arg(shownPath(gamePath)));
     }
     return *original;
 }
@@ -57,7 +51,7 @@ int runOriginal(const QStringList& arguments) {
         }
         printOut(tr("The kept original of %1 was dropped; the next change keeps the file as it "
                     "is then.\n")
-                     .arg(native(gamePath)));
+                     .arg(shownPath(gamePath)));
         return kSuccess;
     }
     const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
@@ -65,14 +59,15 @@ int runOriginal(const QStringList& arguments) {
         return reportFailure(fileError(kept.error()));
     }
     const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestGame, LockedFile::Access::Read);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!now.ok()) {
         return reportFailure(fileError(now.error()));
     }
     const QList<Change> changes = listChanges(kept.value(), now.value().bytes());
-    QString text = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
-                       .arg(native(original.value().gamePath), native(original.value().copyPath),
-                            original.value().keptAt.toString(Qt::ISODate));
+    QString text =
+        tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
+            .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),
+                 original.value().keptAt.toString(Qt::ISODate));
     text += changes.isEmpty() ? tr("The file is as it was kept.\n")
                               : tr("Changed since then:\n") + changeListText(changes);
     printOut(text);
@@ -104,7 +99,7 @@ int runRestore(const QStringList& arguments) {
     const QList<Change> changes = listChanges(before.value(), kept.value());
     printOut(changeListText(changes));
     printOut(changes.isEmpty()
-                 ? tr("No changes: %1 already holds its original.\n").arg(native(gamePath))
-                 : tr("The original of %1 has been restored.\n").arg(native(gamePath)));
+                 ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))
+                 : tr("The original of %1 has been restored.\n").arg(shownPath(gamePath)));
     return kSuccess;
 }

@@ -9,7 +9,6 @@
 #include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
@@ -17,13 +16,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("PatchCommands", text);
 }
 
-QString native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-// The tool reads a patch from a pipe or standard input too, and never needs one much larger
-// than the largest file it may make.
-constexpr PatchFiles::InputRules kPatchReading{2 * kLargestPatchedFile, true};
+// The tool reads a patch from a pipe or standard input too.
+constexpr PatchFiles::InputRules kPatchReading{PatchFiles::kLargestInput, true};
 
 int applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(
@@ -72,9 +66,8 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         }
         QJsonArray array;
         for (const Change& change : changes) {
-            array.append(
-                QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
-                            {QStringLiteral("change"), change.text}});
+            array.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
+                                     {QStringLiteral("change"), change.text}});
         }
         printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
                               {QStringLiteral("game"), gamePath},
@@ -82,7 +75,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         return kSuccess;
     }
     return writeChanges(game.value(), patched.value(), *options,
-                        tr("The patch has been applied to %1.").arg(native(gamePath)));
+                        tr("The patch has been applied to %1.").arg(shownPath(gamePath)));
 }
 
 }  // namespace
@@ -105,11 +98,11 @@ int runPatchMake(const QStringList& arguments) {
     }
     const QString out = line.parser().value(output);
     const QStringList inputs = line.positional();
-    const bool bps = out.endsWith(QStringLiteral(".bps"), Qt::CaseInsensitive);
-    if (!bps && !out.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)) {
+    const PatchFiles::PatchFormat* format = PatchFiles::formatNamedBy(out);
+    if (!format) {
         return reportFailure(line.usageError(
             out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps or -o FILE.ips")
-                          : tr("'%1' ends in neither .bps nor .ips").arg(out)));
+                          : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out))));
     }
     if (auto refusal = outputRefusal(out, inputs)) {
         return reportFailure(failureOf(
@@ -120,14 +113,14 @@ int runPatchMake(const QStringList& arguments) {
     if (!pair.ok()) {
         return reportFailure(pair.error());
     }
-    const CliResult<qsizetype> written = toolResult(PatchFiles::writePatch(
-        out, bps ? PatchFiles::Format::Bps : PatchFiles::Format::Ips, pair.value()));
+    const CliResult<qsizetype> written =
+        toolResult(PatchFiles::writePatch(out, format->id, pair.value()));
     if (!written.ok()) {
         return reportFailure(written.error());
     }
     printOut(changeListText(pair.value().changes));
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
-                 .arg(native(out), bps ? QStringLiteral("BPS") : QStringLiteral("IPS"))
+                 .arg(shownPath(out), QString::fromLatin1(format->name))
                  .arg(written.value()));
     return kSuccess;
 }
@@ -160,7 +153,7 @@ int runPatchInfo(const QStringList& arguments) {
     if (!description.ok()) {
         return reportFailure(description.error());
     }
-    QString text = tr("Patch: %1\n").arg(native(patchPath));
+    QString text = tr("Patch: %1\n").arg(shownPath(patchPath));
     QJsonObject object{{QStringLiteral("patch"), patchPath},
                        {QStringLiteral("size"), patch.value().size()}};
     if (const std::optional<Bps::Header>& header = description.value().header) {
@@ -178,7 +171,9 @@ int runPatchInfo(const QStringList& arguments) {
         if (!metadata.isEmpty()) {
             text += tr("Metadata: %1\n").arg(metadata);
         }
-        object.insert(QStringLiteral("format"), QStringLiteral("BPS"));
+        object.insert(
+            QStringLiteral("format"),
+            QString::fromLatin1(PatchFiles::patchFormat(description.value().format).name));
         object.insert(QStringLiteral("source"),
                       QJsonObject{{QStringLiteral("size"), qint64(header->sourceSize)},
                                   {QStringLiteral("crc32"), crc(header->sourceCrc)}});
@@ -190,7 +185,9 @@ int runPatchInfo(const QStringList& arguments) {
         text += tr("Format: IPS, %1 bytes\nChecksums: none, so the patch cannot tell which file it "
                    "was made for; it is applied only to a file of the 16 MB edition.\n")
                     .arg(patch.value().size());
-        object.insert(QStringLiteral("format"), QStringLiteral("IPS"));
+        object.insert(
+            QStringLiteral("format"),
+            QString::fromLatin1(PatchFiles::patchFormat(description.value().format).name));
     }
     if (json.isSet()) {
         printJson(object);

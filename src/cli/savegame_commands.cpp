@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 #include "fields/saved_game_index.h"
 #include "gamefile/box_text.h"
 #include "gamefile/field_access.h"
@@ -87,14 +88,15 @@ int runSavegamesRename(const QStringList& arguments) {
         }
     }
     if (!edition) {
-        return reportFailure(
-            line.usageError(tr("'%1' is not an edition; use 16 or 8").arg(values.at(0))));
+        return reportFailure(line.usageError(
+            tr("'%1' is not an edition; use 16 or 8").arg(terminalSafe(values.at(0)))));
     }
     bool number = false;
     const int entry = values.at(1).toInt(&number);
     if (!number || entry < 1 || entry > kSavedGameEntries) {
-        return reportFailure(line.usageError(
-            tr("'%1' is not an entry; use 1 to %2").arg(values.at(1)).arg(kSavedGameEntries)));
+        return reportFailure(line.usageError(tr("'%1' is not an entry; use 1 to %2")
+                                                 .arg(terminalSafe(values.at(1)))
+                                                 .arg(kSavedGameEntries)));
     }
     const QString& name = values.at(2);
     for (QChar character : name) {

@@ -1,12 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// Text that comes from a file someone else made (a patch's metadata, a mod's name or texts),
-// fit for a terminal: a control character shows as its picture, as the boxes show control
-// bytes, so the file cannot send escape sequences to the terminal; the C1 controls, which have
-// no pictures, show as the replacement character.
+// Everything the tool prints reaches the terminal through printOut and printError, which write
+// it as terminalText: nothing a file, its name or an argument holds can act on the terminal.
+
+// A value inside a line (a file's name, a text from a file, an argument): a control character,
+// line breaks included, shows as its picture, as the boxes show control bytes; the C1 controls
+// (among them the five bytes the game's code page leaves undefined), which have no pictures,
+// show as the replacement character.
 QString terminalSafe(const QString& text);
 
-// The same for a report of many lines: its line breaks stay line breaks.
-QString terminalSafeLines(const QString& text);
+// What the tool prints: as terminalSafe, but the line breaks and tabs the tool lays its own
+// output out with stay as they are.
+QString terminalText(const QString& text);
+
+// One value a line, each made terminalSafe, each line ended.
+QString terminalLines(const QStringList& lines);
+
+// A path as the tool names a file: in the platform's separators, terminalSafe.
+QString shownPath(const QString& path);

@@ -199,11 +199,10 @@ void listOtherBytes(Difference& difference, QList<Change>& changes) {
         while (end < difference.common() && difference.unnamed(end)) {
             ++end;
         }
-        changes.append(
-            {at, tr("%1 bytes at %2: %3 to %4")
-                     .arg(end - at)
-                     .arg(hexPosition(FilePos(at + 1)), hexBytes(difference.original(at, end - at)),
-                          hexBytes(difference.changed(at, end - at)))});
+        changes.append({at, tr("%1 bytes at %2: %3 to %4")
+                                .arg(end - at)
+                                .arg(hexOffset(at), hexBytes(difference.original(at, end - at)),
+                                     hexBytes(difference.changed(at, end - at)))});
         at = end;
     }
 }

@@ -12,6 +12,10 @@ enum class Edition { Edition16, Edition8, Other };
 inline constexpr qint64 kEdition16Length = 1'407'137;
 inline constexpr qint64 kEdition8Length = 1'419'421;
 
+// Far larger than either edition: no file taken for a game file (read, kept, or made by a
+// patch) may be larger, so that a wrong file is refused before it is read.
+inline constexpr qint64 kLargestGameFile = 16 * 1024 * 1024;
+
 Edition editionOfLength(qint64 length);
 
 // The edition of the file at path, or why its length could not be read (it does not exist,

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+QString hexOffset(qint64 offset) {
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+}
+
 QString hexPosition(FilePos position) {
-    return QStringLiteral("0x") + QString::number(position.value, 16).toUpper();
+    return hexOffset(position.offset());
 }
 
 Field Field::at(std::initializer_list<qint64> positions, int width) {

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-// A 1-based byte position in a file: position 1 is the first byte. The game's positions are
-// written in hexadecimal, as they are in the tables.
+// A 1-based byte position in a file, as the field tables write the game's positions: position 1
+// is the first byte. People read a position as its offset (see hexPosition).
 struct FilePos {
     qint64 value = 1;
 
@@ -17,5 +17,7 @@ struct FilePos {
     constexpr auto operator<=>(const FilePos&) const = default;
 };
 
-// "0x1452F9", the way the tables and the messages spell a position.
+// "0x1452F8": how everything a user reads names a byte, by its offset counted from 0, as hex
+// editors and mods count.
+QString hexOffset(qint64 offset);
 QString hexPosition(FilePos position);

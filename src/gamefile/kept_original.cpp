@@ -1,5 +1,6 @@
 #include "gamefile/kept_original.h"
 
+#include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
 #include "gamefile/whole_file.h"
 
@@ -19,8 +20,8 @@ namespace KeptOriginals {
 
 namespace {
 
-// Far more than any game file; a copy is as long as the file it keeps.
-constexpr qint64 kLargestCopy = 16 * 1024 * 1024;
+// A kept copy is as long as the file it keeps (kLargestGameFile at most); its note is a few
+// lines.
 constexpr qint64 kLargestNote = 64 * 1024;
 
 QString tr(const char* text) {
@@ -115,7 +116,7 @@ FileResult<bool> keepFile(const QString& gamePath) {
         return false;
     }
     FileResult<LockedFile> file =
-        LockedFile::open(gamePath, kLargestCopy, LockedFile::Access::Read);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!file.ok()) {
         return notKept(gamePath, file.error());
     }
@@ -123,7 +124,7 @@ FileResult<bool> keepFile(const QString& gamePath) {
 }
 
 FileResult<QByteArray> read(const KeptOriginal& original) {
-    FileResult<QByteArray> bytes = readAtMost(original.copyPath, kLargestCopy);
+    FileResult<QByteArray> bytes = readAtMost(original.copyPath, kLargestGameFile);
     if (!bytes.ok()) {
         return FileError{original.copyPath,
                          tr("the kept copy cannot be read: %1").arg(bytes.error().reason)};
@@ -141,7 +142,7 @@ FileResult<QByteArray> restore(const KeptOriginal& original, const QString& game
         return kept.error();
     }
     FileResult<LockedFile> game =
-        LockedFile::open(gamePath, kLargestCopy, LockedFile::Access::Replace);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Replace);
     if (!game.ok()) {
         return game.error();
     }

@@ -3,6 +3,7 @@
 #include "gamefile/edition.h"
 #include "mods/entry_overlaps.h"
 #include "mods/json_keys.h"
+#include "mods/json_text.h"
 #include "mods/mod_v1.h"
 #include "mods/mod_values.h"
 
@@ -25,7 +26,8 @@ QString tr(const char* text) {
 
 // A JSON string, escaped as QJsonDocument escapes it.
 QByteArray quoted(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray array =
+        withControlsEscaped(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
     return array.mid(1, array.size() - 2);
 }
 

@@ -64,10 +64,12 @@ Plan planMods(const QByteArray& game, const QList<SourcedMod>& mods, bool force)
 // The plan for people, one line an item: the change list with the mod each change comes from,
 // then every conflict (field, the value the mod expects, the value it brings, the value the
 // file holds) and clash (both mods and the field), then how many entries were already there.
+QStringList planLines(const Plan& plan, const QList<SourcedMod>& mods);
 QString planText(const Plan& plan, const QList<SourcedMod>& mods);
 
 // Every entry whose value the file holds already, one a line with its mod: what a check shows
 // beside the plan (an import only counts them).
+QStringList alreadyThereLines(const Plan& plan, const QList<SourcedMod>& mods);
 QString alreadyThereText(const Plan& plan, const QList<SourcedMod>& mods);
 
 }  // namespace Mods

@@ -5,6 +5,7 @@
 #include "gamefile/code_page.h"
 #include "gamefile/edition.h"
 #include "gamefile/field_access.h"
+#include "gamefile/file_pos.h"
 #include "mods/game_edits.h"
 
 #include <QCoreApplication>
@@ -79,8 +80,24 @@ QString injuryState(const InjurySlot& slot, char byte) {
     return byte == slot.restoreByte ? kInjured : hexByte(byte);
 }
 
+// Each switch over a field's kind names every kind, so that a new one is a compiler error in
+// each place it must be decided on, never quietly taken for a text.
 bool isModKind(FieldKind kind) {
-    return kind == FieldKind::Text || kind == FieldKind::InjurySlot || kind == FieldKind::WageLimit;
+    switch (kind) {
+        case FieldKind::Text:
+        case FieldKind::InjurySlot:
+        case FieldKind::WageLimit:
+            return true;
+        case FieldKind::WageReference:
+        case FieldKind::SavedGameName:
+            return false;
+    }
+    return false;
+}
+
+// Only the fields of modFields() reach an entry; any other is a fault of the program.
+[[noreturn]] void notAModField(const CatalogueField& field) {
+    qFatal("%s is not a field a mod names", qPrintable(field.key()));
 }
 
 // The bytes of every field a mod names, sorted by where they start, each with the index into
@@ -119,9 +136,13 @@ EntryKind entryKindOf(const CatalogueField& field) {
             return EntryKind::Injury;
         case FieldKind::WageLimit:
             return EntryKind::WageLimit;
-        default:
+        case FieldKind::Text:
             return EntryKind::Text;
+        case FieldKind::WageReference:
+        case FieldKind::SavedGameName:
+            break;
     }
+    notAModField(field);
 }
 
 }  // namespace
@@ -177,7 +198,7 @@ QString valueIn(QByteArrayView game, const CatalogueField& field) {
         }
         case FieldKind::WageLimit:
             return wageName(game);
-        default: {
+        case FieldKind::Text: {
             const QByteArray bytes =
                 bytesAt(game, field.field.readPosition.offset(), field.field.width);
             // The screens write a text shorter than its field followed by the blank's spaces;
@@ -194,7 +215,11 @@ QString valueIn(QByteArrayView game, const CatalogueField& field) {
             return length < shown.size() && writingChangesNothing(game, field, shortest) ? shortest
                                                                                          : shown;
         }
+        case FieldKind::WageReference:
+        case FieldKind::SavedGameName:
+            break;
     }
+    notAModField(field);
 }
 
 QString valueProblem(const CatalogueField& field, const QString& value) {
@@ -209,9 +234,13 @@ QString valueProblem(const CatalogueField& field, const QString& value) {
             return wageEditFromName(value)
                        ? QString()
                        : tr("must be \"25k\", \"50k\", \"100k\" or two bytes such as \"0x1234\"");
-        default:
+        case FieldKind::Text:
             return textEditProblem(field, value);
+        case FieldKind::WageReference:
+        case FieldKind::SavedGameName:
+            break;
     }
+    notAModField(field);
 }
 
 bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString& value) {
@@ -229,9 +258,13 @@ bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString&
             return wage &&
                    bytesAt(game, field.field.readPosition.offset(), kWageValueWidth) == wage->value;
         }
-        default:
+        case FieldKind::Text:
             return valueIn(game, field) == value || writingChangesNothing(game, field, value);
+        case FieldKind::WageReference:
+        case FieldKind::SavedGameName:
+            break;
     }
+    notAModField(field);
 }
 
 const InjurySlot& slotOf(const CatalogueField& field) {
@@ -254,7 +287,7 @@ std::optional<char> injuryByte(const InjurySlot& slot, const QString& state) {
 }
 
 QString offsetName(qint64 offset) {
-    return QStringLiteral("0x") + QString::number(offset, 16).toUpper();
+    return hexOffset(offset);
 }
 
 std::optional<qint64> offsetFromName(const QString& name) {

@@ -28,7 +28,7 @@ QString clashName(const QString& key) {
 
 }  // namespace
 
-QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
+QStringList planLines(const Plan& plan, const QList<SourcedMod>& mods) {
     QStringList lines;
     for (qsizetype index = 0; index < plan.changes.size(); ++index) {
         const qsizetype source = plan.changeSources.value(index, -1);
@@ -64,18 +64,29 @@ QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
                      .arg(plan.count(EntryStatus::Changes))
                      .arg(plan.count(EntryStatus::AlreadyThere))
                      .arg(plan.count(EntryStatus::Conflict)));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return lines;
+}
+
+QString planText(const Plan& plan, const QList<SourcedMod>& mods) {
+    return planLines(plan, mods).join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QStringList alreadyThereLines(const Plan& plan, const QList<SourcedMod>& mods) {
+    QStringList lines;
+    for (const EntryOutcome& outcome : plan.outcomes) {
+        if (outcome.status == EntryStatus::AlreadyThere) {
+            const SourcedMod& mod = mods.at(outcome.mod);
+            lines.append(tr("Already there: %1 [from %2]")
+                             .arg(entryName(mod.mod.entries.at(outcome.entry)), mod.source));
+        }
+    }
+    return lines;
 }
 
 QString alreadyThereText(const Plan& plan, const QList<SourcedMod>& mods) {
     QString text;
-    for (const EntryOutcome& outcome : plan.outcomes) {
-        if (outcome.status == EntryStatus::AlreadyThere) {
-            const SourcedMod& mod = mods.at(outcome.mod);
-            text += tr("Already there: %1 [from %2]")
-                        .arg(entryName(mod.mod.entries.at(outcome.entry)), mod.source) +
-                    QLatin1Char('\n');
-        }
+    for (const QString& line : alreadyThereLines(plan, mods)) {
+        text += line + QLatin1Char('\n');
     }
     return text;
 }

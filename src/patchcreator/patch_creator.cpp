@@ -1,5 +1,6 @@
 #include "patchcreator/patch_creator.h"
 
+#include "gamefile/edition.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
 #include "mods/mod_file.h"
@@ -35,7 +36,7 @@ const QString kGameFilter = QStringLiteral("Game files (*.exe *.EXE);;All files 
 const QString kApplyFilter = QStringLiteral("Patches and mods (*.bps *.ips *.json);;All files (*)");
 
 // Only regular files, as a pipe or a device could hold the window up or never end.
-constexpr PatchFiles::InputRules kReading{kLargestPatchedFile, false};
+constexpr PatchFiles::InputRules kReading{PatchFiles::kLargestInput, false};
 
 template <typename T>
 std::optional<PatchFiles::PatchError> errorOf(const PatchFiles::Outcome<T>& outcome) {
@@ -91,7 +92,7 @@ FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const Q
         return kept.error();
     }
     const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Read);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!now.ok()) {
         return now.error();
     }
@@ -387,11 +388,11 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
     if (!pair_) {
         return;
     }
-    const bool bps = format == PatchFiles::Format::Bps;
-    const QString path =
-        SaveDialog::ask(this, bps ? tr("Save as BPS") : tr("Save as IPS"),
-                        bps ? tr("BPS patches (*.bps)") : tr("IPS patches (*.ips)"),
-                        bps ? QStringLiteral("bps") : QStringLiteral("ips"));
+    const PatchFiles::PatchFormat& chosen = PatchFiles::patchFormat(format);
+    const QString name = QString::fromLatin1(chosen.name);
+    const QString suffix = QString::fromLatin1(chosen.suffix);
+    const QString path = SaveDialog::ask(this, tr("Save as %1").arg(name),
+                                         tr("%1 patches (*.%2)").arg(name, suffix), suffix);
     if (!path.isEmpty()) {
         showOutcome(errorOf(PatchFiles::writePatch(path, format, *pair_)),
                     tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));
@@ -445,7 +446,7 @@ void PatchCreator::checkPatch() {
         verdict_->setText(tr("Add the patches and mods to apply to the list first."));
         return;
     }
-    const Result<PatchFiles::StackCheck, PatchFiles::StackFailure> checked = PatchFiles::checkStack(
+    const PatchFiles::Outcome<PatchFiles::StackCheck> checked = PatchFiles::checkStack(
         applyPaths(), QDir::fromNativeSeparators(gamePath_->text()), kReading);
     if (!checked.ok()) {
         verdict_->setText(stackFailureMessage(checked.error()));

@@ -28,10 +28,10 @@ QString patchErrorMessage(const PatchFiles::PatchError& error) {
         case Kind::WrongEdition:
             // The window has always refused a file larger than any game file or patch as such,
             // whatever else it is.
-            if (error.size > kLargestPatchedFile) {
+            if (error.size > kLargestGameFile) {
                 return tr("%1 is larger than any game file or patch (more than %2 bytes).")
                     .arg(path)
-                    .arg(kLargestPatchedFile);
+                    .arg(kLargestGameFile);
             }
             return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
                 .arg(path)
@@ -70,19 +70,19 @@ QString patchErrorMessage(const PatchFiles::PatchError& error) {
     return error.reason;
 }
 
-QString stackFailureMessage(const PatchFiles::StackFailure& failure) {
+QString stackFailureMessage(const PatchFiles::PatchError& failure) {
     using Kind = PatchFiles::PatchError::Kind;
-    const QString path = QDir::toNativeSeparators(failure.error.path);
+    const QString path = QDir::toNativeSeparators(failure.path);
     if (!failure.modProblems.isEmpty()) {
         return tr("%1 is a Korvane mod that cannot be used:\n%2")
             .arg(path, failure.modProblems.join(u'\n'));
     }
-    if (failure.item >= 0 && failure.error.kind == Kind::NotAPatch) {
+    if (failure.item >= 0 && failure.kind == Kind::NotAPatch) {
         return tr("%1 is neither a BPS or IPS patch nor a Korvane mod.").arg(path);
     }
     if (failure.afterEarlierItems) {
         return tr("%1 does not fit the game file as the files above it in the list leave it: %2")
-            .arg(QDir::toNativeSeparators(failure.itemPath), patchErrorMessage(failure.error));
+            .arg(QDir::toNativeSeparators(failure.itemPath), patchErrorMessage(failure));
     }
-    return patchErrorMessage(failure.error);
+    return patchErrorMessage(failure);
 }

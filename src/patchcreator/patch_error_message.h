@@ -11,4 +11,4 @@ QString patchErrorMessage(const PatchFiles::PatchError& error);
 
 // The message for a list of patches and mods that could not be checked: the file at fault and
 // why, a mod's every problem, and for a patch after others that it does not fit what they leave.
-QString stackFailureMessage(const PatchFiles::StackFailure& failure);
+QString stackFailureMessage(const PatchFiles::PatchError& failure);

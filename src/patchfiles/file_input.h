@@ -9,6 +9,11 @@
 
 namespace PatchFiles {
 
+// The largest mod or patch the window and the tool read, with room above the largest they
+// write: a mod of two unrelated game files is some 5.7 MB (its raw bytes as hexadecimal digits,
+// old and new), a patch of them 1.4 MB.
+inline constexpr qint64 kLargestInput = 16 * 1024 * 1024;
+
 // How far a reader goes: a file longer than largest is refused without being read further.
 // The window takes regular files only, since a pipe or a device could hold it up or never end;
 // the tool also takes pipes and "-", standard input.

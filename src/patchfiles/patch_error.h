@@ -3,6 +3,7 @@
 #include "gamefile/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <variant>
@@ -46,6 +47,14 @@ struct PatchError {
     QString reason;
     qint64 size = 0;  // TooLarge: the limit; the editions: the file's length
     QString other;    // Identical: the second file
+
+    // Of a list of patches and mods checked together (see checkStack): the list's file at fault
+    // (-1 for the game file itself) and its path, whether it is a patch that does not fit what
+    // the files before it leave, and for a mod that cannot be used each problem, with its place.
+    qsizetype item = -1;
+    QString itemPath;
+    bool afterEarlierItems = false;
+    QStringList modProblems;
 };
 
 template <typename T = std::monostate>

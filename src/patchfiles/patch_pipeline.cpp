@@ -1,7 +1,6 @@
 #include "patchfiles/patch_pipeline.h"
 
 #include "gamefile/edition.h"
-#include "patchformat/ips.h"
 
 #include <QCoreApplication>
 
@@ -48,16 +47,6 @@ std::optional<PatchError> refusalOfResult(const QByteArray& original, const QByt
 
 }  // namespace
 
-std::optional<Format> formatOf(QByteArrayView patch) {
-    if (patch.startsWith("BPS1")) {
-        return Format::Bps;
-    }
-    if (patch.startsWith("PATCH")) {
-        return Format::Ips;
-    }
-    return std::nullopt;
-}
-
 Outcome<QByteArray> readPatch(const QString& path, const InputRules& rules) {
     Outcome<QByteArray> patch = readInput(path, rules);
     if (patch.ok() && !formatOf(patch.value())) {
@@ -85,55 +74,40 @@ Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) 
 }
 
 Outcome<qsizetype> writePatch(const QString& path, Format format, const Pair& pair) {
-    QByteArray patch;
-    if (format == Format::Bps) {
-        patch = Bps::make(pair.unchanged, pair.changed);
-    } else {
-        const PatchResult<QByteArray> ips = Ips::make(pair.unchanged, pair.changed);
-        if (!ips.ok()) {
-            return PatchError{Kind::CannotMake, path, ips.error().message};
-        }
-        patch = ips.value();
+    const PatchResult<QByteArray> patch = patchFormat(format).make(pair.unchanged, pair.changed);
+    if (!patch.ok()) {
+        return PatchError{Kind::CannotMake, path, patch.error().message};
     }
-    if (const Outcome<> written = writeOutput(path, patch, pair.paths); !written.ok()) {
+    if (const Outcome<> written = writeOutput(path, patch.value(), pair.paths); !written.ok()) {
         return written.error();
     }
-    return patch.size();
+    return patch.value().size();
 }
 
 Outcome<Description> describe(const QByteArray& patch, const QString& patchPath) {
-    const std::optional<Format> format = formatOf(patch);
+    const PatchFormat* format = formatOf(patch);
     if (!format) {
         return PatchError{Kind::NotAPatch, patchPath};
     }
-    if (*format == Format::Bps) {
-        const PatchResult<Bps::Header> header = Bps::inspect(patch);
-        if (!header.ok()) {
-            return problemOf(header.error(), patchPath, QString());
-        }
-        return Description{Format::Bps, header.value()};
+    const PatchResult<std::optional<Bps::Header>> header = format->describe(patch);
+    if (!header.ok()) {
+        return problemOf(header.error(), patchPath, QString());
     }
-    // Reading the records over a file of the accepted edition checks the whole patch.
-    const PatchResult<QByteArray> read = Ips::apply(patch, QByteArray(kEdition16Length, '\0'));
-    if (!read.ok()) {
-        return problemOf(read.error(), patchPath, QString());
-    }
-    return Description{Format::Ips, std::nullopt};
+    return Description{format->id, header.value()};
 }
 
 Outcome<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPath,
                                 const QByteArray& game, const QString& gamePath) {
-    const std::optional<Format> format = formatOf(patch);
+    const PatchFormat* format = formatOf(patch);
     if (!format) {
         return PatchError{Kind::NotAPatch, patchPath};
     }
-    // An IPS patch carries no checksum: the edition is the only check of the file.
+    // A patch that carries no checksum (IPS) has the edition as the only check of the file.
     if (const Edition edition = editionOfLength(game.size());
-        *format == Format::Ips && edition != Edition::Edition16) {
+        !format->checksFile && edition != Edition::Edition16) {
         return PatchError{Kind::UncheckedEdition, gamePath, *editionRefusal(edition), game.size()};
     }
-    const PatchResult<QByteArray> patched =
-        *format == Format::Bps ? Bps::apply(patch, game) : Ips::apply(patch, game);
+    const PatchResult<QByteArray> patched = format->apply(patch, game);
     if (!patched.ok()) {
         return problemOf(patched.error(), patchPath, gamePath);
     }
@@ -162,7 +136,7 @@ Outcome<Check> check(const QString& patchPath, const QString& gamePath, const In
 
 Outcome<> apply(const QString& gamePath, const Check& check) {
     FileResult<LockedFile> game =
-        LockedFile::open(gamePath, kLargestPatchedFile, LockedFile::Access::Replace);
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Replace);
     if (!game.ok()) {
         return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
     }

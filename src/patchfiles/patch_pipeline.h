@@ -3,6 +3,7 @@
 #include "fields/change_list.h"
 #include "patchfiles/file_input.h"
 #include "patchfiles/patch_error.h"
+#include "patchfiles/patch_formats.h"
 #include "patchformat/bps.h"
 
 #include <QByteArray>
@@ -16,11 +17,6 @@
 // and the tool alike: everything is checked before one byte is written, and a patched game is
 // written whole or not at all.
 namespace PatchFiles {
-
-enum class Format { Bps, Ips };
-
-// The format a patch's first bytes name, if any.
-std::optional<Format> formatOf(QByteArrayView patch);
 
 // A patch read whole, refused when it is neither BPS nor IPS.
 Outcome<QByteArray> readPatch(const QString& path, const InputRules& rules);

@@ -26,29 +26,37 @@ struct Item {
     std::optional<Mods::Mod> mod;
 };
 
+// An error of the list's file at index.
+PatchError ofItem(PatchError error, qsizetype index, const QString& path,
+                  bool afterEarlierItems = false) {
+    error.item = index;
+    error.itemPath = path;
+    error.afterEarlierItems = afterEarlierItems;
+    return error;
+}
+
 // A mod is JSON, so it starts with an object; anything else is no file the list takes.
 bool looksLikeJson(QByteArrayView bytes) {
     return bytes.trimmed().startsWith('{');
 }
 
-Result<Item, StackFailure> readItem(const QString& path, qsizetype index, const InputRules& rules) {
+Outcome<Item> readItem(const QString& path, qsizetype index, const InputRules& rules) {
     const Outcome<QByteArray> bytes = readInput(path, rules);
     if (!bytes.ok()) {
-        return StackFailure{.error = bytes.error(), .item = index, .itemPath = path};
+        return ofItem(bytes.error(), index, path);
     }
     if (formatOf(bytes.value())) {
         return Item{path, bytes.value(), std::nullopt};
     }
     if (!looksLikeJson(bytes.value())) {
-        return StackFailure{
-            .error = PatchError{Kind::NotAPatch, path}, .item = index, .itemPath = path};
+        return ofItem(PatchError{Kind::NotAPatch, path}, index, path);
     }
     const Result<Mods::Mod, QStringList> mod = Mods::readMod(bytes.value());
     if (!mod.ok()) {
-        return StackFailure{.error = PatchError{Kind::DamagedPatch, path, mod.error().join(u'\n')},
-                            .item = index,
-                            .itemPath = path,
-                            .modProblems = mod.error()};
+        PatchError error =
+            ofItem(PatchError{Kind::DamagedPatch, path, mod.error().join(u'\n')}, index, path);
+        error.modProblems = mod.error();
+        return error;
     }
     return Item{path, {}, mod.value()};
 }
@@ -67,19 +75,19 @@ QString countOf(qsizetype count, const char* one, const char* many) {
 
 }  // namespace
 
-Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const QString& gamePath,
-                                            const InputRules& rules) {
+Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& gamePath,
+                               const InputRules& rules) {
     QList<Item> items;
     for (qsizetype index = 0; index < itemPaths.size(); ++index) {
-        Result<Item, StackFailure> item = readItem(itemPaths.at(index), index, rules);
+        Outcome<Item> item = readItem(itemPaths.at(index), index, rules);
         if (!item.ok()) {
             return item.error();
         }
         items.append(std::move(item.value()));
     }
-    const Outcome<QByteArray> game = readLockedInput(gamePath, rules.largest);
+    const Outcome<QByteArray> game = readLockedInput(gamePath, kLargestGameFile);
     if (!game.ok()) {
-        return StackFailure{.error = game.error()};
+        return game.error();
     }
 
     StackCheck stack;
@@ -91,10 +99,7 @@ Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const 
         if (!item.mod) {
             const Outcome<QByteArray> patched = patchedGame(item.patch, item.path, bytes, gamePath);
             if (!patched.ok()) {
-                return StackFailure{.error = patched.error(),
-                                    .item = index,
-                                    .itemPath = item.path,
-                                    .afterEarlierItems = index > 0};
+                return ofItem(patched.error(), index, item.path, index > 0);
             }
             // A patch alone is the source of every change, as it has always been shown.
             for (const Change& change : listChanges(bytes, patched.value())) {
@@ -109,8 +114,7 @@ Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const 
         // A patch always leaves a file of the 16 MB edition, so only the game file itself can
         // be of another, where a mod's fields are not.
         if (const Edition edition = editionOfLength(bytes.size()); edition != Edition::Edition16) {
-            return StackFailure{.error = PatchError{Kind::WrongEdition, gamePath,
-                                                    *editionRefusal(edition), bytes.size()}};
+            return PatchError{Kind::WrongEdition, gamePath, *editionRefusal(edition), bytes.size()};
         }
         QList<Mods::SourcedMod> run;
         for (; index < items.size() && items.at(index).mod; ++index) {

@@ -12,15 +12,6 @@
 // bytes the files before it leave, and the game file is replaced once with the end result.
 namespace PatchFiles {
 
-// Why a list of files could not be checked against a game file.
-struct StackFailure {
-    PatchError error{};              // names the file at fault
-    qsizetype item = -1;             // the list's file at fault; -1 for the game file itself
-    QString itemPath{};              // that file
-    bool afterEarlierItems = false;  // a patch that does not fit what the files before it leave
-    QStringList modProblems{};       // a mod file that cannot be used: each problem, with its place
-};
-
 // What the files of a list would do to a game file, found without writing anything.
 struct StackCheck {
     Check check;        // the game file as read, and with every file applied
@@ -38,9 +29,10 @@ struct StackCheck {
 
 // Reads every file of the list (a BPS or IPS patch by its first bytes, else a mod) and the game
 // file, and applies the files in order: a patch through patchedGame, a run of mods side by side
-// through Mods::planMods, so that mods of one run that clash are found.
-Result<StackCheck, StackFailure> checkStack(const QStringList& itemPaths, const QString& gamePath,
-                                            const InputRules& rules);
+// through Mods::planMods, so that mods of one run that clash are found. A failure names the
+// file at fault and its place in the list.
+Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& gamePath,
+                               const InputRules& rules);
 
 // The line above the change list: whether the files fit, what stands in the way, or that there
 // is nothing left to apply.

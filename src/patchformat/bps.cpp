@@ -1,5 +1,6 @@
 #include "patchformat/bps.h"
 
+#include "gamefile/edition.h"
 #include "patchformat/bps_format.h"
 #include "patchformat/crc32.h"
 
@@ -75,7 +76,7 @@ private:
 
 bool signedOffset(Cursor& cursor, qint64& delta) {
     quint64 encoded = 0;
-    if (!cursor.number(encoded) || (encoded >> 1) > quint64(kLargestPatchedFile)) {
+    if (!cursor.number(encoded) || (encoded >> 1) > quint64(kLargestGameFile)) {
         return false;
     }
     delta = (encoded & 1) ? -qint64(encoded >> 1) : qint64(encoded >> 1);
@@ -136,7 +137,7 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
                 .arg(source.size())
                 .arg(fileCrc, 8, 16, QLatin1Char('0'))};
     }
-    if (header.targetSize > quint64(kLargestPatchedFile)) {
+    if (header.targetSize > quint64(kLargestGameFile)) {
         return PatchProblem{PatchProblem::Kind::TooLarge,
                             tr("The patch would make a file of %1 bytes, larger than any game "
                                "file.")

@@ -28,7 +28,7 @@ PatchResult<Header> inspect(QByteArrayView patch);
 
 // The file the patch makes from source. Every size and offset in the patch is checked before
 // it is used: a damaged or hostile patch gives a problem, never a read or write outside the
-// files, and never a target larger than kLargestPatchedFile.
+// files, and never a target larger than kLargestGameFile.
 PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source);
 
 }  // namespace Bps

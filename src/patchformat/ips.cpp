@@ -1,5 +1,7 @@
 #include "patchformat/ips.h"
 
+#include "gamefile/edition.h"
+
 #include <QCoreApplication>
 
 #include <optional>
@@ -155,7 +157,7 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
             }
         }
         length = std::max(length, record.offset + record.length);
-        if (length > kLargestPatchedFile) {
+        if (length > kLargestGameFile) {
             return PatchProblem{PatchProblem::Kind::TooLarge,
                                 tr("The patch would make a file larger than any game file.")};
         }

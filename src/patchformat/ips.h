@@ -18,7 +18,7 @@ PatchResult<QByteArray> make(QByteArrayView source, QByteArrayView target);
 
 // The file the patch makes from source. A patch that is cut short, has a repeat count of
 // zero, has anything after its end but a length, or would make a file larger than
-// kLargestPatchedFile gives a problem and nothing else.
+// kLargestGameFile gives a problem and nothing else.
 PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source);
 
 }  // namespace Ips

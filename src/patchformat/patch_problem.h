@@ -20,6 +20,3 @@ struct PatchProblem {
 
 template <typename T>
 using PatchResult = Result<T, PatchProblem>;
-
-// No patch may make us build a file larger than this: a game file is 1.4 MB.
-inline constexpr qint64 kLargestPatchedFile = 16 * 1024 * 1024;

@@ -149,8 +149,8 @@ private slots:
                                << "Command1" << qint64(2) << game << qint64(0x14C0C9)
                                << QByteArray("\xA8\x61", 2)
                                << "The wage limit could not be set.\n\nFile: %1\nReason: No space "
-                                  "left on device\n\nWritten before the failure: 0x14C0C9\n"
-                                  "Not written: 0x14D79D, 0x14D7ED, 0x152CA3, 0x152F13";
+                                  "left on device\n\nWritten before the failure: 0x14C0C8\n"
+                                  "Not written: 0x14D79C, 0x14D7EC, 0x152CA2, 0x152F12";
         QTest::newRow("injuries") << "injuries"
                                   << "Command22" << qint64(1) << game << qint64(0x145365)
                                   << QByteArray(1, '\0')

@@ -506,13 +506,13 @@ private slots:
         const CliRun run = runCli({"fields"});
         QCOMPARE(run.status, 0);
         const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-        QVERIFY(lines.contains("english\tNationality\tText1\t7\t0x1452F9\t0x1452F9,0x1424C5"));
-        QVERIFY(lines.contains("credits\tQuit message\tText3\t179\t0x1411DF\t0x1411DF"));
+        QVERIFY(lines.contains("english\tNationality\tText1\t7\t0x1452F8\t0x1452F8,0x1424C4"));
+        QVERIFY(lines.contains("credits\tQuit message\tText3\t179\t0x1411DE\t0x1411DE"));
         QVERIFY(
-            lines.contains("injuries\tslot 20 (Bram Oakhurst)\tCommand40\t1\t0x145499\t"
-                           "0x145499"));
+            lines.contains("injuries\tslot 20 (Bram Oakhurst)\tCommand40\t1\t0x145498\t"
+                           "0x145498"));
         QVERIFY(lines.contains(
-            "wages\tWage limit\t-\t2\t0x14C0C9\t0x14C0C9,0x14D79D,0x14D7ED,0x152CA3,0x152F13"));
+            "wages\tWage limit\t-\t2\t0x14C0C8\t0x14C0C8,0x14D79C,0x14D7EC,0x152CA2,0x152F12"));
     }
 
     // The listing, as text and as JSON, against the one written out by hand from the field

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <QtEndian>
@@ -14,6 +15,8 @@
 namespace {
 
 const char kEnglishPremier[] = "english.Text5=Allsvenskan";
+// Where english.Text5 ("Premier League") stands.
+constexpr FilePos kPremier(0x1401B5);
 
 QJsonDocument parsed(const CliRun& run) {
     QJsonParseError error;
@@ -113,7 +116,7 @@ private slots:
         const QJsonArray fields = parsed(runCli({"fields", "--json"})).array();
         QCOMPARE(fields.first().toObject()["screen"].toString(), QStringLiteral("english"));
         QCOMPARE(fields.first().toObject()["writes"].toArray().first().toString(),
-                 QStringLiteral("0x1452F9"));
+                 QStringLiteral("0x1452F8"));
 
         const QJsonObject shown =
             parsed(runCli({"show", game.path(), "english", "--json"})).object();
@@ -137,7 +140,7 @@ private slots:
         const QJsonObject listed =
             parsed(runCli({"patch", "changes", patch, game.path(), "--json"})).object();
         QCOMPARE(listed["changes"].toArray().size(), 1);
-        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B5"));
+        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
     }
 
     // A hostile patch's metadata cannot send escape sequences to the terminal.
@@ -155,6 +158,108 @@ private slots:
                  qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral(u"Metadata: ␛]0;owned␇␛[2J\uFFFD31m")),
                  qPrintable(run.out));
+    }
+
+    // Whatever a file, its name, a mod or an argument holds, the tool's lines hold no control
+    // character but the line ends (and tabs) it prints itself. The bytes go into english.Text5
+    // and the first saved game's name. GAME, MISSING, MOD, PATCH and DIR stand for the game
+    // file, a file beside it that does not exist, a mod and a patch beside it, and its folder.
+    void nothingReachesTheTerminalRaw_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QStringList>>("steps");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("shown");
+
+        const QByteArray undefined("\x81\x8d\x8f\x90\x9d");
+        const QString undefinedShown = QString(5, QChar::ReplacementCharacter) + "er League";
+        const QString undefinedEscaped = R"(\u0081\u008d\u008f\u0090\u009der League)";
+        const QStringList hostileMod{"export", "GAME",   "-o",
+                                     "MOD",    "--name", QStringLiteral(u"\x1b[2J\u009d")};
+        QTest::newRow("escape sequence in the game's name")
+            << QStringLiteral("tc\x1b]0;owned\x07.exe") << QByteArray() << QList<QStringList>()
+            << QStringList{"set", "GAME", kEnglishPremier} << QStringLiteral(u"tc␛]0;owned␇.exe");
+        QTest::newRow("line break in the game's name")
+            << QStringLiteral("tc\n1 change written to x.exe") << QByteArray()
+            << QList<QStringList>() << QStringList{"set", "GAME", kEnglishPremier, "--dry-run"}
+            << QStringLiteral(u"tc␊1 change written to x.exe");
+        QTest::newRow("carriage return in a missing file's name")
+            << QStringLiteral("tc\r.exe") << QByteArray() << QList<QStringList>()
+            << QStringList{"show", "MISSING"} << QStringLiteral(u"tc␍.exe.gone");
+        QTest::newRow("C1 controls in a missing patch's name")
+            << QStringLiteral(u"tc\u009d]0;owned\u009c.exe") << QByteArray() << QList<QStringList>()
+            << QStringList{"patch", "info", "MISSING"}
+            << QStringLiteral(u"tc\uFFFD]0;owned\uFFFD.exe.gone");
+        QTest::newRow("line break in an argument")
+            << QStringLiteral("tc.exe") << QByteArray() << QList<QStringList>()
+            << QStringList{"show", "GAME", "eng\nlish"} << QStringLiteral(u"'eng␊lish'");
+        QTest::newRow("undefined code-page bytes shown")
+            << QStringLiteral("tc.exe") << undefined << QList<QStringList>()
+            << QStringList{"show", "GAME", "english"} << undefinedShown;
+        QTest::newRow("undefined code-page bytes as JSON")
+            << QStringLiteral("tc.exe") << undefined << QList<QStringList>()
+            << QStringList{"show", "GAME", "english", "--json"} << undefinedEscaped;
+        QTest::newRow("undefined code-page bytes exported")
+            << QStringLiteral("tc.exe") << undefined << QList<QStringList>()
+            << QStringList{"export", "GAME"} << undefinedEscaped;
+        QTest::newRow("undefined code-page bytes in a patch's changes")
+            << QStringLiteral("tc.exe") << undefined << QList<QStringList>()
+            << QStringList{"patch", "changes", "PATCH", "GAME"} << undefinedShown;
+        QTest::newRow("undefined code-page bytes in the changes since the original")
+            << QStringLiteral("tc.exe") << undefined
+            << QList<QStringList>{{"set", "GAME", kEnglishPremier}}
+            << QStringList{"original", "GAME"} << undefinedShown;
+        QTest::newRow("undefined code-page bytes in a saved game's name")
+            << QStringLiteral("tc.exe") << undefined << QList<QStringList>()
+            << QStringList{"savegames", "list", "--dir", "DIR"}
+            << QStringLiteral("16\t1\t") + QString(5, QChar::ReplacementCharacter) + "\n";
+        QTest::newRow("a mod's name described")
+            << QStringLiteral("tc.exe") << QByteArray() << QList<QStringList>{hostileMod}
+            << QStringList{"mod", "info", "MOD"} << QStringLiteral(u"Name: ␛[2J\uFFFD");
+        QTest::newRow("a mod's name in a check")
+            << QStringLiteral("tc.exe") << QByteArray() << QList<QStringList>{hostileMod}
+            << QStringList{"mod", "check", "GAME", "MOD"} << QStringLiteral(u"[from ␛[2J\uFFFD]");
+    }
+
+    void nothingReachesTheTerminalRaw() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QStringList>, steps);
+        QFETCH(QStringList, command);
+        QFETCH(QString, shown);
+        GameFixture game(name);
+        if (!bytes.isEmpty()) {
+            game.place(kPremier, bytes);
+            writeFile(game.folder() + "/Gamess16.idx", bytes);
+        }
+        const auto filledIn = [&](QStringList arguments) {
+            arguments.replaceInStrings(QRegularExpression("^GAME$"), game.path());
+            arguments.replaceInStrings(QRegularExpression("^MISSING$"), game.path() + ".gone");
+            arguments.replaceInStrings(QRegularExpression("^MOD$"), game.path() + ".mod");
+            arguments.replaceInStrings(QRegularExpression("^PATCH$"), game.path() + ".bps");
+            arguments.replaceInStrings(QRegularExpression("^DIR$"), game.folder());
+            return arguments;
+        };
+        if (command.contains("PATCH")) {
+            writeFile(
+                game.path() + ".bps",
+                Bps::make(game.original(), withBytes(game.original(), kPremier, "Allsvenskan")));
+        }
+        for (const QStringList& step : steps) {
+            const CliRun prepared = runCli(filledIn(step));
+            QVERIFY2(prepared.status == 0, qPrintable(prepared.err));
+        }
+        const CliRun run = runCli(filledIn(command));
+        const QString printed = run.out + run.err;
+        for (QChar character : printed) {
+            const char16_t code = character.unicode();
+            QVERIFY2(
+                code == u'\n' || code == u'\t' || (code >= 0x20 && (code < 0x7F || code >= 0xA0)),
+                qPrintable(QStringLiteral("U+%1 in: %2")
+                               .arg(int(code), 4, 16, QLatin1Char('0'))
+                               .arg(printed)));
+        }
+        QVERIFY2(printed.contains(shown), qPrintable(printed));
     }
 
     // A write that fails after the change list was printed ends with "nothing was written", as

@@ -1,9 +1,12 @@
 #include "cli_runner.h"
 #include "support/game_fixture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -164,6 +167,25 @@ private slots:
 
     // Bytes outside every field travel as a raw entry: applied where the old bytes are, left
     // alone where the new ones are already, refused where neither is.
+    // What the tool writes, it reads: the largest mod it makes, of two unrelated files (every
+    // byte as hexadecimal digits, old and new, some 5.7 MB), imports and gives the other file.
+    void modOfUnrelatedFilesImports() {
+        GameFixture original;
+        GameFixture unrelated(QStringLiteral("unrelated.exe"));
+        QByteArray noise(original.original().size(), '\0');
+        QRandomGenerator generator(1997);
+        for (char& byte : noise) {
+            byte = char(generator.bounded(256));
+        }
+        unrelated.place(FilePos(1), noise);
+        const QString mod = makeMod(original, unrelated, "unrelated.json");
+        QVERIFY(!mod.isEmpty());
+        QVERIFY2(QFileInfo(mod).size() > 5 * 1000 * 1000, qPrintable(mod));
+        const CliRun run = runCli({"import", original.path(), mod, "--quiet"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        COMPARE_FILE(original.current(), noise);
+    }
+
     void rawBytesOutsideEveryField_data() {
         QTest::addColumn<QByteArray>("held");  // at the raw entry's place in the copy
         QTest::addColumn<int>("status");
@@ -181,9 +203,15 @@ private slots:
         changed.place(FilePos(kOutsideEveryField + 1), "NEW!");
         const QString mod = makeMod(original, changed, "raw.json");
         QVERIFY(!mod.isEmpty());
+        // The mod, its description, the change list and a conflict name the bytes by one
+        // offset, counted from 0.
+        const QString offset = QStringLiteral("0x") + QString::number(kOutsideEveryField, 16);
+        QFile modFile(mod);
+        QVERIFY(modFile.open(QIODevice::ReadOnly));
+        QVERIFY(
+            modFile.readAll().contains(QStringLiteral("\"offset\": \"%1\"").arg(offset).toUtf8()));
         const QString info = runCli({"mod", "info", mod}).out;
-        QVERIFY2(info.contains(QStringLiteral("  0x%1 (4 bytes): ").arg(kOutsideEveryField, 0, 16)),
-                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("  %1 (4 bytes): ").arg(offset)), qPrintable(info));
 
         GameFixture copy;
         if (!held.isEmpty()) {
@@ -192,6 +220,15 @@ private slots:
         const CliRun run = runCli({"import", copy.path(), mod});
         QCOMPARE(run.status, status);
         COMPARE_FILE(copy.current(), written ? changed.current() : copy.original());
+        if (written) {
+            QVERIFY2(run.out.startsWith(QStringLiteral("4 bytes at %1: ").arg(offset)),
+                     qPrintable(run.out));
+        }
+        if (status == 1) {
+            QVERIFY2(
+                run.err.contains(QStringLiteral("Conflict: the bytes at offset %1: ").arg(offset)),
+                qPrintable(run.err));
+        }
     }
 
     // A mod as the tool wrote it before mods named their fields still imports.

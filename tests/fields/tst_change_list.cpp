@@ -53,7 +53,7 @@ private slots:
         const QList<Change> changes = listChanges(original, changed);
         QCOMPARE(changes.size(), 1);
         if (text.isEmpty()) {
-            text = QStringLiteral("2 bytes at 0x10: %1 to 01 02")
+            text = QStringLiteral("2 bytes at 0xF: %1 to 01 02")
                        .arg(QString::fromLatin1(original.mid(0xF, 2).toHex(' ')));
         }
         QCOMPARE(changes.first().text, text);

@@ -135,7 +135,7 @@ private slots:
         if (situation == QLatin1String("missing")) {
             QVERIFY(!QFile::exists(path));
         } else if (situation == QLatin1String("short")) {
-            QVERIFY(saved.error().reason.contains(QLatin1String("0x14EB71")));
+            QVERIFY(saved.error().reason.contains(QLatin1String("0x14EB70")));
             COMPARE_FILE(fixture.current(), fixture.original());
         }
     }

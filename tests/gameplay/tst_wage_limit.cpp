@@ -207,8 +207,8 @@ private slots:
         QCOMPARE(shown.icon, QMessageBox::Warning);
         QVERIFY2(shown.prompt.startsWith("The wage limit could not be set.") &&
                      shown.prompt.contains(fixture.path()) &&
-                     shown.prompt.contains("Written before the failure: 0x14C0C9, 0x14D79D\n"
-                                           "Not written: 0x14D7ED, 0x152CA3, 0x152F13"),
+                     shown.prompt.contains("Written before the failure: 0x14C0C8, 0x14D79C\n"
+                                           "Not written: 0x14D7EC, 0x152CA2, 0x152F12"),
                  qPrintable(shown.prompt));
     }
 

@@ -12,7 +12,7 @@ namespace {
 using Kind = PatchFiles::PatchError::Kind;
 
 // The window's reading: regular files only.
-constexpr PatchFiles::InputRules kRegularFiles{kLargestPatchedFile, false};
+constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
 // An unchanged game, a changed copy and a third copy to patch, side by side.
 struct Workshop {
@@ -76,6 +76,22 @@ private slots:
                  QStringLiteral("This file already has the changes of this patch."));
     }
 
+    // The window and the tool know a patch's format by its first bytes and a file's by its
+    // name's ending, from one table.
+    void aPatchIsKnownByItsStartAndItsName_data() { aPatchMakesTheChangedFile_data(); }
+    void aPatchIsKnownByItsStartAndItsName() {
+        QFETCH(PatchFiles::Format, format);
+        Workshop workshop;
+        const QString patch = workshop.patch(format);
+        QVERIFY(!patch.isEmpty());
+        const PatchFiles::PatchFormat* started = PatchFiles::formatOf(contents(patch));
+        QVERIFY(started && started->id == format);
+        const PatchFiles::PatchFormat* named = PatchFiles::formatNamedBy(patch.toUpper());
+        QVERIFY(named && named->id == format);
+        QVERIFY(!PatchFiles::formatNamedBy(patch + QStringLiteral(".json")));
+        QVERIFY(!PatchFiles::formatOf(QByteArrayView("{\"format\"")));
+    }
+
     // The window reads regular files only, so a pipe cannot hold it up; a game file's edition is
     // told from its length before a byte of it is read.
     void inputsTheWindowRefuses_data() {
@@ -102,7 +118,7 @@ private slots:
         QVERIFY(QDir(folder).mkdir(QStringLiteral("folder")));
         QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe")).constData(), 0600), 0);
         QFile huge(folder + QStringLiteral("huge.exe"));
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(kLargestPatchedFile + 1));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(PatchFiles::kLargestInput + 1));
         huge.close();
         const QString path = input.startsWith(QLatin1Char('/')) ? input : folder + input;
 

@@ -9,7 +9,7 @@ namespace {
 
 using Kind = PatchFiles::PatchError::Kind;
 
-constexpr PatchFiles::InputRules kRegularFiles{kLargestPatchedFile, false};
+constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
 const FilePos kPremierLeague(0x1401B5);  // english.Text5, 16 bytes
 const FilePos kCompany(0x1412B1);        // credits.Text3, 18 bytes, outside every mod here
@@ -62,7 +62,7 @@ private slots:
             QCOMPARE(checked.error().item, 1);
             QCOMPARE(checked.error().itemPath, patch);
             QVERIFY(checked.error().afterEarlierItems);
-            QCOMPARE(checked.error().error.kind, Kind::WrongFile);
+            QCOMPARE(checked.error().kind, Kind::WrongFile);
             return;
         }
         QVERIFY(checked.ok());
@@ -99,7 +99,7 @@ private slots:
         writeFile(bench.game.path(), changed);
         const auto again = PatchFiles::checkStack({patch}, bench.game.path(), kRegularFiles);
         QVERIFY(!again.ok());
-        QCOMPARE(again.error().error.kind, Kind::AlreadyApplied);
+        QCOMPARE(again.error().kind, Kind::AlreadyApplied);
         QCOMPARE(again.error().item, 0);
         QVERIFY(!again.error().afterEarlierItems);
     }
@@ -182,10 +182,10 @@ private slots:
         }
         const auto checked = PatchFiles::checkStack({bench.dutch(), faulty}, game, kRegularFiles);
         QVERIFY(!checked.ok());
-        const PatchFiles::StackFailure& failure = checked.error();
-        QCOMPARE(failure.error.kind, kind);
+        const PatchFiles::PatchError& failure = checked.error();
+        QCOMPARE(failure.kind, kind);
         QCOMPARE(failure.item, item);
-        QCOMPARE(failure.error.path, item < 0 ? game : faulty);
+        QCOMPARE(failure.path, item < 0 ? game : faulty);
         QVERIFY(!failure.afterEarlierItems);
         if (problem == QLatin1String("twice")) {
             QVERIFY2(failure.modProblems.join(u'\n').contains(QStringLiteral("changes[0]")),

@@ -14,9 +14,21 @@ FilePos positionOf(const QString& text) {
     return FilePos(value);
 }
 
+QStringList writtenLines() {
+    QFile file(QStringLiteral(KORVANE_TEST_DATA "/fields.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString offsetOf(FilePos position) {
+    return QStringLiteral("0x") + QString::number(position.value - 1, 16).toUpper();
+}
+
 QList<ListedField> parse() {
     QList<ListedField> fields;
-    for (const QString& line : fieldListingLines()) {
+    for (const QString& line : writtenLines()) {
         const QStringList columns = line.split(QLatin1Char('\t'));
         if (columns.size() != 6) {
             qFatal("fields.tsv: not six columns: %s", qPrintable(line));
@@ -36,11 +48,19 @@ QList<ListedField> parse() {
 }  // namespace
 
 QStringList fieldListingLines() {
-    QFile file(QStringLiteral(KORVANE_TEST_DATA "/fields.tsv"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+    QStringList lines;
+    for (const ListedField& field : listedFields()) {
+        QStringList writes;
+        for (FilePos write : field.writes) {
+            writes.append(offsetOf(write));
+        }
+        lines.append(
+            QStringList{field.screen, field.label, field.box, QString::number(field.width),
+                        offsetOf(field.read),
+                        writes.isEmpty() ? QStringLiteral("-") : writes.join(QLatin1Char(','))}
+                .join(QLatin1Char('\t')));
     }
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines;
 }
 
 const QList<ListedField>& listedFields() {

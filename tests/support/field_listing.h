@@ -7,8 +7,9 @@
 #include <QStringList>
 
 // One line of tests/data/fields.tsv, the whole `korvane-cli fields` listing written out by hand
-// from the field tables the screens were designed from. The tests take their positions from
-// here rather than from the program's own tables, so a mistyped position in those fails them.
+// from the field tables the screens were designed from, with their 1-based positions. The tests
+// take their positions from here rather than from the program's own tables, so a mistyped
+// position in those fails them.
 struct ListedField {
     QString screen;
     QString label;
@@ -18,7 +19,8 @@ struct ListedField {
     QList<FilePos> writes;  // none for a value that is only read
 };
 
-// The listing's lines as they stand in the file, tab-separated, in order.
+// The listing's lines as `korvane-cli fields` prints them, tab-separated, in order: every
+// position as its offset counted from 0.
 QStringList fieldListingLines();
 
 // Every field of the listing, in order.
