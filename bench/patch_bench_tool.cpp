@@ -33,8 +33,8 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     }
 }
 
-int fail(const PatchProblem& problem) {
-    std::fprintf(stderr, "%s\n", qPrintable(problem.message));
+int fail(const PatchError& problem) {
+    std::fprintf(stderr, "%s\n", qPrintable(problem.reason));
     return 1;
 }
 
@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
         const QByteArray original = readAll(args[1]);
         const QByteArray changed = readAll(args[2]);
         if (args[3].endsWith(QLatin1String(".ips"))) {
-            const PatchResult<QByteArray> patch = Ips::make(original, changed);
+            const Outcome<QByteArray> patch = Ips::make(original, changed);
             if (!patch.ok()) {
                 return fail(patch.error());
             }
@@ -122,9 +122,9 @@ int main(int argc, char* argv[]) {
     if (args.size() == 4 && args[0] == QLatin1String("apply")) {
         const QByteArray original = readAll(args[1]);
         const QByteArray patch = readAll(args[2]);
-        const PatchResult<QByteArray> made = args[2].endsWith(QLatin1String(".ips"))
-                                                 ? Ips::apply(patch, original)
-                                                 : Bps::apply(patch, original);
+        const Outcome<QByteArray> made = args[2].endsWith(QLatin1String(".ips"))
+                                             ? Ips::apply(patch, original)
+                                             : Bps::apply(patch, original);
         if (!made.ok()) {
             return fail(made.error());
         }

@@ -33,8 +33,8 @@ CliFailure allOf(const QList<CliFailure>& failures) {
     return all;
 }
 
-CliFailure failureOf(const PatchFiles::PatchError& error) {
-    using Kind = PatchFiles::PatchError::Kind;
+CliFailure failureOf(const PatchError& error) {
+    using Kind = PatchError::Kind;
     const auto said = [&error](int status, const QString& reason) {
         return CliFailure{status, describedFile({error.path, reason})};
     };

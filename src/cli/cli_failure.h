@@ -2,7 +2,7 @@
 
 #include "gamefile/file_error.h"
 #include "gamefile/result.h"
-#include "patchfiles/patch_error.h"
+#include "patchformat/patch_error.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ CliFailure fileError(const FileError& error);
 CliFailure allOf(const QList<CliFailure>& failures);
 // A file that could not be read or written is status 2; everything else a patch, a game file
 // or an output can be refused for is status 1.
-CliFailure failureOf(const PatchFiles::PatchError& error);
+CliFailure failureOf(const PatchError& error);
 
 // Writes text to standard output or standard error, in UTF-8, as terminalText: the only way
 // the tool prints. While the tool is quiet, nothing goes to standard output.

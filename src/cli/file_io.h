@@ -25,7 +25,7 @@ CliResult<> writeOutput(const QString& output, const QByteArray& bytes, const QS
 
 // A result of the shared file and patch layer, with the failure told as the tool tells it.
 template <typename T>
-CliResult<T> toolResult(PatchFiles::Outcome<T> outcome) {
+CliResult<T> toolResult(Outcome<T> outcome) {
     if (!outcome.ok()) {
         return failureOf(outcome.error());
     }

@@ -135,25 +135,24 @@ int runModMake(const QStringList& arguments) {
     const QString out =
         line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
     if (auto refusal = outputRefusal(out, inputs)) {
-        return reportFailure(failureOf(
-            {PatchFiles::PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
+        return reportFailure(
+            failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
     }
-    const PatchFiles::Outcome<PatchFiles::Pair> pair =
-        PatchFiles::compare(inputs.at(0), inputs.at(1));
+    const Outcome<PatchFiles::Pair> pair = PatchFiles::compare(inputs.at(0), inputs.at(1));
     if (!pair.ok()) {
-        if (pair.error().kind == PatchFiles::PatchError::Kind::Identical) {
+        if (pair.error().kind == PatchError::Kind::Identical) {
             return reportFailure(
                 inputError(tr("%1 and %2 are the same: there is nothing to put in a mod.")
                                .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)))));
         }
         return reportFailure(failureOf(pair.error()));
     }
-    const Result<Mods::Mod, QString> mod =
+    const Result<Mods::Mod, Mods::ModError> mod =
         Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info());
     if (!mod.ok()) {
-        return reportFailure(
-            inputError(tr("no mod was made of %1 and %2: %3")
-                           .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)), mod.error())));
+        return reportFailure(inputError(tr("no mod was made of %1 and %2: %3")
+                                            .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)),
+                                                 mod.error().lines().join(u'\n'))));
     }
     if (auto written = writeOutput(out, Mods::writeMod(mod.value()), inputs); !written.ok()) {
         return reportFailure(written.error());

@@ -34,10 +34,10 @@ CliResult<QList<Mods::SourcedMod>> readModFiles(const QStringList& paths) {
             failures.append(json.error());
             continue;
         }
-        const Result<Mods::Mod, QStringList> mod = Mods::readMod(json.value());
+        const Result<Mods::Mod, Mods::ModError> mod = Mods::readMod(json.value());
         if (!mod.ok()) {
             const QString file = shownPath(path);
-            for (const QString& problem : mod.error()) {
+            for (const QString& problem : mod.error().lines()) {
                 failures.append(
                     inputError(QStringLiteral("%1: %2").arg(file, terminalSafe(problem))));
             }

@@ -105,8 +105,8 @@ int runPatchMake(const QStringList& arguments) {
                           : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out))));
     }
     if (auto refusal = outputRefusal(out, inputs)) {
-        return reportFailure(failureOf(
-            {PatchFiles::PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
+        return reportFailure(
+            failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
     }
     const CliResult<PatchFiles::Pair> pair =
         toolResult(PatchFiles::compare(inputs.at(0), inputs.at(1)));

@@ -84,8 +84,8 @@ bool anyShareBytes(const QList<ModEntry>& entries) {
 
 }  // namespace
 
-QStringList overlappingEntries(const QList<ModEntry>& entries,
-                               const std::function<QString(qsizetype)>& placeOf) {
+QList<ModProblem> overlappingEntries(const QList<ModEntry>& entries,
+                                     const std::function<QString(qsizetype)>& placeOf) {
     if (!anyShareBytes(entries)) {
         return {};
     }
@@ -115,13 +115,14 @@ QStringList overlappingEntries(const QList<ModEntry>& entries,
             }
         }
     }
-    QStringList problems;
+    QList<ModProblem> problems;
     for (const auto& [first, second] : pairs) {
-        problems.append(QCoreApplication::translate("ModFile",
-                                                    "%1 (%2) and %3 (%4) set the same bytes of "
-                                                    "the game file to different values; keep one")
-                            .arg(placeOf(first), entries.at(first).key, placeOf(second),
-                                 entries.at(second).key));
+        problems.append({placeOf(first),
+                         QCoreApplication::translate("ModFile",
+                                                     "%1 (%2) and %3 (%4) set the same bytes of "
+                                                     "the game file to different values; keep one")
+                             .arg(placeOf(first), entries.at(first).key, placeOf(second),
+                                  entries.at(second).key)});
     }
     return problems;
 }

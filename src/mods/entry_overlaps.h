@@ -1,10 +1,10 @@
 #pragma once
 
 #include "mods/mod.h"
+#include "mods/mod_error.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -14,7 +14,7 @@ namespace Mods {
 // would be written last: one problem for each such pair, naming both by placeOf(index). A
 // named wage limit copies a value from the file, so it clashes with any entry over its bytes.
 // Every entry must lie inside the 16 MB edition's file.
-QStringList overlappingEntries(const QList<ModEntry>& entries,
-                               const std::function<QString(qsizetype)>& placeOf);
+QList<ModProblem> overlappingEntries(const QList<ModEntry>& entries,
+                                     const std::function<QString(qsizetype)>& placeOf);
 
 }  // namespace Mods

@@ -99,8 +99,8 @@ void skipString(QByteArrayView json, qsizetype& at) {
 
 }  // namespace
 
-QStringList repeatedKeys(QByteArrayView json) {
-    QStringList problems;
+QList<Mods::ModProblem> repeatedKeys(QByteArrayView json) {
+    QList<Mods::ModProblem> problems;
     std::vector<Container> open;
     qsizetype at = 0;
     while (at < json.size()) {
@@ -116,10 +116,12 @@ QStringList repeatedKeys(QByteArrayView json) {
             inside->expectsKey = false;
             inside->key = text;
             if (inside->keys.contains(text)) {
-                problems.append(QCoreApplication::translate("JsonKeys",
-                                                            "%1: the key \"%2\" is given twice in "
-                                                            "one object; give it once")
-                                    .arg(inside->childPlace(), text));
+                const QString place = inside->childPlace();
+                problems.append({place, QCoreApplication::translate("JsonKeys",
+                                                                    "%1: the key \"%2\" is given "
+                                                                    "twice in one object; give it "
+                                                                    "once")
+                                            .arg(place, text)});
             }
             inside->keys.insert(text);
             continue;

@@ -38,7 +38,7 @@ QString changePlace(qsizetype index) {
 class Reader {
 public:
     Mod mod;
-    QStringList problems;
+    QList<ModProblem> problems;
 
     void read(const QJsonObject& object) {
         const QJsonValue format = object.value(QStringLiteral("format"));
@@ -63,7 +63,7 @@ public:
 
 private:
     void problem(const QString& place, const QString& reason) {
-        problems.append(QStringLiteral("%1: %2").arg(place, reason));
+        problems.append({place, QStringLiteral("%1: %2").arg(place, reason)});
     }
 
     void readV2(const QJsonObject& object) {
@@ -312,24 +312,27 @@ QByteArray entryLine(const ModEntry& entry) {
 
 }  // namespace
 
-Result<Mod, QStringList> readMod(QByteArrayView json) {
+Result<Mod, ModError> readMod(QByteArrayView json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError) {
-        return QStringList{
-            tr("not valid JSON at character %1: %2").arg(error.offset).arg(error.errorString())};
+        return ModError{ModError::Kind::NotJson,
+                        {{QString(), tr("not valid JSON at character %1: %2")
+                                         .arg(error.offset)
+                                         .arg(error.errorString())}}};
     }
     // Only once the parser has accepted the text, whose nesting it bounds: the scan keeps the
     // place of every open object and array.
-    QStringList problems = repeatedKeys(json);
+    QList<ModProblem> problems = repeatedKeys(json);
     if (!document.isObject()) {
-        return QStringList{tr("the top level: a mod is a JSON object")};
+        return ModError{ModError::Kind::NotAMod,
+                        {{QString(), tr("the top level: a mod is a JSON object")}}};
     }
     Reader reader;
     reader.read(document.object());
     problems += reader.problems;
     if (!problems.isEmpty()) {
-        return problems;
+        return ModError{ModError::Kind::NotAMod, problems};
     }
     return reader.mod;
 }

@@ -2,10 +2,10 @@
 
 #include "gamefile/result.h"
 #include "mods/mod.h"
+#include "mods/mod_error.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QStringList>
 
 // A version 2 mod file, one change a line:
 //
@@ -38,7 +38,7 @@ namespace Mods {
 // ("changes[4].new", "texts.english.Text5") and the reason, and there is no mod when there is
 // one problem. A key given twice in one JSON object, a field given twice, entries whose bytes
 // overlap with different values, and a raw entry inside a known field are problems too.
-Result<Mod, QStringList> readMod(QByteArrayView json);
+Result<Mod, ModError> readMod(QByteArrayView json);
 
 // The mod as a version 2 file: one entry a line, in the mod's order, so that two mods compare
 // line by line and a person can read and edit one.

@@ -151,13 +151,14 @@ Mod modOfGame(QByteArrayView game, const ModInfo& info) {
     return mod;
 }
 
-Result<Mod, QString> modOfPair(QByteArrayView original, QByteArrayView changed,
-                               const ModInfo& info) {
+Result<Mod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
+                                const ModInfo& info) {
     if (original.size() != changed.size()) {
-        return tr("the two files differ in length (%1 and %2 bytes); a mod changes bytes in "
-                  "place and cannot add or cut any")
-            .arg(original.size())
-            .arg(changed.size());
+        return ModError{ModError::Kind::LengthsDiffer,
+                        {{QString(), tr("the two files differ in length (%1 and %2 bytes); a mod "
+                                        "changes bytes in place and cannot add or cut any")
+                                         .arg(original.size())
+                                         .arg(changed.size())}}};
     }
     Maker maker(original, changed);
     maker.carryFields();
@@ -165,9 +166,10 @@ Result<Mod, QString> modOfPair(QByteArrayView original, QByteArrayView changed,
     Mod mod{2, info, maker.entries};
     const Plan plan = planMods(original.toByteArray(), {{info.name, mod}}, false);
     if (plan.refused() || plan.changed != changed) {
-        return tr(
-            "the mod made from the two files does not give the changed file back; this "
-            "is a fault of Korvane's, please report it with the two files");
+        return ModError{ModError::Kind::NotReproduced,
+                        {{QString(), tr("the mod made from the two files does not give the "
+                                        "changed file back; this is a fault of Korvane's, please "
+                                        "report it with the two files")}}};
     }
     return mod;
 }

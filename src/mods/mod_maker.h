@@ -2,9 +2,9 @@
 
 #include "gamefile/result.h"
 #include "mods/mod.h"
+#include "mods/mod_error.h"
 
 #include <QByteArrayView>
-#include <QString>
 
 namespace Mods {
 
@@ -17,7 +17,7 @@ Mod modOfGame(QByteArrayView game, const ModInfo& info);
 // gives becomes a field entry, every other differing byte a raw entry. Applied to original,
 // the mod gives changed byte for byte; the maker checks that before it returns the mod, and
 // gives the reason instead when it does not hold.
-Result<Mod, QString> modOfPair(QByteArrayView original, QByteArrayView changed,
-                               const ModInfo& info);
+Result<Mod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
+                                const ModInfo& info);
 
 }  // namespace Mods

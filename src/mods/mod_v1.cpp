@@ -20,7 +20,7 @@ QString tr(const char* text) {
 
 class ReaderV1 {
 public:
-    ReaderV1(Mod& mod, QStringList& problems) : mod_(mod), problems_(problems) {}
+    ReaderV1(Mod& mod, QList<ModProblem>& problems) : mod_(mod), problems_(problems) {}
 
     void read(const QJsonObject& object) {
         for (auto entry = object.begin(); entry != object.end(); ++entry) {
@@ -39,12 +39,14 @@ public:
                                 "\"injuries\" and \"wageLimit\""));
             }
         }
-        problems_ += conflictingTexts(texts_);
+        for (const QString& conflict : conflictingTexts(texts_)) {
+            problems_.append({QStringLiteral("texts"), conflict});
+        }
     }
 
 private:
     void problem(const QString& key, const QString& reason) {
-        problems_.append(QStringLiteral("%1: %2").arg(key, reason));
+        problems_.append({key, QStringLiteral("%1: %2").arg(key, reason)});
     }
 
     void add(const CatalogueField& field, const QString& value) {
@@ -168,13 +170,13 @@ private:
     }
 
     Mod& mod_;
-    QStringList& problems_;
+    QList<ModProblem>& problems_;
     QList<TextEdit> texts_;
 };
 
 }  // namespace
 
-void readModV1(const QJsonObject& object, Mod& mod, QStringList& problems) {
+void readModV1(const QJsonObject& object, Mod& mod, QList<ModProblem>& problems) {
     ReaderV1(mod, problems).read(object);
 }
 

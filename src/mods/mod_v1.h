@@ -1,9 +1,10 @@
 #pragma once
 
 #include "mods/mod.h"
+#include "mods/mod_error.h"
 
 #include <QJsonObject>
-#include <QStringList>
+#include <QList>
 
 // The first version of the mod file, which the tool's export wrote before mods had a name:
 //
@@ -20,6 +21,6 @@ namespace Mods {
 
 // Reads the texts, injuries and wage limit of a version 1 mod (its format and version already
 // checked) into mod's entries; every problem names its key ("texts.english.Text5").
-void readModV1(const QJsonObject& object, Mod& mod, QStringList& problems);
+void readModV1(const QJsonObject& object, Mod& mod, QList<ModProblem>& problems);
 
 }  // namespace Mods

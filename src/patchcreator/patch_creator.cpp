@@ -7,7 +7,7 @@
 #include "mods/mod_maker.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
-#include "patchformat/patch_problem.h"
+#include "patchformat/patch_error.h"
 #include "widgets/message_box.h"
 #include "widgets/open_dialog.h"
 #include "widgets/save_dialog.h"
@@ -39,7 +39,7 @@ const QString kApplyFilter = QStringLiteral("Patches and mods (*.bps *.ips *.jso
 constexpr PatchFiles::InputRules kReading{PatchFiles::kLargestInput, false};
 
 template <typename T>
-std::optional<PatchFiles::PatchError> errorOf(const PatchFiles::Outcome<T>& outcome) {
+std::optional<PatchError> errorOf(const Outcome<T>& outcome) {
     return outcome.ok() ? std::nullopt : std::optional(outcome.error());
 }
 
@@ -369,7 +369,7 @@ QWidget* PatchCreator::createOriginalTab() {
 }
 
 void PatchCreator::compareFiles() {
-    const PatchFiles::Outcome<PatchFiles::Pair> compared =
+    const Outcome<PatchFiles::Pair> compared =
         PatchFiles::compare(QDir::fromNativeSeparators(unchangedPath_->text()),
                             QDir::fromNativeSeparators(changedPath_->text()));
     if (!compared.ok()) {
@@ -412,12 +412,13 @@ void PatchCreator::saveMod() {
     if (path.isEmpty()) {
         return;
     }
-    const Result<Mods::Mod, QString> mod = Mods::modOfPair(pair_->unchanged, pair_->changed, *info);
+    const Result<Mods::Mod, Mods::ModError> mod =
+        Mods::modOfPair(pair_->unchanged, pair_->changed, *info);
     if (!mod.ok()) {
-        MessageBox::show(
-            this,
-            tr("%1 was not written: the mod could not be made: %2.").arg(native(path), mod.error()),
-            QString(), QMessageBox::Warning);
+        MessageBox::show(this,
+                         tr("%1 was not written: the mod could not be made: %2.")
+                             .arg(native(path), mod.error().lines().join(u'\n')),
+                         QString(), QMessageBox::Warning);
         return;
     }
     showOutcome(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(mod.value()), pair_->paths)),
@@ -446,7 +447,7 @@ void PatchCreator::checkPatch() {
         verdict_->setText(tr("Add the patches and mods to apply to the list first."));
         return;
     }
-    const PatchFiles::Outcome<PatchFiles::StackCheck> checked = PatchFiles::checkStack(
+    const Outcome<PatchFiles::StackCheck> checked = PatchFiles::checkStack(
         applyPaths(), QDir::fromNativeSeparators(gamePath_->text()), kReading);
     if (!checked.ok()) {
         verdict_->setText(stackFailureMessage(checked.error()));
@@ -484,8 +485,7 @@ void PatchCreator::applyPatch() {
                          QString(), QMessageBox::Warning)) {
         return;
     }
-    const std::optional<PatchFiles::PatchError> failed =
-        errorOf(PatchFiles::apply(game, stack_->check));
+    const std::optional<PatchError> failed = errorOf(PatchFiles::apply(game, stack_->check));
     const bool onePatch = stack_->onePatch;
     stack_.reset();
     apply_->setEnabled(false);
@@ -579,8 +579,7 @@ void PatchCreator::makePatchFromOriginal() {
     compare_->setFocus();
 }
 
-void PatchCreator::showOutcome(const std::optional<PatchFiles::PatchError>& error,
-                               const QString& success) {
+void PatchCreator::showOutcome(const std::optional<PatchError>& error, const QString& success) {
     if (!error) {
         MessageBox::show(this, success);
     } else {

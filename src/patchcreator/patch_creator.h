@@ -53,7 +53,7 @@ private:
     void applyListChanged();
     QStringList applyPaths() const;
     void saveChangeList();
-    void showOutcome(const std::optional<PatchFiles::PatchError>& error, const QString& success);
+    void showOutcome(const std::optional<PatchError>& error, const QString& success);
 
     const QString gameFilePath_;
     QTabWidget* tabs_;

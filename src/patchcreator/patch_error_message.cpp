@@ -1,7 +1,7 @@
 #include "patchcreator/patch_error_message.h"
 
 #include "gamefile/edition.h"
-#include "patchformat/patch_problem.h"
+#include "patchformat/patch_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,8 +14,8 @@ QString tr(const char* text) {
 
 }  // namespace
 
-QString patchErrorMessage(const PatchFiles::PatchError& error) {
-    using Kind = PatchFiles::PatchError::Kind;
+QString patchErrorMessage(const PatchError& error) {
+    using Kind = PatchError::Kind;
     const QString path = QDir::toNativeSeparators(error.path);
     switch (error.kind) {
         case Kind::Unreadable:
@@ -70,8 +70,8 @@ QString patchErrorMessage(const PatchFiles::PatchError& error) {
     return error.reason;
 }
 
-QString stackFailureMessage(const PatchFiles::PatchError& failure) {
-    using Kind = PatchFiles::PatchError::Kind;
+QString stackFailureMessage(const PatchError& failure) {
+    using Kind = PatchError::Kind;
     const QString path = QDir::toNativeSeparators(failure.path);
     if (!failure.modProblems.isEmpty()) {
         return tr("%1 is a Korvane mod that cannot be used:\n%2")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamefile/locked_file.h"
-#include "patchfiles/patch_error.h"
+#include "patchformat/patch_error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,21 +9,21 @@ namespace PatchFiles {
 
 namespace {
 
-PatchResult<QByteArray> makeBps(QByteArrayView source, QByteArrayView target) {
+Outcome<QByteArray> makeBps(QByteArrayView source, QByteArrayView target) {
     return Bps::make(source, target);
 }
 
-PatchResult<std::optional<Bps::Header>> describeBps(QByteArrayView patch) {
-    const PatchResult<Bps::Header> header = Bps::inspect(patch);
+Outcome<std::optional<Bps::Header>> describeBps(QByteArrayView patch) {
+    const Outcome<Bps::Header> header = Bps::inspect(patch);
     if (!header.ok()) {
         return header.error();
     }
     return std::optional(header.value());
 }
 
-PatchResult<std::optional<Bps::Header>> describeIps(QByteArrayView patch) {
+Outcome<std::optional<Bps::Header>> describeIps(QByteArrayView patch) {
     // Reading the records over a file of the accepted edition checks the whole patch.
-    const PatchResult<QByteArray> read = Ips::apply(patch, QByteArray(kEdition16Length, '\0'));
+    const Outcome<QByteArray> read = Ips::apply(patch, QByteArray(kEdition16Length, '\0'));
     if (!read.ok()) {
         return read.error();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "patchformat/bps.h"
-#include "patchformat/patch_problem.h"
+#include "patchformat/patch_error.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -24,10 +24,10 @@ struct PatchFormat {
     // Whether a patch checks the file it is applied to; one that does not is applied only to a
     // file of the 16 MB edition.
     bool checksFile;
-    PatchResult<QByteArray> (*make)(QByteArrayView source, QByteArrayView target);
-    PatchResult<QByteArray> (*apply)(QByteArrayView patch, QByteArrayView source);
+    Outcome<QByteArray> (*make)(QByteArrayView source, QByteArrayView target);
+    Outcome<QByteArray> (*apply)(QByteArrayView patch, QByteArrayView source);
     // Checks the whole patch without a game file; gives its header, for a format that has one.
-    PatchResult<std::optional<Bps::Header>> (*describe)(QByteArrayView patch);
+    Outcome<std::optional<Bps::Header>> (*describe)(QByteArrayView patch);
 };
 
 std::span<const PatchFormat> patchFormats();

@@ -14,15 +14,14 @@ QString tr(const char* text) {
     return QCoreApplication::translate("PatchFiles", text);
 }
 
-PatchError problemOf(const PatchProblem& problem, const QString& patchPath,
-                     const QString& gamePath) {
-    if (problem.kind == PatchProblem::Kind::AlreadyApplied) {
-        return {Kind::AlreadyApplied, gamePath, problem.message};
+// A patch reader's error, which names no file, as the file at fault: the game file when it is
+// not the one the patch is for, else the patch, whose too large a result is damage too.
+PatchError placed(PatchError error, const QString& patchPath, const QString& gamePath) {
+    if (error.kind == Kind::AlreadyApplied || error.kind == Kind::WrongFile) {
+        error.path = gamePath;
+        return error;
     }
-    if (problem.kind == PatchProblem::Kind::WrongFile) {
-        return {Kind::WrongFile, gamePath, problem.message};
-    }
-    return {Kind::DamagedPatch, patchPath, problem.message};
+    return {Kind::DamagedPatch, patchPath, error.reason};
 }
 
 // Why the file a patch made must not replace the game file, if it must not: the editor's
@@ -74,9 +73,9 @@ Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) 
 }
 
 Outcome<qsizetype> writePatch(const QString& path, Format format, const Pair& pair) {
-    const PatchResult<QByteArray> patch = patchFormat(format).make(pair.unchanged, pair.changed);
+    const Outcome<QByteArray> patch = patchFormat(format).make(pair.unchanged, pair.changed);
     if (!patch.ok()) {
-        return PatchError{Kind::CannotMake, path, patch.error().message};
+        return PatchError{Kind::CannotMake, path, patch.error().reason};
     }
     if (const Outcome<> written = writeOutput(path, patch.value(), pair.paths); !written.ok()) {
         return written.error();
@@ -89,9 +88,9 @@ Outcome<Description> describe(const QByteArray& patch, const QString& patchPath)
     if (!format) {
         return PatchError{Kind::NotAPatch, patchPath};
     }
-    const PatchResult<std::optional<Bps::Header>> header = format->describe(patch);
+    const Outcome<std::optional<Bps::Header>> header = format->describe(patch);
     if (!header.ok()) {
-        return problemOf(header.error(), patchPath, QString());
+        return placed(header.error(), patchPath, QString());
     }
     return Description{format->id, header.value()};
 }
@@ -107,9 +106,9 @@ Outcome<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPat
         !format->checksFile && edition != Edition::Edition16) {
         return PatchError{Kind::UncheckedEdition, gamePath, *editionRefusal(edition), game.size()};
     }
-    const PatchResult<QByteArray> patched = format->apply(patch, game);
+    const Outcome<QByteArray> patched = format->apply(patch, game);
     if (!patched.ok()) {
-        return problemOf(patched.error(), patchPath, gamePath);
+        return placed(patched.error(), patchPath, gamePath);
     }
     if (auto refusal = refusalOfResult(game, patched.value(), patchPath, gamePath)) {
         return *refusal;

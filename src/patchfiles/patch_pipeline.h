@@ -2,9 +2,9 @@
 
 #include "fields/change_list.h"
 #include "patchfiles/file_input.h"
-#include "patchfiles/patch_error.h"
 #include "patchfiles/patch_formats.h"
 #include "patchformat/bps.h"
+#include "patchformat/patch_error.h"
 
 #include <QByteArray>
 #include <QList>

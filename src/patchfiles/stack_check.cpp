@@ -51,11 +51,12 @@ Outcome<Item> readItem(const QString& path, qsizetype index, const InputRules& r
     if (!looksLikeJson(bytes.value())) {
         return ofItem(PatchError{Kind::NotAPatch, path}, index, path);
     }
-    const Result<Mods::Mod, QStringList> mod = Mods::readMod(bytes.value());
+    const Result<Mods::Mod, Mods::ModError> mod = Mods::readMod(bytes.value());
     if (!mod.ok()) {
+        const QStringList problems = mod.error().lines();
         PatchError error =
-            ofItem(PatchError{Kind::DamagedPatch, path, mod.error().join(u'\n')}, index, path);
-        error.modProblems = mod.error();
+            ofItem(PatchError{Kind::DamagedPatch, path, problems.join(u'\n')}, index, path);
+        error.modProblems = problems;
         return error;
     }
     return Item{path, {}, mod.value()};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "patchfiles/file_input.h"
-#include "patchfiles/patch_error.h"
 #include "patchfiles/patch_pipeline.h"
+#include "patchformat/patch_error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -14,9 +14,9 @@ QString tr(const char* text) {
     return QCoreApplication::translate("Bps", text);
 }
 
-PatchProblem damaged(const QString& detail) {
-    return PatchProblem{PatchProblem::Kind::Damaged,
-                        tr("The patch file is damaged: %1.").arg(detail)};
+PatchError damaged(const QString& detail) {
+    return {PatchError::Kind::DamagedPatch, QString(),
+            tr("The patch file is damaged: %1.").arg(detail)};
 }
 
 quint32 littleEndianAt(QByteArrayView bytes, qsizetype at) {
@@ -84,7 +84,7 @@ bool signedOffset(Cursor& cursor, qint64& delta) {
 }
 
 // The header after "BPS1", leaving the cursor at the first action.
-PatchResult<Bps::Header> readHeader(QByteArrayView patch, Cursor& cursor) {
+Outcome<Bps::Header> readHeader(QByteArrayView patch, Cursor& cursor) {
     Bps::Header header;
     quint64 metadataSize = 0;
     cursor.take(kMagic.size());
@@ -103,10 +103,10 @@ PatchResult<Bps::Header> readHeader(QByteArrayView patch, Cursor& cursor) {
 
 namespace Bps {
 
-PatchResult<Header> inspect(QByteArrayView patch) {
+Outcome<Header> inspect(QByteArrayView patch) {
     if (patch.size() < kMagic.size() + 3 + kFooterSize || !patch.startsWith(kMagic)) {
-        return PatchProblem{PatchProblem::Kind::Damaged,
-                            tr("This is not a BPS patch: it does not start with \"BPS1\".")};
+        return PatchError{PatchError::Kind::DamagedPatch, QString(),
+                          tr("This is not a BPS patch: it does not start with \"BPS1\".")};
     }
     const qsizetype footer = patch.size() - kFooterSize;
     if (crc32(patch.first(footer + 8)) != littleEndianAt(patch, footer + 8)) {
@@ -116,8 +116,8 @@ PatchResult<Header> inspect(QByteArrayView patch) {
     return readHeader(patch, cursor);
 }
 
-PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
-    const PatchResult<Header> inspected = inspect(patch);
+Outcome<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
+    const Outcome<Header> inspected = inspect(patch);
     if (!inspected.ok()) {
         return inspected.error();
     }
@@ -125,11 +125,11 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
     const quint32 fileCrc = crc32(source);
     if (quint64(source.size()) != header.sourceSize || fileCrc != header.sourceCrc) {
         if (quint64(source.size()) == header.targetSize && fileCrc == header.targetCrc) {
-            return PatchProblem{PatchProblem::Kind::AlreadyApplied,
-                                tr("This file already has the changes of this patch.")};
+            return PatchError{PatchError::Kind::AlreadyApplied, QString(),
+                              tr("This file already has the changes of this patch.")};
         }
-        return PatchProblem{
-            PatchProblem::Kind::WrongFile,
+        return PatchError{
+            PatchError::Kind::WrongFile, QString(),
             tr("This is not the file the patch was made for. The patch expects a file of %1 "
                "bytes with checksum %2; this file has %3 bytes and checksum %4.")
                 .arg(header.sourceSize)
@@ -138,10 +138,10 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
                 .arg(fileCrc, 8, 16, QLatin1Char('0'))};
     }
     if (header.targetSize > quint64(kLargestGameFile)) {
-        return PatchProblem{PatchProblem::Kind::TooLarge,
-                            tr("The patch would make a file of %1 bytes, larger than any game "
-                               "file.")
-                                .arg(header.targetSize)};
+        return PatchError{PatchError::Kind::TooLarge, QString(),
+                          tr("The patch would make a file of %1 bytes, larger than any game "
+                             "file.")
+                              .arg(header.targetSize)};
     }
 
     Cursor cursor(patch, patch.size() - kFooterSize);

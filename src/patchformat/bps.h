@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patchformat/patch_problem.h"
+#include "patchformat/patch_error.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -24,11 +24,11 @@ struct Header {
 QByteArray make(QByteArrayView source, QByteArrayView target);
 
 // The header and checksums of a patch whose own checksum holds.
-PatchResult<Header> inspect(QByteArrayView patch);
+Outcome<Header> inspect(QByteArrayView patch);
 
 // The file the patch makes from source. Every size and offset in the patch is checked before
 // it is used: a damaged or hostile patch gives a problem, never a read or write outside the
 // files, and never a target larger than kLargestGameFile.
-PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source);
+Outcome<QByteArray> apply(QByteArrayView patch, QByteArrayView source);
 
 }  // namespace Bps

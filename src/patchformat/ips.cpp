@@ -23,9 +23,9 @@ QString tr(const char* text) {
     return QCoreApplication::translate("Ips", text);
 }
 
-PatchProblem damaged(const QString& detail) {
-    return PatchProblem{PatchProblem::Kind::Damaged,
-                        tr("The patch file is damaged: %1.").arg(detail)};
+PatchError damaged(const QString& detail) {
+    return {PatchError::Kind::DamagedPatch, QString(),
+            tr("The patch file is damaged: %1.").arg(detail)};
 }
 
 void appendBigEndian(QByteArray& out, qsizetype value, int bytes) {
@@ -69,10 +69,10 @@ struct Record {
 
 namespace Ips {
 
-PatchResult<QByteArray> make(QByteArrayView source, QByteArrayView target) {
+Outcome<QByteArray> make(QByteArrayView source, QByteArrayView target) {
     if (target.size() > kLargestOffset + 1) {
-        return PatchProblem{PatchProblem::Kind::TooLarge,
-                            tr("An IPS patch cannot reach past 16 MiB; use BPS.")};
+        return PatchError{PatchError::Kind::TooLarge, QString(),
+                          tr("An IPS patch cannot reach past 16 MiB; use BPS.")};
     }
     auto differs = [&](qsizetype at) { return at >= source.size() || source[at] != target[at]; };
 
@@ -110,10 +110,10 @@ PatchResult<QByteArray> make(QByteArrayView source, QByteArrayView target) {
     return out;
 }
 
-PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
+Outcome<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
     if (!patch.startsWith(kMagic)) {
-        return PatchProblem{PatchProblem::Kind::Damaged,
-                            tr("This is not an IPS patch: it does not start with \"PATCH\".")};
+        return PatchError{PatchError::Kind::DamagedPatch, QString(),
+                          tr("This is not an IPS patch: it does not start with \"PATCH\".")};
     }
     std::vector<Record> records;
     qsizetype length = source.size();
@@ -158,8 +158,8 @@ PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source) {
         }
         length = std::max(length, record.offset + record.length);
         if (length > kLargestGameFile) {
-            return PatchProblem{PatchProblem::Kind::TooLarge,
-                                tr("The patch would make a file larger than any game file.")};
+            return PatchError{PatchError::Kind::TooLarge, QString(),
+                              tr("The patch would make a file larger than any game file.")};
         }
         records.push_back(record);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patchformat/patch_problem.h"
+#include "patchformat/patch_error.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,11 +14,11 @@ namespace Ips {
 // The patch that turns source into target: every differing byte, every byte target has
 // beyond source's end, and the length to cut to when target is shorter. Files beyond the
 // 3-byte offsets' reach are refused.
-PatchResult<QByteArray> make(QByteArrayView source, QByteArrayView target);
+Outcome<QByteArray> make(QByteArrayView source, QByteArrayView target);
 
 // The file the patch makes from source. A patch that is cut short, has a repeat count of
 // zero, has anything after its end but a length, or would make a file larger than
 // kLargestGameFile gives a problem and nothing else.
-PatchResult<QByteArray> apply(QByteArrayView patch, QByteArrayView source);
+Outcome<QByteArray> apply(QByteArrayView patch, QByteArrayView source);
 
 }  // namespace Ips

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype split = input.isEmpty() ? 0 : quint8(input[0]) % input.size();
     const QByteArray source = input.first(split);
     const QByteArray target = input.sliced(split);
-    const PatchResult<QByteArray> made = Bps::apply(Bps::make(source, target), source);
+    const Outcome<QByteArray> made = Bps::apply(Bps::make(source, target), source);
     if (!made.ok() || made.value() != target) {
         std::abort();
     }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype split = input.isEmpty() ? 0 : quint8(input[0]) % input.size();
     const QByteArray source = input.first(split);
     const QByteArray target = input.sliced(split);
-    const PatchResult<QByteArray> patch = Ips::make(source, target);
-    const PatchResult<QByteArray> made = Ips::apply(patch.value(), source);
+    const Outcome<QByteArray> patch = Ips::make(source, target);
+    const Outcome<QByteArray> made = Ips::apply(patch.value(), source);
     if (!made.ok() || made.value() != target) {
         std::abort();
     }

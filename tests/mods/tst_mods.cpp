@@ -34,9 +34,9 @@ QByteArray slot3Removed(const QByteArray& game) {
 }
 
 Mod madeFrom(const QByteArray& original, const QByteArray& changed, const QString& name) {
-    const Result<Mod, QString> made = modOfPair(original, changed, {name, {}, {}});
+    const Result<Mod, ModError> made = modOfPair(original, changed, {name, {}, {}});
     if (!made.ok()) {
-        qWarning("%s", qPrintable(made.error()));
+        qWarning("%s", qPrintable(made.error().lines().join('\n')));
         return {};
     }
     return made.value();
@@ -205,16 +205,17 @@ private slots:
         const QByteArray original = GameFixture::edition16Bytes();
         const Mod mod = madeFrom(original, changed, "");
         QVERIFY(!mod.entries.isEmpty());
-        const Result<Mod, QStringList> read = readMod(writeMod(mod));
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        const Result<Mod, ModError> read = readMod(writeMod(mod));
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().lines().join('\n')));
         COMPARE_FILE(planMods(original, {{"Exact", read.value()}}, false).changed, changed);
     }
 
     void modsOfPairsRefuseFilesOfDifferentLengths() {
         const QByteArray original = GameFixture::edition16Bytes();
-        const Result<Mod, QString> made = modOfPair(original, original.chopped(1), {});
+        const Result<Mod, ModError> made = modOfPair(original, original.chopped(1), {});
         QVERIFY(!made.ok());
-        QVERIFY2(made.error().contains("length"), qPrintable(made.error()));
+        QVERIFY2(made.error().lines().join('\n').contains("length"),
+                 qPrintable(made.error().lines().join('\n')));
         QVERIFY(modOfPair(original, original, {}).value().entries.isEmpty());
     }
 
@@ -231,14 +232,14 @@ private slots:
     }
 
     void aVersionOneFileReadsAndApplies() {
-        const Result<Mod, QStringList> read = readMod(R"({
+        const Result<Mod, ModError> read = readMod(R"({
   "format": "korvane-mod",
   "version": 1,
   "texts": {"english": {"Text5": {"label": "Premier league", "text": "Allsvenskan"}}},
   "injuries": {"3": {"player": "Jory Pellingham", "state": "removed"}},
   "wageLimit": "25k"
 })");
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().lines().join('\n')));
         QCOMPARE(read.value().version, 1);
         const QByteArray original = GameFixture::edition16Bytes();
         COMPARE_FILE(planMods(original, {{"Old", read.value()}}, false).changed,
@@ -249,14 +250,14 @@ private slots:
     // the file then holds that text, so the mod applied again finds it already there rather
     // than in conflict with itself.
     void aHandWrittenModAppliedTwiceIsAlreadyThere() {
-        const Result<Mod, QStringList> read = readMod(R"({
+        const Result<Mod, ModError> read = readMod(R"({
   "format": "korvane-mod",
   "version": 2,
   "changes": [
     {"field": "english.Text5", "old": "Premier League", "new": "Allsvenskan"}
   ]
 })");
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().lines().join('\n')));
         const QByteArray original = GameFixture::edition16Bytes();
         const QByteArray once = planMods(original, {{"Swedish", read.value()}}, false).changed;
         COMPARE_FILE(once, premierLeague(original, "Allsvenskan"));
@@ -307,8 +308,8 @@ private slots:
         mod.entries += modOfGame(original, {}).entries.first();
 
         const QByteArray written = writeMod(mod);
-        const Result<Mod, QStringList> read = readMod(written);
-        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().join('\n')));
+        const Result<Mod, ModError> read = readMod(written);
+        QVERIFY2(read.ok(), qPrintable(read.ok() ? QString() : read.error().lines().join('\n')));
         QCOMPARE(read.value().info.name, mod.info.name);
         QCOMPARE(read.value().info.author, mod.info.author);
         QCOMPARE(read.value().info.description, mod.info.description);
@@ -396,10 +397,51 @@ private slots:
         QFETCH(QString, problem);
         const QByteArray json =
             R"({"format": "korvane-mod", "version": 2, "changes": )" + changes + "}";
-        const Result<Mod, QStringList> read = readMod(json);
+        const Result<Mod, ModError> read = readMod(json);
         QVERIFY(!read.ok());
-        const QString problems = read.error().join('\n');
+        const QString problems = read.error().lines().join('\n');
         QVERIFY2(problems.contains(problem), qPrintable(problems));
+    }
+
+    // The error says what kind of failure it is and where: a tool or window can point at the
+    // change at fault without reading the message.
+    void eachFieldKindGoingWrongIsPlaced_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<ModError::Kind>("kind");
+        QTest::addColumn<QString>("place");
+        const auto change = [](const QByteArray& entry) {
+            return R"({"format": "korvane-mod", "version": 2, "changes": [)" + entry + "]}";
+        };
+        QTest::newRow("text too long")
+            << change(R"({"field": "english.Text5", "new": "Allsvenskan Superettan"})")
+            << ModError::Kind::NotAMod << "changes[0].new";
+        QTest::newRow("multi-line text too long")
+            << change(R"({"field": "credits.Text3", "new": ")" +
+                      QByteArray("Line\\n").repeated(40) + R"("})")
+            << ModError::Kind::NotAMod << "changes[0].new";
+        QTest::newRow("injury state unknown")
+            << change(R"({"field": "injuries.Command6", "new": "healed"})")
+            << ModError::Kind::NotAMod << "changes[0].new";
+        QTest::newRow("wage limit unknown")
+            << change(R"({"field": "wageLimit", "old": "75k", "new": "25k"})")
+            << ModError::Kind::NotAMod << "changes[0].old";
+        QTest::newRow("saved-game name, which no mod changes")
+            << change(R"({"field": "SaveGame.Text1", "new": "Cup run"})") << ModError::Kind::NotAMod
+            << "changes[0].field";
+        QTest::newRow("not JSON") << QByteArray(R"({"format": )") << ModError::Kind::NotJson
+                                  << QString();
+    }
+    void eachFieldKindGoingWrongIsPlaced() {
+        QFETCH(QByteArray, json);
+        QFETCH(ModError::Kind, kind);
+        QFETCH(QString, place);
+        const Result<Mod, ModError> read = readMod(json);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().kind, kind);
+        QCOMPARE(read.error().problems.size(), 1);
+        const ModProblem& problem = read.error().problems.first();
+        QCOMPARE(problem.place, place);
+        QVERIFY2(problem.message.startsWith(place), qPrintable(problem.message));
     }
 
     void badFilesAsAWhole_data() {
@@ -426,9 +468,10 @@ private slots:
     void badFilesAsAWhole() {
         QFETCH(QByteArray, json);
         QFETCH(QString, problem);
-        const Result<Mod, QStringList> read = readMod(json);
+        const Result<Mod, ModError> read = readMod(json);
         QVERIFY(!read.ok());
-        QVERIFY2(read.error().join('\n').contains(problem), qPrintable(read.error().join('\n')));
+        QVERIFY2(read.error().lines().join('\n').contains(problem),
+                 qPrintable(read.error().lines().join('\n')));
     }
 };
 

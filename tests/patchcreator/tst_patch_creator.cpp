@@ -654,7 +654,7 @@ private slots:
                                                      .arg(native(folder + "swedish.json"))});
 
         const auto mod = Mods::readMod(readAtMost(folder + "swedish.json", 100000).value());
-        QVERIFY2(mod.ok(), qPrintable(mod.ok() ? QString() : mod.error().join(u'\n')));
+        QVERIFY2(mod.ok(), qPrintable(mod.ok() ? QString() : mod.error().lines().join(u'\n')));
         QCOMPARE(mod.value().info.name, QStringLiteral("Swedish league"));
         QCOMPARE(mod.value().info.author, QStringLiteral("A. Maker"));
         QCOMPARE(mod.value().info.description, QStringLiteral("Swedish leagues.\nSecond line."));

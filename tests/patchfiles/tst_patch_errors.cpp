@@ -1,10 +1,10 @@
 #include "cli/cli_failure.h"
 #include "patchcreator/patch_error_message.h"
-#include "patchfiles/patch_error.h"
+#include "patchformat/patch_error.h"
 
 #include <QTest>
 
-using Kind = PatchFiles::PatchError::Kind;
+using Kind = PatchError::Kind;
 
 // One failure of the shared patch layer, told by the tool (its exit status and message) and by
 // the Patch Creator (its message box), each in the words it has always used.
@@ -12,98 +12,91 @@ class TestPatchErrors : public QObject {
     Q_OBJECT
 private slots:
     void eachFrontEndTellsEveryKind_data() {
-        QTest::addColumn<PatchFiles::PatchError>("error");
+        QTest::addColumn<PatchError>("error");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("toolMessage");
         QTest::addColumn<QString>("windowMessage");
         const QString game = QStringLiteral("/games/tc.exe");
         const QString patch = QStringLiteral("/games/mod.bps");
         QTest::newRow("unreadable")
-            << PatchFiles::PatchError{Kind::Unreadable, game, "No such file or directory"} << 2
+            << PatchError{Kind::Unreadable, game, "No such file or directory"} << 2
             << "/games/tc.exe: No such file or directory"
             << "/games/tc.exe could not be read: No such file or directory.";
         QTest::newRow("length unknown")
-            << PatchFiles::PatchError{Kind::SizeUnknown, game, "this is a folder, not a file"} << 2
+            << PatchError{Kind::SizeUnknown, game, "this is a folder, not a file"} << 2
             << "/games/tc.exe: the size of the file could not be read: this is a folder, not a file"
             << "/games/tc.exe could not be read: this is a folder, not a file.";
         QTest::newRow("too large")
-            << PatchFiles::PatchError{Kind::TooLarge, patch, {}, 33554432} << 1
+            << PatchError{Kind::TooLarge, patch, {}, 33554432} << 1
             << "/games/mod.bps: the file is larger than the 33554432 bytes the tool reads"
             << "/games/mod.bps is larger than any game file or patch (more than 33554432 bytes).";
         QTest::newRow("wrong edition")
-            << PatchFiles::PatchError{Kind::WrongEdition, game,
-                                      "The 8MB version is not complete yet!", 1419421}
+            << PatchError{Kind::WrongEdition, game, "The 8MB version is not complete yet!", 1419421}
             << 1 << "/games/tc.exe: The 8MB version is not complete yet!"
             << "/games/tc.exe is not a game file of the 16 MB edition: it is 1419421 bytes long, "
                "not 1407137.";
         QTest::newRow("wrong edition, larger than any game file")
-            << PatchFiles::
-                   PatchError{Kind::WrongEdition, game,
-                              "Incorrect filesize. You need the patched version of tc 97/98",
-                              16777217}
+            << PatchError{Kind::WrongEdition, game,
+                          "Incorrect filesize. You need the patched version of tc 97/98", 16777217}
             << 1 << "/games/tc.exe: Incorrect filesize. You need the patched version of tc 97/98"
             << "/games/tc.exe is larger than any game file or patch (more than 16777216 bytes).";
         QTest::newRow("IPS on another edition")
-            << PatchFiles::PatchError{Kind::UncheckedEdition, game,
-                                      "Incorrect filesize. You need the patched version of tc "
-                                      "97/98",
-                                      4}
+            << PatchError{Kind::UncheckedEdition, game,
+                          "Incorrect filesize. You need the patched version of tc "
+                          "97/98",
+                          4}
             << 1 << "/games/tc.exe: Incorrect filesize. You need the patched version of tc 97/98"
             << "/games/tc.exe is not a game file of the 16 MB edition, and this IPS patch cannot "
                "tell which file it was made for.";
         QTest::newRow("not a patch")
-            << PatchFiles::PatchError{Kind::NotAPatch, patch, {}} << 1
+            << PatchError{Kind::NotAPatch, patch, {}} << 1
             << "/games/mod.bps: This is neither a BPS patch (\"BPS1\") nor an IPS patch "
                "(\"PATCH\")."
             << "/games/mod.bps is neither a BPS nor an IPS patch.";
         QTest::newRow("damaged patch")
-            << PatchFiles::PatchError{Kind::DamagedPatch, patch, "The patch file is damaged."} << 1
+            << PatchError{Kind::DamagedPatch, patch, "The patch file is damaged."} << 1
             << "/games/mod.bps: The patch file is damaged."
             << "The patch file is damaged.";
-        QTest::newRow("another file")
-            << PatchFiles::PatchError{Kind::WrongFile, game, "This is not the file."} << 1
-            << "/games/tc.exe: This is not the file."
-            << "This is not the file.";
-        QTest::newRow("already applied")
-            << PatchFiles::PatchError{Kind::AlreadyApplied, game, "It has them."} << 1
-            << "/games/tc.exe: It has them."
-            << "It has them.";
+        QTest::newRow("another file") << PatchError{Kind::WrongFile, game, "This is not the file."}
+                                      << 1 << "/games/tc.exe: This is not the file."
+                                      << "This is not the file.";
+        QTest::newRow("already applied") << PatchError{Kind::AlreadyApplied, game, "It has them."}
+                                         << 1 << "/games/tc.exe: It has them."
+                                         << "It has them.";
         QTest::newRow("a result of another length")
-            << PatchFiles::PatchError{Kind::WrongLength, patch, "Too long."} << 1
-            << "/games/mod.bps: Too long."
+            << PatchError{Kind::WrongLength, patch, "Too long."} << 1 << "/games/mod.bps: Too long."
             << "Too long.";
         QTest::newRow("identical files")
-            << PatchFiles::PatchError{Kind::Identical, game, {}, 0, "/games/copy.exe"} << 1
+            << PatchError{Kind::Identical, game, {}, 0, "/games/copy.exe"} << 1
             << "/games/tc.exe and /games/copy.exe are the same: there is nothing to patch."
             << "The two files are the same, so a patch would change nothing.";
         QTest::newRow("cannot be made")
-            << PatchFiles::PatchError{Kind::CannotMake, patch, "Out of reach."} << 1
-            << "Out of reach."
+            << PatchError{Kind::CannotMake, patch, "Out of reach."} << 1 << "Out of reach."
             << "Out of reach.";
         QTest::newRow("output refused")
-            << PatchFiles::PatchError{Kind::OutputRefused, game, "it is a game file"} << 1
+            << PatchError{Kind::OutputRefused, game, "it is a game file"} << 1
             << "/games/tc.exe: it is a game file"
             << "/games/tc.exe was not written: it is a game file.";
         QTest::newRow("write failed")
-            << PatchFiles::PatchError{Kind::WriteFailed, patch, "No space left on device"} << 2
+            << PatchError{Kind::WriteFailed, patch, "No space left on device"} << 2
             << "/games/mod.bps: No space left on device"
             << "/games/mod.bps could not be written: No space left on device. The file is as it "
                "was.";
         QTest::newRow("written, not synced")
-            << PatchFiles::PatchError{Kind::PartlyWritten, patch, "the folder"} << 2
+            << PatchError{Kind::PartlyWritten, patch, "the folder"} << 2
             << "/games/mod.bps: the folder"
             << "/games/mod.bps has been written, but not every step succeeded: the folder.";
         QTest::newRow("patched, not synced")
-            << PatchFiles::PatchError{Kind::PartlyPatched, game, "the folder"} << 2
+            << PatchError{Kind::PartlyPatched, game, "the folder"} << 2
             << "/games/tc.exe: the folder"
             << "/games/tc.exe has been patched, but not every step succeeded: the folder.";
         QTest::newRow("changed since the check")
-            << PatchFiles::PatchError{Kind::ChangedSinceCheck, game, {}} << 2
+            << PatchError{Kind::ChangedSinceCheck, game, {}} << 2
             << "/games/tc.exe: the file changed since the patch was checked; nothing was written"
             << "/games/tc.exe has changed since the patch was checked. Check the patch again.";
     }
     void eachFrontEndTellsEveryKind() {
-        QFETCH(PatchFiles::PatchError, error);
+        QFETCH(PatchError, error);
         QFETCH(int, status);
         QFETCH(QString, toolMessage);
         QFETCH(QString, windowMessage);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Kind = PatchFiles::PatchError::Kind;
+using Kind = PatchError::Kind;
 
 // The window's reading: regular files only.
 constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(QFile::link(workshop.unchanged.path(), folder + QStringLiteral("list.txt")));
         const auto pair = PatchFiles::compare(workshop.unchanged.path(), workshop.changedPath);
         QVERIFY(pair.ok());
-        const PatchFiles::PatchError saved =
+        const PatchError saved =
             text ? PatchFiles::writeOutput(folder + target, "changes", pair.value().paths).error()
                  : PatchFiles::writePatch(folder + target, PatchFiles::Format::Bps, pair.value())
                        .error();
@@ -246,7 +246,7 @@ private slots:
         const QByteArray edited =
             withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
         writeFile(workshop.gamePath, edited);
-        const PatchFiles::Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value());
+        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value());
         QVERIFY(!applied.ok());
         QCOMPARE(applied.error().kind, Kind::ChangedSinceCheck);
         QCOMPARE(applied.error().path, workshop.gamePath);

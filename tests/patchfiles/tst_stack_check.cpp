@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kind = PatchFiles::PatchError::Kind;
+using Kind = PatchError::Kind;
 
 constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
@@ -182,7 +182,7 @@ private slots:
         }
         const auto checked = PatchFiles::checkStack({bench.dutch(), faulty}, game, kRegularFiles);
         QVERIFY(!checked.ok());
-        const PatchFiles::PatchError& failure = checked.error();
+        const PatchError& failure = checked.error();
         QCOMPARE(failure.kind, kind);
         QCOMPARE(failure.item, item);
         QCOMPARE(failure.path, item < 0 ? game : faulty);

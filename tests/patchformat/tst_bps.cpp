@@ -78,10 +78,10 @@ private slots:
         QFETCH(QByteArray, source);
         QFETCH(QByteArray, target);
         const QByteArray patch = Bps::make(source, target);
-        const PatchResult<QByteArray> made = Bps::apply(patch, source);
-        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().message));
+        const Outcome<QByteArray> made = Bps::apply(patch, source);
+        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().reason));
         QVERIFY(made.value() == target);
-        const PatchResult<Bps::Header> header = Bps::inspect(patch);
+        const Outcome<Bps::Header> header = Bps::inspect(patch);
         QVERIFY(header.ok());
         QCOMPARE(header.value().sourceSize, quint64(source.size()));
         QCOMPARE(header.value().targetCrc, crc32(target));
@@ -135,8 +135,8 @@ private slots:
         QFETCH(QByteArray, target);
         QFETCH(qsizetype, largest);
         const QByteArray patch = Bps::make(source, target);
-        const PatchResult<QByteArray> made = Bps::apply(patch, source);
-        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().message));
+        const Outcome<QByteArray> made = Bps::apply(patch, source);
+        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().reason));
         COMPARE_FILE(made.value(), target);
         QVERIFY2(patch.size() <= largest,
                  qPrintable(QStringLiteral("a patch of %1 bytes").arg(patch.size())));
@@ -156,15 +156,15 @@ private slots:
         hand.offset(3);
         hand.action(2, 3);  // source copy from 5: "fgh"
         hand.offset(5);
-        const PatchResult<QByteArray> made = Bps::apply(hand.bytes(), hand.source);
-        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().message));
+        const Outcome<QByteArray> made = Bps::apply(hand.bytes(), hand.source);
+        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().reason));
         QCOMPARE(made.value(), hand.target);
     }
 
     void badPatchesAreToldApart_data() {
         QTest::addColumn<QByteArray>("patch");
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<PatchProblem::Kind>("kind");
+        QTest::addColumn<PatchError::Kind>("kind");
         const QByteArray source = GameFixture::edition16Bytes();
         QByteArray target = source;
         target.replace(0x1401B5, 11, "Allsvenskan");
@@ -172,24 +172,24 @@ private slots:
 
         QByteArray flipped = patch;
         flipped[20] = char(flipped[20] ^ 1);
-        QTest::newRow("a flipped bit") << flipped << source << PatchProblem::Kind::Damaged;
+        QTest::newRow("a flipped bit") << flipped << source << PatchError::Kind::DamagedPatch;
         QTest::newRow("cut short")
-            << patch.first(patch.size() - 1) << source << PatchProblem::Kind::Damaged;
+            << patch.first(patch.size() - 1) << source << PatchError::Kind::DamagedPatch;
         QTest::newRow("not a patch")
-            << QByteArray("PATCH....EOF") << source << PatchProblem::Kind::Damaged;
-        QTest::newRow("already applied") << patch << target << PatchProblem::Kind::AlreadyApplied;
+            << QByteArray("PATCH....EOF") << source << PatchError::Kind::DamagedPatch;
+        QTest::newRow("already applied") << patch << target << PatchError::Kind::AlreadyApplied;
         QByteArray other = source;
         other[5] = char(other[5] ^ 1);
-        QTest::newRow("another file") << patch << other << PatchProblem::Kind::WrongFile;
+        QTest::newRow("another file") << patch << other << PatchError::Kind::WrongFile;
         QTest::newRow("a shorter file")
-            << patch << source.first(1000) << PatchProblem::Kind::WrongFile;
+            << patch << source.first(1000) << PatchError::Kind::WrongFile;
 
         HandPatch reads;
         reads.source = "abc";
         reads.target = "abcd";
         reads.action(0, 4);  // reads a byte past the source's end
         QTest::newRow("source read past the end")
-            << reads.bytes() << reads.source << PatchProblem::Kind::Damaged;
+            << reads.bytes() << reads.source << PatchError::Kind::DamagedPatch;
 
         HandPatch ahead;
         ahead.source = "abc";
@@ -197,37 +197,37 @@ private slots:
         ahead.action(3, 4);  // copies from output not written yet
         ahead.offset(0);
         QTest::newRow("target copy of nothing")
-            << ahead.bytes() << ahead.source << PatchProblem::Kind::Damaged;
+            << ahead.bytes() << ahead.source << PatchError::Kind::DamagedPatch;
 
         HandPatch huge;
         huge.source = "abc";
         huge.target = "abc";
         huge.action(1, quint64(1) << 40);
         QTest::newRow("an enormous read")
-            << huge.bytes() << huge.source << PatchProblem::Kind::Damaged;
+            << huge.bytes() << huge.source << PatchError::Kind::DamagedPatch;
 
         HandPatch lying;
         lying.source = "abc";
         lying.target = "abd";
         lying.action(0, 3);  // makes "abc", but the checksum promises "abd"
         QTest::newRow("result off its checksum")
-            << lying.bytes() << lying.source << PatchProblem::Kind::Damaged;
+            << lying.bytes() << lying.source << PatchError::Kind::DamagedPatch;
     }
     void badPatchesAreToldApart() {
         QFETCH(QByteArray, patch);
         QFETCH(QByteArray, file);
-        QFETCH(PatchProblem::Kind, kind);
-        const PatchResult<QByteArray> made = Bps::apply(patch, file);
+        QFETCH(PatchError::Kind, kind);
+        const Outcome<QByteArray> made = Bps::apply(patch, file);
         QVERIFY(!made.ok());
         QCOMPARE(made.error().kind, kind);
-        QVERIFY(!made.error().message.isEmpty());
+        QVERIFY(!made.error().reason.isEmpty());
     }
 
     void wrongFileNamesBothSizesAndChecksums() {
-        const PatchResult<QByteArray> made =
+        const Outcome<QByteArray> made =
             Bps::apply(Bps::make(QByteArray("abc"), QByteArray("abd")), QByteArray("xyzw"));
         QVERIFY(!made.ok());
-        QCOMPARE(made.error().message,
+        QCOMPARE(made.error().reason,
                  QStringLiteral("This is not the file the patch was made for. The patch expects a "
                                 "file of 3 bytes with checksum 352441c2; this file has 4 bytes and "
                                 "checksum %1.")
@@ -246,9 +246,9 @@ private slots:
         appendLittleEndian(out, crc32("abc"));
         appendLittleEndian(out, crc32("abc"));
         appendLittleEndian(out, crc32(out));
-        const PatchResult<QByteArray> made = Bps::apply(out, huge.source);
+        const Outcome<QByteArray> made = Bps::apply(out, huge.source);
         QVERIFY(!made.ok());
-        QCOMPARE(made.error().kind, PatchProblem::Kind::TooLarge);
+        QCOMPARE(made.error().kind, PatchError::Kind::TooLarge);
     }
 };
 

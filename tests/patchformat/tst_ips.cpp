@@ -28,10 +28,10 @@ private slots:
     void roundTrips() {
         QFETCH(QByteArray, source);
         QFETCH(QByteArray, target);
-        const PatchResult<QByteArray> patch = Ips::make(source, target);
+        const Outcome<QByteArray> patch = Ips::make(source, target);
         QVERIFY(patch.ok());
-        const PatchResult<QByteArray> made = Ips::apply(patch.value(), source);
-        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().message));
+        const Outcome<QByteArray> made = Ips::apply(patch.value(), source);
+        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().reason));
         QVERIFY(made.value() == target);
     }
 
@@ -41,7 +41,7 @@ private slots:
         const QByteArray source(0x454F46 + 100, 'a');
         QByteArray target = source;
         target[0x454F46] = 'b';
-        const PatchResult<QByteArray> patch = Ips::make(source, target);
+        const Outcome<QByteArray> patch = Ips::make(source, target);
         QVERIFY(patch.ok());
         QCOMPARE(patch.value(), QByteArray("PATCH") + record(0x454F45, "ab") + "EOF");
         QVERIFY(Ips::apply(patch.value(), source).value() == target);
@@ -62,36 +62,36 @@ private slots:
     void handBuiltPatchesApply() {
         QFETCH(QByteArray, patch);
         QFETCH(QByteArray, expected);
-        const PatchResult<QByteArray> made = Ips::apply(patch, QByteArray("abcdefgh"));
-        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().message));
+        const Outcome<QByteArray> made = Ips::apply(patch, QByteArray("abcdefgh"));
+        QVERIFY2(made.ok(), made.ok() ? "" : qPrintable(made.error().reason));
         QCOMPARE(made.value(), expected);
     }
 
     void badPatchesAreRefused_data() {
         QTest::addColumn<QByteArray>("patch");
-        QTest::addColumn<PatchProblem::Kind>("kind");
+        QTest::addColumn<PatchError::Kind>("kind");
         const QByteArray start("PATCH");
-        QTest::newRow("not a patch") << QByteArray("BPS1") << PatchProblem::Kind::Damaged;
-        QTest::newRow("no end marker") << start + record(2, "XY") << PatchProblem::Kind::Damaged;
+        QTest::newRow("not a patch") << QByteArray("BPS1") << PatchError::Kind::DamagedPatch;
+        QTest::newRow("no end marker") << start + record(2, "XY") << PatchError::Kind::DamagedPatch;
         QTest::newRow("record cut short")
-            << start + record(2, "XY").chopped(1) << PatchProblem::Kind::Damaged;
+            << start + record(2, "XY").chopped(1) << PatchError::Kind::DamagedPatch;
         QTest::newRow("repeat of zero")
-            << start + repeat(2, 0, 'z') + "EOF" << PatchProblem::Kind::Damaged;
+            << start + repeat(2, 0, 'z') + "EOF" << PatchError::Kind::DamagedPatch;
         QTest::newRow("repeat cut short")
-            << start + repeat(2, 3, 'z').chopped(1) << PatchProblem::Kind::Damaged;
+            << start + repeat(2, 3, 'z').chopped(1) << PatchError::Kind::DamagedPatch;
         QTest::newRow("garbage after the end")
-            << start + "EOF" + "xy" << PatchProblem::Kind::Damaged;
+            << start + "EOF" + "xy" << PatchError::Kind::DamagedPatch;
         QTest::newRow("a record at the end marker")
-            << start + record(0x454F46, "X") + "EOF" << PatchProblem::Kind::Damaged;
+            << start + record(0x454F46, "X") + "EOF" << PatchError::Kind::DamagedPatch;
         QTest::newRow("cut to beyond the file")
-            << start + "EOF" + QByteArray("\0\0\x20", 3) << PatchProblem::Kind::Damaged;
+            << start + "EOF" + QByteArray("\0\0\x20", 3) << PatchError::Kind::DamagedPatch;
         QTest::newRow("beyond 16 MiB")
-            << start + repeat(0xFFFFFF, 0xFFFF, 'z') + "EOF" << PatchProblem::Kind::TooLarge;
+            << start + repeat(0xFFFFFF, 0xFFFF, 'z') + "EOF" << PatchError::Kind::TooLarge;
     }
     void badPatchesAreRefused() {
         QFETCH(QByteArray, patch);
-        QFETCH(PatchProblem::Kind, kind);
-        const PatchResult<QByteArray> made = Ips::apply(patch, QByteArray("abcdefgh"));
+        QFETCH(PatchError::Kind, kind);
+        const Outcome<QByteArray> made = Ips::apply(patch, QByteArray("abcdefgh"));
         QVERIFY(!made.ok());
         QCOMPARE(made.error().kind, kind);
     }

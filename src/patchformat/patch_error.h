@@ -8,16 +8,16 @@
 #include <utility>
 #include <variant>
 
-namespace PatchFiles {
-
-// Why a patch could not be made, read, checked or applied, or a file it needs could not be used:
-// what went wrong, the file it concerns and the reason in a player's words. The window and the
-// tool each turn it into their own message.
+// Why a patch or mod could not be made, read, checked or applied, or a file it needs could not
+// be used: what went wrong, the file it concerns and the reason in a player's words. The window
+// and the tool each turn it into their own message. The patch readers, which work on bytes,
+// leave path empty for the caller that knows the file.
 struct PatchError {
     enum class Kind {
         Unreadable,         // the file could not be read: reason is the system's
         SizeUnknown,        // the file's length could not be read: reason is the system's
-        TooLarge,           // larger than the reader takes: size is that limit
+        TooLarge,           // larger than the reader takes: size is that limit; from a patch
+                            // reader, a patch that would make a file larger than any game file
         WrongEdition,       // not a game file of the 16 MB edition: size is its length, reason
                             // what the file selection says of it
         UncheckedEdition,   // the same, for an IPS patch, which cannot tell the file otherwise
@@ -50,7 +50,8 @@ struct PatchError {
 
     // Of a list of patches and mods checked together (see checkStack): the list's file at fault
     // (-1 for the game file itself) and its path, whether it is a patch that does not fit what
-    // the files before it leave, and for a mod that cannot be used each problem, with its place.
+    // the files before it leave, and for a mod that cannot be used the lines of its ModError,
+    // each naming its place.
     qsizetype item = -1;
     QString itemPath;
     bool afterEarlierItems = false;
@@ -59,5 +60,3 @@ struct PatchError {
 
 template <typename T = std::monostate>
 using Outcome = Result<T, PatchError>;
-
-}  // namespace PatchFiles
