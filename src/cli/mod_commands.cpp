@@ -92,7 +92,7 @@ int runImport(const QStringList& arguments) {
     if (!mods.ok()) {
         return reportFailure({mods.error(), tr("nothing was written to %1").arg(game)});
     }
-    CliResult<LockedFile> file = openGameFile(gamePath, LockedFile::Access::Replace);
+    CliResult<GameChange> file = openGameChange(gamePath);
     if (!file.ok()) {
         return reportFailure(file.error());
     }

@@ -1,16 +1,13 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "fields/change_list.h"
+#include "fields/kept_changes.h"
 #include "gamefile/kept_original.h"
-#include "gamefile/locked_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace {
-
-// The kept copy is as long as the file it keeps.
-constexpr qint64 kLargestGame = 16 * 1024 * 1024;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
@@ -60,16 +57,11 @@ int runOriginal(const QStringList& arguments) {
                      .arg(native(gamePath)));
         return kSuccess;
     }
-    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
-    if (!kept.ok()) {
-        return reportFailure(fileError(kept.error()));
+    const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
+    if (!since.ok()) {
+        return reportFailure(fileError(since.error()));
     }
-    const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestGame, LockedFile::Access::Read);
-    if (!now.ok()) {
-        return reportFailure(fileError(now.error()));
-    }
-    const QList<Change> changes = listChanges(kept.value(), now.value().bytes());
+    const QList<Change>& changes = since.value();
     QString text = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
                        .arg(native(original.value().gamePath), native(original.value().copyPath),
                             original.value().keptAt.toString(Qt::ISODate));

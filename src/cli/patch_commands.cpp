@@ -25,6 +25,31 @@ QString native(const QString& path) {
 // than the largest file it may make.
 constexpr PatchFiles::InputRules kPatchReading{2 * kLargestPatchedFile, true};
 
+// What the patch would change in the game file as read, told and not written.
+int listPatchChanges(const QByteArray& patch, const QString& patchPath, const QByteArray& game,
+                     const QString& gamePath, const JsonOption& json) {
+    const CliResult<QByteArray> patched =
+        toolResult(PatchFiles::patchedGame(patch, patchPath, game, gamePath));
+    if (!patched.ok()) {
+        return reportFailure(patched.error());
+    }
+    const QList<Change> changes = listChanges(game, patched.value());
+    if (!json.isSet()) {
+        printOut(changeListText(changes));
+        return kSuccess;
+    }
+    QJsonArray array;
+    for (const Change& change : changes) {
+        array.append(
+            QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
+                        {QStringLiteral("change"), change.text}});
+    }
+    printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
+                          {QStringLiteral("game"), gamePath},
+                          {QStringLiteral("changes"), array}});
+    return kSuccess;
+}
+
 int applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(
         listOnly ? QStringLiteral("patch changes") : QStringLiteral("patch apply"),
@@ -54,8 +79,14 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     if (!patch.ok()) {
         return reportFailure(patch.error());
     }
-    CliResult<LockedFile> game =
-        openGameFile(gamePath, listOnly ? LockedFile::Access::Read : LockedFile::Access::Replace);
+    if (listOnly) {
+        const CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Read);
+        if (!game.ok()) {
+            return reportFailure(game.error());
+        }
+        return listPatchChanges(patch.value(), patchPath, game.value().bytes(), gamePath, *json);
+    }
+    CliResult<GameChange> game = openGameChange(gamePath);
     if (!game.ok()) {
         return reportFailure(game.error());
     }
@@ -63,23 +94,6 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         PatchFiles::patchedGame(patch.value(), patchPath, game.value().bytes(), gamePath));
     if (!patched.ok()) {
         return reportFailure(patched.error());
-    }
-    if (listOnly) {
-        const QList<Change> changes = listChanges(game.value().bytes(), patched.value());
-        if (!json->isSet()) {
-            printOut(changeListText(changes));
-            return kSuccess;
-        }
-        QJsonArray array;
-        for (const Change& change : changes) {
-            array.append(
-                QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
-                            {QStringLiteral("change"), change.text}});
-        }
-        printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
-                              {QStringLiteral("game"), gamePath},
-                              {QStringLiteral("changes"), array}});
-        return kSuccess;
     }
     return writeChanges(game.value(), patched.value(), *options,
                         tr("The patch has been applied to %1.").arg(native(gamePath)));

@@ -37,12 +37,17 @@ public:
 
     // Replaces the file with bytes (see replaceWholeFile), but only if it still holds exactly
     // what was read: the same file, size, modification time and bytes. Otherwise another
-    // program changed it meanwhile, and nothing is written. Only for Access::Replace.
+    // program changed it meanwhile, and nothing is written. A file of another user that this
+    // user may write cannot keep its owner through a replace: the bytes that differ are written
+    // in place instead, as the screens write, and synced; a failure part way is told as a file
+    // no longer as it was (FileError::replaced). Only for Access::Replace.
     FileResult<> replace(const QByteArray& bytes);
 
 private:
     LockedFile(QString path, int descriptor);
     FileResult<> stillAsRead() const;
+    FileResult<> writeInPlace(const QByteArray& bytes);
+    FileResult<> writeAt(qint64 offset, const QByteArray& bytes);
 
     QString path_;
     int descriptor_ = -1;

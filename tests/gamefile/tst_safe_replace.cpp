@@ -1,15 +1,18 @@
 #include "gamefile/edition.h"
 #include "gamefile/file_lock.h"
+#include "gamefile/game_change.h"
 #include "gamefile/game_file.h"
 #include "gamefile/locked_file.h"
 #include "gamefile/output_file.h"
 #include "gamefile/whole_file.h"
+#include "gamefile/write_seam.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <memory>
 #include <thread>
 
@@ -223,6 +227,48 @@ private slots:
         QVERIFY(!replaced.ok());
         QVERIFY(replaced.error().reason.contains(QStringLiteral("changed by another program")));
         COMPARE_FILE(fixture.current(), theirs);
+    }
+
+    // A replace killed part way leaves its temporary file behind. The name it had is known for
+    // what it is: the next change to the file removes it, under the file's lock, and leaves
+    // every other file alone, however alike its name.
+    void temporaryFileOfAKilledReplaceGoesWithTheNextChange() {
+        GameFixture fixture;
+        QString temporary;
+        WriteSeam::Hooks spy;
+        spy.write = [&temporary](int descriptor, const char* data, qint64 size) {
+            char name[PATH_MAX] = {};
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+            if (::readlink(link.constData(), name, sizeof name - 1) > 0) {
+                temporary = QFile::decodeName(name);
+            }
+            return qint64(::write(descriptor, data, std::size_t(size)));
+        };
+        WriteSeam::install(spy);
+        {
+            FileResult<GameChange> first = GameChange::open(fixture.path());
+            QVERIFY(first.ok());
+            const FileResult<> written =
+                first.value().write(edited(fixture), QStringLiteral("test"));
+            WriteSeam::install({});
+            QVERIFY(written.ok());
+        }
+        QVERIFY(QFileInfo(temporary).fileName().startsWith(QStringLiteral(".tc2e.exe.")));
+
+        writeFile(temporary, fixture.original());
+        const QStringList alike = {".tc2e.exe.XyZ123", ".other.exe" + temporary.right(15),
+                                   QFileInfo(temporary).fileName() + "7", "tc2e.exe.bak"};
+        for (const QString& name : alike) {
+            writeFile(fixture.folder() + u'/' + name, "not Korvane's");
+        }
+        const FileResult<GameChange> next = GameChange::open(fixture.path());
+        QVERIFY(next.ok());
+        QStringList expected = alike + QStringList{"tc2e.exe"};
+        expected.sort();
+        QStringList left = folderEntries(fixture.folder());
+        left.sort();
+        QCOMPARE(left, expected);
+        COMPARE_FILE(fixture.current(), edited(fixture));
     }
 
     // A second holder of the lock: the whole-file open and a screen's field opening both wait,

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <unistd.h>
+
 #include <optional>
 
 namespace {
@@ -265,6 +267,41 @@ private slots:
         if (device) {
             QCOMPARE(ReadSavedGameName(QDir::current(), kIndex16, 1).error().reason, reason);
         }
+    }
+
+    // A name is on the disk when the save says so: a failed sync is a failure, told with the
+    // system's reason, and the file holds no other change than the name.
+    void failedSyncIsAFailure() {
+        writeFile("Gamess16.idx", indexBytes({}));
+        const FailingSyncs failing;
+        const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 3, "Derby");
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().reason.contains("Input/output error"),
+                 qPrintable(written.error().reason));
+        COMPARE_FILE(readFile("Gamess16.idx"),
+                     withBytes(indexBytes({}), savedGameNamePosition(3), nameField("Derby")));
+    }
+
+    // What stands under an index's name but is the game file (a symbolic or a hard link to it)
+    // is refused for reading and writing alike, and the game file is left as it was.
+    void linkToTheGameFileIsRefused_data() {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+    void linkToTheGameFileIsRefused() {
+        QFETCH(bool, symbolic);
+        GameFixture game;
+        const QByteArray target = QFile::encodeName(game.path());
+        QCOMPARE(symbolic ? ::symlink(target.constData(), "Gamess16.idx")
+                          : ::link(target.constData(), "Gamess16.idx"),
+                 0);
+        const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 1, "Derby");
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().reason.contains("far longer than a saved-game index"),
+                 qPrintable(written.error().reason));
+        QVERIFY(!ReadSavedGameName(QDir::current(), kIndex16, 1).ok());
+        COMPARE_FILE(game.current(), game.original());
     }
 
     void layoutShowsEveryCaptionWhole() {
