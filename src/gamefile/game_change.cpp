@@ -16,9 +16,7 @@ constexpr qint64 kLargestGame = 16 * 1024 * 1024;
 GameChange::GameChange(LockedFile file) : file_(std::move(file)) {}
 
 FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
-    FileResult<LockedFile> file =
-        LockedFile::open(path, expect == Expect::Edition16 ? kEdition16Length : kLargestGame,
-                         LockedFile::Access::Replace);
+    FileResult<LockedFile> file = LockedFile::open(path, kLargestGame, LockedFile::Access::Replace);
     if (!file.ok()) {
         return file.error();
     }

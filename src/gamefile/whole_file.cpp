@@ -294,11 +294,9 @@ bool canGiveOwnerOf(const struct stat& replaced) {
     if (replaced.st_gid == ::getegid()) {
         return true;
     }
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
-    const int listed = ::getgroups(count, groups.data());
-    return std::find(groups.begin(), groups.begin() + std::max(listed, 0), replaced.st_gid) !=
-           groups.begin() + std::max(listed, 0);
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), replaced.st_gid) != groups.end();
 }
 
 void removeLeftTemporaries(const QString& path) {

@@ -4,6 +4,7 @@
 #include "gamefile/game_file.h"
 #include "gamefile/locked_file.h"
 #include "gamefile/output_file.h"
+#include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
 #include "support/failing_file.h"
@@ -66,6 +67,39 @@ class TestSafeReplace : public QObject {
     Q_OBJECT
 private slots:
     void init() { FileLock::setWait(std::chrono::milliseconds(300)); }
+
+    // A path is carried as a QString from the command line to the system: every name comes back
+    // byte for byte, and a name in UTF-8 reads as Qt reads it.
+    void pathsKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("plain") << QByteArray("/games/tc2e.exe") << true;
+        QTest::newRow("UTF-8 umlaut") << QByteArray("/Spiel\xc3\xa4nde/tc2e.exe") << true;
+        QTest::newRow("four-byte UTF-8") << QByteArray("/\xf0\x9f\x8f\x86/tc2e.exe") << true;
+        QTest::newRow("Latin-1 umlaut") << QByteArray("/Spiel\xe4nde/tc2e.exe") << false;
+        QTest::newRow("lone continuation byte") << QByteArray(
+                                                       "/a\x80"
+                                                       "b")
+                                                << false;
+        QTest::newRow("sequence cut short") << QByteArray("/a\xe2\x82") << false;
+        QTest::newRow("overlong slash") << QByteArray(
+                                               "/a\xc0\xaf"
+                                               "b")
+                                        << false;
+        QTest::newRow("encoded surrogate") << QByteArray(
+                                                  "/a\xed\xa0\x80"
+                                                  "b")
+                                           << false;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("/a\xf4\x90\x80\x80") << false;
+        QTest::newRow("what U+FFFD is in UTF-8") << QByteArray("/a\xef\xbf\xbd") << true;
+    }
+    void pathsKeepTheirBytes() {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, utf8);
+        const QString decoded = SystemPath::decode(path);
+        QCOMPARE(SystemPath::encode(decoded), path);
+        QCOMPARE(decoded == QString::fromUtf8(path), utf8);
+    }
 
     void replaceWritesExactlyTheNewBytes() {
         GameFixture fixture;
