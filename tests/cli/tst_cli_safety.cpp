@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -263,42 +264,42 @@ private slots:
 
     // Folders whose names are no UTF-8 and differ in one byte (an old archive's "Spiel\xe4nde"
     // and "Spiel\xe5nde"): each game file is changed under its own name, and each keeps its
-    // own original.
+    // own original, which restore puts back.
     void foldersNamedInAnotherCodePageStayApart() {
         QTemporaryDir top;
         const QByteArray base = QFile::encodeName(top.path());
-        const QByteArray first = base + "/Spiel\xe4nde";
-        const QByteArray second = base + "/Spiel\xe5nde";
-        const QByteArray game = GameFixture::edition16Bytes();
-        for (const QByteArray& folder : {first, second}) {
-            QCOMPARE(::mkdir(folder.constData(), 0755), 0);
-            FILE* file = std::fopen((folder + "/tc2e.exe").constData(), "wb");
+        const QByteArray first = base + "/Spiel\xe4nde/tc2e.exe";
+        const QByteArray second = base + "/Spiel\xe5nde/tc2e.exe";
+        const QByteArray firstGame = GameFixture::edition16Bytes();
+        const QByteArray secondGame = withBytes(firstGame, FilePos(0x1412B1), "Korvane Ltd");
+        for (const auto& [path, bytes] : {std::pair{first, firstGame}, {second, secondGame}}) {
+            QCOMPARE(::mkdir(path.left(path.lastIndexOf('/')).constData(), 0755), 0);
+            FILE* file = std::fopen(path.constData(), "wb");
             QVERIFY(file);
-            QCOMPARE(std::fwrite(game.constData(), 1, size_t(game.size()), file),
-                     size_t(game.size()));
+            QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file),
+                     size_t(bytes.size()));
             std::fclose(file);
         }
-        const QString firstGame = "\"$(printf 'Spiel\\344nde')/tc2e.exe\"";
-        const QString secondGame = "\"$(printf 'Spiel\\345nde')/tc2e.exe\"";
+        const QString firstName = "\"$(printf 'Spiel\\344nde')/tc2e.exe\"";
+        const QString secondName = "\"$(printf 'Spiel\\345nde')/tc2e.exe\"";
         const CliRun set =
-            runCliInShell("korvane set " + firstGame + " english.Text5=Allsvenskan", top.path());
+            runCliInShell("korvane set " + firstName + " english.Text5=Allsvenskan", top.path());
         QVERIFY2(set.status == 0, qPrintable(set.err));
-        const CliRun wages = runCliInShell("korvane wages " + secondGame + " 25k", top.path());
+        const CliRun wages = runCliInShell("korvane wages " + secondName + " 25k", top.path());
         QVERIFY2(wages.status == 0, qPrintable(wages.err));
-        COMPARE_FILE(readBytes(first + "/tc2e.exe"), withPremierLeague(game));
-        const QByteArray lowerWages = readBytes(second + "/tc2e.exe");
-        QVERIFY(lowerWages != game);
+        COMPARE_FILE(readBytes(first), withPremierLeague(firstGame));
+        QVERIFY(readBytes(second) != secondGame);
 
-        const CliRun restored = runCliInShell("korvane restore " + firstGame, top.path());
-        QVERIFY2(restored.status == 0, qPrintable(restored.err));
-        COMPARE_FILE(readBytes(first + "/tc2e.exe"), game);
-        COMPARE_FILE(readBytes(second + "/tc2e.exe"), lowerWages);
-        const CliRun shown = runCliInShell("korvane original " + secondGame, top.path());
-        QVERIFY2(shown.out.contains("Wage limit: 50K to 25K"), qPrintable(shown.out));
+        for (const QString& name : {firstName, secondName}) {
+            const CliRun restored = runCliInShell("korvane restore " + name, top.path());
+            QVERIFY2(restored.status == 0, qPrintable(restored.err));
+        }
+        COMPARE_FILE(readBytes(first), firstGame);
+        COMPARE_FILE(readBytes(second), secondGame);
         // QTemporaryDir lists its folder through Qt, which cannot name these two.
-        for (const QByteArray& folder : {first, second}) {
-            QCOMPARE(::unlink((folder + "/tc2e.exe").constData()), 0);
-            QCOMPARE(::rmdir(folder.constData()), 0);
+        for (const QByteArray& path : {first, second}) {
+            QCOMPARE(::unlink(path.constData()), 0);
+            QCOMPARE(::rmdir(path.left(path.lastIndexOf('/')).constData()), 0);
         }
     }
 
