@@ -44,7 +44,7 @@ private:
 // what is no index: a device or a pipe would take the name and keep nothing, and a file of
 // another size is another file under the index's name.
 FileResult<int> openIndex(const QString& path, int flags, FileLock::Kind kind) {
-    const FileResult<int> descriptor = FileLock::openLocked(path, flags, kind);
+    FileResult<int> descriptor = FileLock::openLocked(path, flags, kind);
     if (!descriptor.ok()) {
         return descriptor;
     }

@@ -7,9 +7,9 @@
 
 #include <sys/stat.h>
 
-// The one way Korvane replaces a game file whole (the tool's changes, a patch, a restore): the
-// file is opened, locked against every other Korvane (window or tool) and read; the lock is held
-// until the object goes, so nothing another Korvane does falls between the read and the replace.
+// What GameChange, the one way Korvane changes a game file whole, is built on: the file is
+// opened, locked against every other Korvane (window or tool) and read; the lock is held until
+// the object goes, so nothing another Korvane does falls between the read and the replace.
 class LockedFile {
 public:
     // What the file is opened for. Replace opens it for writing, as the screens do (so a file
