@@ -41,10 +41,19 @@ private:
 };
 
 // Opens an existing index under the lock every Korvane takes on a file it writes, and refuses
-// what is no index: a device or a pipe would take the name and keep nothing, and a file of
-// another size is another file under the index's name.
+// what is no index: a device or a pipe would take the name and keep nothing, a symbolic link
+// leads to a file of another program (the game file, say), and a file far longer than an index
+// is another file under the index's name (a hard link to the game file).
 FileResult<int> openIndex(const QString& path, int flags, FileLock::Kind kind) {
-    FileResult<int> descriptor = FileLock::openLocked(path, flags, kind);
+    const QByteArray name = SystemPath::encode(path);
+    struct stat named {};
+    struct stat target {};
+    if (::lstat(name.constData(), &named) == 0 && S_ISLNK(named.st_mode) &&
+        ::stat(name.constData(), &target) == 0 && S_ISREG(target.st_mode)) {
+        return FileError{path, tr("this is a symbolic link to another file, which a saved "
+                                  "game's name is never written through")};
+    }
+    FileResult<int> descriptor = FileLock::openLocked(path, flags | O_NOFOLLOW, kind);
     if (!descriptor.ok()) {
         return descriptor;
     }

@@ -62,6 +62,7 @@ FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& 
 // Writes the name followed by zero bytes over the entry's 20 bytes, in one opening, under the
 // lock every Korvane takes on a file it writes, and syncs it. A missing file is created; bytes
 // before the field that the file did not have yet become zero. What is no index is refused,
-// unwritten: not a regular file, or far longer than an index (a link to the game file).
+// unwritten: not a regular file, a symbolic link, or far longer than an index (a hard link to
+// the game file).
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
                                 const QString& name);

@@ -282,26 +282,36 @@ private slots:
                      withBytes(indexBytes({}), savedGameNamePosition(3), nameField("Derby")));
     }
 
-    // What stands under an index's name but is the game file (a symbolic or a hard link to it)
-    // is refused for reading and writing alike, and the game file is left as it was.
-    void linkToTheGameFileIsRefused_data() {
+    // What stands under an index's name but is another file (a symbolic link to anything, a
+    // hard link to the game file) is refused for reading and writing alike, and the file it
+    // leads to is left as it was.
+    void linkToAnotherFileIsRefused_data() {
         QTest::addColumn<bool>("symbolic");
-        QTest::newRow("symbolic link") << true;
-        QTest::newRow("hard link") << false;
+        QTest::addColumn<bool>("gameFile");
+        QTest::addColumn<QString>("reason");
+        const QString link = QStringLiteral("this is a symbolic link to another file");
+        QTest::newRow("symbolic link to the game file") << true << true << link;
+        QTest::newRow("symbolic link to a small file") << true << false << link;
+        QTest::newRow("hard link to the game file")
+            << false << true << QStringLiteral("far longer than a saved-game index");
     }
-    void linkToTheGameFileIsRefused() {
+    void linkToAnotherFileIsRefused() {
         QFETCH(bool, symbolic);
+        QFETCH(bool, gameFile);
+        QFETCH(QString, reason);
         GameFixture game;
-        const QByteArray target = QFile::encodeName(game.path());
+        const QString other = game.folder() + QStringLiteral("/notes.txt");
+        writeFile(other, indexBytes({}));
+        const QByteArray target = QFile::encodeName(gameFile ? game.path() : other);
         QCOMPARE(symbolic ? ::symlink(target.constData(), "Gamess16.idx")
                           : ::link(target.constData(), "Gamess16.idx"),
                  0);
         const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 1, "Derby");
         QVERIFY(!written.ok());
-        QVERIFY2(written.error().reason.contains("far longer than a saved-game index"),
-                 qPrintable(written.error().reason));
+        QVERIFY2(written.error().reason.contains(reason), qPrintable(written.error().reason));
         QVERIFY(!ReadSavedGameName(QDir::current(), kIndex16, 1).ok());
         COMPARE_FILE(game.current(), game.original());
+        COMPARE_FILE(readFile(other), indexBytes({}));
     }
 
     void layoutShowsEveryCaptionWhole() {
