@@ -25,31 +25,6 @@ QString native(const QString& path) {
 // than the largest file it may make.
 constexpr PatchFiles::InputRules kPatchReading{2 * kLargestPatchedFile, true};
 
-// What the patch would change in the game file as read, told and not written.
-int listPatchChanges(const QByteArray& patch, const QString& patchPath, const QByteArray& game,
-                     const QString& gamePath, const JsonOption& json) {
-    const CliResult<QByteArray> patched =
-        toolResult(PatchFiles::patchedGame(patch, patchPath, game, gamePath));
-    if (!patched.ok()) {
-        return reportFailure(patched.error());
-    }
-    const QList<Change> changes = listChanges(game, patched.value());
-    if (!json.isSet()) {
-        printOut(changeListText(changes));
-        return kSuccess;
-    }
-    QJsonArray array;
-    for (const Change& change : changes) {
-        array.append(
-            QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
-                        {QStringLiteral("change"), change.text}});
-    }
-    printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
-                          {QStringLiteral("game"), gamePath},
-                          {QStringLiteral("changes"), array}});
-    return kSuccess;
-}
-
 int applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(
         listOnly ? QStringLiteral("patch changes") : QStringLiteral("patch apply"),
@@ -79,23 +54,46 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     if (!patch.ok()) {
         return reportFailure(patch.error());
     }
+    // Listing only reads the file; applying opens it for the change.
+    std::optional<LockedFile> read;
+    std::optional<GameChange> change;
     if (listOnly) {
-        const CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Read);
+        CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Read);
         if (!game.ok()) {
             return reportFailure(game.error());
         }
-        return listPatchChanges(patch.value(), patchPath, game.value().bytes(), gamePath, *json);
+        read.emplace(std::move(game.value()));
+    } else {
+        CliResult<GameChange> game = openGameChange(gamePath);
+        if (!game.ok()) {
+            return reportFailure(game.error());
+        }
+        change.emplace(std::move(game.value()));
     }
-    CliResult<GameChange> game = openGameChange(gamePath);
-    if (!game.ok()) {
-        return reportFailure(game.error());
-    }
-    const CliResult<QByteArray> patched = toolResult(
-        PatchFiles::patchedGame(patch.value(), patchPath, game.value().bytes(), gamePath));
+    const QByteArray& bytes = read ? read->bytes() : change->bytes();
+    const CliResult<QByteArray> patched =
+        toolResult(PatchFiles::patchedGame(patch.value(), patchPath, bytes, gamePath));
     if (!patched.ok()) {
         return reportFailure(patched.error());
     }
-    return writeChanges(game.value(), patched.value(), *options,
+    if (listOnly) {
+        const QList<Change> changes = listChanges(bytes, patched.value());
+        if (!json->isSet()) {
+            printOut(changeListText(changes));
+            return kSuccess;
+        }
+        QJsonArray array;
+        for (const Change& change : changes) {
+            array.append(
+                QJsonObject{{QStringLiteral("position"), hexPosition(FilePos(change.offset + 1))},
+                            {QStringLiteral("change"), change.text}});
+        }
+        printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
+                              {QStringLiteral("game"), gamePath},
+                              {QStringLiteral("changes"), array}});
+        return kSuccess;
+    }
+    return writeChanges(*change, patched.value(), *options,
                         tr("The patch has been applied to %1.").arg(native(gamePath)));
 }
 
