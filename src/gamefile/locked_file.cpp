@@ -181,10 +181,9 @@ FileResult<> LockedFile::writeInPlace(const QByteArray& bytes) {
         while (end < bytes.size() && bytes.at(end) != bytes_.at(end)) {
             ++end;
         }
-        if (auto done = writeAt(start, bytes.mid(start, end - start)); !done.ok()) {
+        if (auto done = writeAt(start, bytes.mid(start, end - start), written); !done.ok()) {
             return FileError{done.error().path, done.error().reason, written};
         }
-        written = true;
         start = end;
     }
     if (WriteSeam::sync(descriptor_) != 0) {
@@ -196,7 +195,7 @@ FileResult<> LockedFile::writeInPlace(const QByteArray& bytes) {
     return {};
 }
 
-FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes) {
+FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes, bool& written) {
     if (::lseek(descriptor_, offset, SEEK_SET) != offset) {
         return FileError{path_, systemReason(errno)};
     }
@@ -214,6 +213,7 @@ FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes) {
         if (result == 0) {
             return FileError{path_, shortWriteReason(done, bytes.size())};
         }
+        written = true;
         done += result;
     }
     return {};

@@ -47,7 +47,8 @@ private:
     LockedFile(QString path, int descriptor);
     FileResult<> stillAsRead() const;
     FileResult<> writeInPlace(const QByteArray& bytes);
-    FileResult<> writeAt(qint64 offset, const QByteArray& bytes);
+    // Sets written once a byte of the file has changed.
+    FileResult<> writeAt(qint64 offset, const QByteArray& bytes, bool& written);
 
     QString path_;
     int descriptor_ = -1;

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -261,6 +262,47 @@ private slots:
         QVERIFY(!replaced.ok());
         QVERIFY(replaced.error().reason.contains(QStringLiteral("changed by another program")));
         COMPARE_FILE(fixture.current(), theirs);
+    }
+
+    // A file of another user that this user may write is changed in place, where a replace
+    // could not keep its owner: only the bytes that differ are written. A write that fails part
+    // way says that the file is no longer as it was; one that fails at once, that it is.
+    void failedChangeInPlaceTellsWhetherTheFileChanged_data() {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("fails at once") << qint64(0) << QByteArray();
+        QTest::newRow("fails part way") << qint64(3) << QByteArray("All");
+    }
+    void failedChangeInPlaceTellsWhetherTheFileChanged() {
+        QFETCH(qint64, budget);
+        QFETCH(QByteArray, written);
+        if (::geteuid() != 0) {
+            QSKIP("needs root, to act as another user");
+        }
+        GameFixture fixture;
+        QCOMPARE(::chmod(QFile::encodeName(fixture.folder()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(fixture.path()).constData(), 0666), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                ::_exit(2);
+            }
+            FileResult<GameChange> change = GameChange::open(fixture.path());
+            if (!change.ok()) {
+                ::_exit(3);
+            }
+            const FailingWrites full(budget);
+            const FileResult<> done = change.value().write(edited(fixture), QStringLiteral("test"));
+            ::_exit(!done.ok() && done.error().replaced == !written.isEmpty() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        COMPARE_FILE(fixture.current(),
+                     withBytes(fixture.original(), FilePos(kEditPosition), written));
+        QCOMPARE(statOf(fixture.path()).st_uid, uid_t(0));
     }
 
     // A replace killed part way leaves its temporary file behind. The name it had is known for
