@@ -14,6 +14,8 @@ public:
     CommandLine(QString command, const QString& description);
 
     QCommandLineParser& parser() { return parser_; }
+    // The command's name, as the user types it: "patch apply".
+    const QString& command() const { return command_; }
     void addArgument(const QString& name, const QString& description,
                      const QString& syntax = QString());
     // --quiet, for a command that changes a file: once parsed, only errors are printed.

@@ -14,8 +14,8 @@ QString tr(const char* text) {
 }
 
 // Keeps the file as it was read, the first time the tool changes it.
-CliResult<> keepOriginal(const LockedFile& game, const ChangeOptions& options) {
-    const FileResult<bool> kept = KeptOriginals::keep(game.path(), game.bytes());
+CliResult<> keepOriginal(const GameChange& game, const ChangeOptions& options) {
+    const FileResult<bool> kept = game.keepOriginal();
     if (kept.ok()) {
         if (kept.value()) {
             printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
@@ -44,9 +44,13 @@ ChangeOptions::ChangeOptions(CommandLine& line)
     line.addQuietOption();
 }
 
+QString ChangeOptions::cause() const {
+    return QStringLiteral("korvane-cli ") + line_.command();
+}
+
 int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
              const QString& done) {
-    CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Replace);
+    CliResult<GameChange> game = openGameChange(gamePath);
     if (!game.ok()) {
         return reportFailure(game.error());
     }
@@ -61,14 +65,14 @@ int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOption
     return writeChanges(game.value(), changed, options, done);
 }
 
-int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOptions& options,
+int writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
                  const QString& done) {
     const QList<Change> changes = listChanges(game.bytes(), changed);
     printOut(changeListText(changes));
     return writeToldChanges(game, changed, changes.size(), options, done);
 }
 
-int writeToldChanges(LockedFile& game, const QByteArray& changed, qsizetype changes,
+int writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                      const ChangeOptions& options, const QString& done) {
     const QString file = shownPath(game.path());
     if (changes == 0) {
@@ -82,7 +86,7 @@ int writeToldChanges(LockedFile& game, const QByteArray& changed, qsizetype chan
     if (auto kept = keepOriginal(game, options); !kept.ok()) {
         return reportFailure(kept.error());
     }
-    if (auto written = game.replace(changed); !written.ok()) {
+    if (auto written = game.write(changed, options.cause()); !written.ok()) {
         const int status = reportFailure(fileError(written.error()));
         if (!written.error().replaced) {
             printError(QCoreApplication::applicationName() + QStringLiteral(": ") +

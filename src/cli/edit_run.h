@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "gamefile/locked_file.h"
+#include "gamefile/game_change.h"
 #include "mods/game_edits.h"
 
 #include <QByteArray>
@@ -16,6 +16,8 @@ public:
 
     bool dryRun() const { return line_.parser().isSet(dryRun_); }
     bool noBackup() const { return line_.parser().isSet(noBackup_); }
+    // What makes the change, as a game file's change names it: "korvane-cli set".
+    QString cause() const;
 
 private:
     CommandLine& line_;
@@ -32,10 +34,10 @@ int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOption
              const QString& done = QString());
 
 // The last steps of that: the change list of the file as read to changed, and the write.
-int writeChanges(LockedFile& game, const QByteArray& changed, const ChangeOptions& options,
+int writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
                  const QString& done = QString());
 
 // The write alone, for a command that has told the changes its own way; changes is how many
 // it told. No changes: the file is left as it was, and that is said.
-int writeToldChanges(LockedFile& game, const QByteArray& changed, qsizetype changes,
+int writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                      const ChangeOptions& options, const QString& done = QString());

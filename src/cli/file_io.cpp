@@ -10,6 +10,10 @@ CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access acces
     return toolResult(PatchFiles::openGameFile(path, access));
 }
 
+CliResult<GameChange> openGameChange(const QString& path) {
+    return toolResult(PatchFiles::openGameChange(path));
+}
+
 CliResult<QByteArray> readGameFile(const QString& path) {
     return toolResult(PatchFiles::readGameFile(path));
 }

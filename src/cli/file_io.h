@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli_failure.h"
+#include "gamefile/game_change.h"
 #include "gamefile/locked_file.h"
 
 #include <QByteArray>
@@ -14,6 +15,8 @@
 // the returned file holds until it goes.
 CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
 CliResult<QByteArray> readGameFile(const QString& path);
+// The same file opened for a change (see GameChange).
+CliResult<GameChange> openGameChange(const QString& path);
 
 // A file the tool only reads (a mod, a patch; "-" is standard input), refused when larger than
 // maxBytes without reading further.

@@ -1,6 +1,7 @@
 #include "cli/cli_failure.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
+#include "gamefile/system_path.h"
 
 #include <QCoreApplication>
 
@@ -77,7 +78,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("korvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
 
-    const QStringList arguments = app.arguments();
+    // From argv's own bytes: a file name that is no UTF-8 must reach the system unchanged.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(SystemPath::decode(argv[i]));
+    }
     const QString first = arguments.value(1);
     if (first == QStringLiteral("--help") || first == QStringLiteral("-h")) {
         printOut(help());

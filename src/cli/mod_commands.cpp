@@ -92,7 +92,7 @@ int runImport(const QStringList& arguments) {
         return reportFailure(
             allOf({mods.error(), inputError(tr("nothing was written to %1").arg(game))}));
     }
-    CliResult<LockedFile> file = openGameFile(gamePath, LockedFile::Access::Replace);
+    CliResult<GameChange> file = openGameChange(gamePath);
     if (!file.ok()) {
         return reportFailure(file.error());
     }

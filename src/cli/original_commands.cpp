@@ -2,9 +2,8 @@
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
-#include "gamefile/edition.h"
+#include "fields/kept_changes.h"
 #include "gamefile/kept_original.h"
-#include "gamefile/locked_file.h"
 
 #include <QCoreApplication>
 
@@ -54,16 +53,11 @@ int runOriginal(const QStringList& arguments) {
                      .arg(shownPath(gamePath)));
         return kSuccess;
     }
-    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
-    if (!kept.ok()) {
-        return reportFailure(fileError(kept.error()));
+    const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
+    if (!since.ok()) {
+        return reportFailure(fileError(since.error()));
     }
-    const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
-    if (!now.ok()) {
-        return reportFailure(fileError(now.error()));
-    }
-    const QList<Change> changes = listChanges(kept.value(), now.value().bytes());
+    const QList<Change>& changes = since.value();
     QString text =
         tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
             .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),

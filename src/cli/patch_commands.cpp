@@ -48,18 +48,30 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     if (!patch.ok()) {
         return reportFailure(patch.error());
     }
-    CliResult<LockedFile> game =
-        openGameFile(gamePath, listOnly ? LockedFile::Access::Read : LockedFile::Access::Replace);
-    if (!game.ok()) {
-        return reportFailure(game.error());
+    // Listing only reads the file; applying opens it for the change.
+    std::optional<LockedFile> read;
+    std::optional<GameChange> change;
+    if (listOnly) {
+        CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Read);
+        if (!game.ok()) {
+            return reportFailure(game.error());
+        }
+        read.emplace(std::move(game.value()));
+    } else {
+        CliResult<GameChange> game = openGameChange(gamePath);
+        if (!game.ok()) {
+            return reportFailure(game.error());
+        }
+        change.emplace(std::move(game.value()));
     }
-    const CliResult<QByteArray> patched = toolResult(
-        PatchFiles::patchedGame(patch.value(), patchPath, game.value().bytes(), gamePath));
+    const QByteArray& bytes = read ? read->bytes() : change->bytes();
+    const CliResult<QByteArray> patched =
+        toolResult(PatchFiles::patchedGame(patch.value(), patchPath, bytes, gamePath));
     if (!patched.ok()) {
         return reportFailure(patched.error());
     }
     if (listOnly) {
-        const QList<Change> changes = listChanges(game.value().bytes(), patched.value());
+        const QList<Change> changes = listChanges(bytes, patched.value());
         if (!json->isSet()) {
             printOut(changeListText(changes));
             return kSuccess;
@@ -74,7 +86,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
                               {QStringLiteral("changes"), array}});
         return kSuccess;
     }
-    return writeChanges(game.value(), patched.value(), *options,
+    return writeChanges(*change, patched.value(), *options,
                         tr("The patch has been applied to %1.").arg(shownPath(gamePath)));
 }
 

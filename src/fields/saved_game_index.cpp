@@ -1,15 +1,21 @@
 #include "fields/saved_game_index.h"
 
 #include "gamefile/code_page.h"
+#include "gamefile/file_lock.h"
 #include "gamefile/game_file.h"
+#include "gamefile/system_path.h"
 #include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -17,26 +23,90 @@ QString tr(const char* text) {
     return QCoreApplication::translate("SavedGameIndex", text);
 }
 
-// An index that exists must be a regular file: a device or a pipe would take the name and keep
-// nothing.
-std::optional<FileError> kindProblem(const QString& path) {
+// The game's index files hold a few dozen 80-byte entries; a file far longer under an index's
+// name is another file (a link to the game file, say), which a name must never be written into.
+constexpr qint64 kLargestIndex = 64 * 1024;
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() { ::close(descriptor_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Opens an existing index under the lock every Korvane takes on a file it writes, and refuses
+// what is no index: a device or a pipe would take the name and keep nothing, a symbolic link
+// leads to a file of another program (the game file, say), and a file far longer than an index
+// is another file under the index's name (a hard link to the game file).
+FileResult<int> openIndex(const QString& path, int flags, FileLock::Kind kind) {
+    const QByteArray name = SystemPath::encode(path);
+    struct stat named {};
+    struct stat target {};
+    if (::lstat(name.constData(), &named) == 0 && S_ISLNK(named.st_mode) &&
+        ::stat(name.constData(), &target) == 0 && S_ISREG(target.st_mode)) {
+        return FileError{path, tr("this is a symbolic link to another file, which a saved "
+                                  "game's name is never written through")};
+    }
+    FileResult<int> descriptor = FileLock::openLocked(path, flags | O_NOFOLLOW, kind);
+    if (!descriptor.ok()) {
+        return descriptor;
+    }
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        return std::nullopt;
+    std::optional<FileError> refusal;
+    if (::fstat(descriptor.value(), &status) != 0) {
+        refusal = FileError{path, systemReason(errno)};
+    } else if (status.st_size > kLargestIndex) {
+        refusal = FileError{path, tr("the file is %1 bytes long, far longer than a saved-game "
+                                     "index, so it is another file under the index's name")
+                                      .arg(status.st_size)};
     }
-    if (std::optional<QString> kind = fileKindReason(status.st_mode)) {
-        return FileError{path, *kind};
+    if (refusal) {
+        ::close(descriptor.value());
+        return *refusal;
     }
-    return std::nullopt;
+    return descriptor;
 }
 
-FileResult<> writeAll(QFile& file, const QByteArray& bytes) {
-    const qint64 written = file.write(bytes);
-    if (written < 0) {
-        return FileError{file.fileName(), file.errorString()};
+// Opens the index for a save, making it when it is missing.
+FileResult<int> openIndexForWriting(const QString& path) {
+    const QByteArray name = SystemPath::encode(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 && errno == ENOENT) {
+        const int made = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made < 0 && errno != EEXIST) {
+            return FileError{path, systemReason(errno)};
+        }
+        if (made >= 0) {
+            ::close(made);
+        }
     }
-    if (written != bytes.size()) {
-        return FileError{file.fileName(), shortWriteReason(written, bytes.size())};
+    return openIndex(path, O_RDWR | O_NONBLOCK, FileLock::Kind::Exclusive);
+}
+
+FileResult<> writeAt(int descriptor, const QString& path, qint64 offset, const QByteArray& bytes) {
+    if (::lseek(descriptor, offset, SEEK_SET) != offset) {
+        return FileError{path, systemReason(errno)};
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written =
+            WriteSeam::write(descriptor, bytes.constData() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return FileError{path, systemReason(errno)};
+        }
+        if (written == 0) {
+            return FileError{path, shortWriteReason(done, bytes.size())};
+        }
+        done += written;
     }
     return {};
 }
@@ -47,13 +117,31 @@ QString savedGameLabel(const SavedGameIndex& index, int entry) {
     return tr(index.label).arg(entry);
 }
 
-QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
+FileResult<QString> findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
     const QString exact = QString::fromLatin1(index.readName);
-    // System too: a device or a pipe under the name must be found, and refused, not passed by.
-    const QStringList matches = folder.entryList({exact}, QDir::Files | QDir::System, QDir::Name);
+    DIR* listing = ::opendir(SystemPath::encode(folder.path()).constData());
+    // Unlisted, an index under another letter case would be missed and a second one made.
+    if (!listing) {
+        return FileError{folder.path(), tr("the folder cannot be listed, so its saved-game "
+                                           "index cannot be found: %1")
+                                            .arg(systemReason(errno))};
+    }
+    QStringList matches;
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat status {};
+        // Anything but a folder: a device or a pipe under the name must be found, and refused,
+        // not passed by.
+        if (::strcasecmp(entry->d_name, index.readName) == 0 &&
+            !(::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0 &&
+              S_ISDIR(status.st_mode))) {
+            matches.append(QString::fromLatin1(entry->d_name));
+        }
+    }
+    ::closedir(listing);
     if (matches.isEmpty()) {
         return QString();
     }
+    matches.sort();
     // Here two files can differ only in letter case, where the game's own system would see one.
     // The game names the file exactly so, so that spelling is the one its saved games belong to
     // and any other is most likely a stray copy. Loading and saving both come through here, so
@@ -63,39 +151,37 @@ QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
 
 FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry) {
     QByteArray field(kSavedGameNameWidth, '\0');
-    const QString path = findSavedGameIndex(folder, index);
-    if (path.isEmpty()) {
+    const FileResult<QString> path = findSavedGameIndex(folder, index);
+    if (!path.ok()) {
+        return path.error();
+    }
+    if (path.value().isEmpty()) {
         return CodePage::decode(field);
     }
-    if (auto kind = kindProblem(path)) {
-        return *kind;
+    const FileResult<int> opened =
+        openIndex(path.value(), O_RDONLY | O_NONBLOCK, FileLock::Kind::Shared);
+    if (!opened.ok()) {
+        return opened.error();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return FileError{path, file.errorString()};
+    const Descriptor file(opened.value());
+    // Bytes the file does not have stay zero.
+    const ssize_t got = ::pread(file.get(), field.data(), std::size_t(kSavedGameNameWidth),
+                                savedGameNamePosition(entry).offset());
+    if (got < 0) {
+        return FileError{path.value(), systemReason(errno)};
     }
-    const FilePos position = savedGameNamePosition(entry);
-    if (file.size() > position.offset()) {
-        if (!file.seek(position.offset())) {
-            return FileError{path, file.errorString()};
-        }
-        const QByteArray stored = file.read(kSavedGameNameWidth);
-        if (stored.size() !=
-            std::min<qint64>(kSavedGameNameWidth, file.size() - position.offset())) {
-            return FileError{path, file.errorString()};
-        }
-        field.replace(0, stored.size(), stored);
-    }
-    file.close();
     return CodePage::decode(field);
 }
 
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
                                 const QString& name) {
-    QString path = findSavedGameIndex(folder, index);
-    if (path.isEmpty()) {
-        path = folder.filePath(QString::fromLatin1(index.saveName));
+    const FileResult<QString> found = findSavedGameIndex(folder, index);
+    if (!found.ok()) {
+        return found.error();
     }
+    const QString path = found.value().isEmpty()
+                             ? folder.filePath(QString::fromLatin1(index.saveName))
+                             : found.value();
     const std::optional<QByteArray> bytes = CodePage::encode(name);
     if (!bytes) {
         return FileError{path, unwritableTextReason(name)};
@@ -109,31 +195,29 @@ FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index,
     QByteArray field(kSavedGameNameWidth, '\0');
     field.replace(0, bytes->size(), *bytes);
 
-    if (auto kind = kindProblem(path)) {
-        return *kind;
+    const FileResult<int> opened = openIndexForWriting(path);
+    if (!opened.ok()) {
+        return opened.error();
     }
-    const std::unique_ptr<QFile> file = WriteSeam::device(path);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        return FileError{path, file->errorString()};
+    const Descriptor file(opened.value());
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return FileError{path, systemReason(errno)};
     }
     const qint64 offset = savedGameNamePosition(entry).offset();
-    const qint64 size = file->size();
     // Writing past the end would leave what lies between to the file system.
-    const QByteArray gap(std::max<qint64>(0, offset - size), '\0');
-    if (!gap.isEmpty()) {
-        if (!file->seek(size)) {
-            return FileError{path, file->errorString()};
-        }
-        if (auto written = writeAll(*file, gap); !written.ok()) {
+    if (const qint64 gap = offset - status.st_size; gap > 0) {
+        if (auto written = writeAt(file.get(), path, status.st_size, QByteArray(gap, '\0'));
+            !written.ok()) {
             return written;
         }
     }
-    if (!file->seek(offset)) {
-        return FileError{path, file->errorString()};
-    }
-    if (auto written = writeAll(*file, field); !written.ok()) {
+    if (auto written = writeAt(file.get(), path, offset, field); !written.ok()) {
         return written;
     }
-    file->close();
+    if (WriteSeam::sync(file.get()) != 0) {
+        return FileError{
+            path, tr("the name could not be synced to the disk: %1").arg(systemReason(errno))};
+    }
     return {};
 }

@@ -51,14 +51,18 @@ inline const QString kSavedGamesCaption = QStringLiteral("Saved Game File Rename
 QString savedGameLabel(const SavedGameIndex& index, int entry);
 
 // The existing file in folder whose name is index's name in any letter case, or an empty
-// text when there is none.
-QString findSavedGameIndex(const QDir& folder, const SavedGameIndex& index);
+// text when there is none; a folder that cannot be listed is a failure, since an index in it
+// could not be found.
+FileResult<QString> findSavedGameIndex(const QDir& folder, const SavedGameIndex& index);
 
 // The 20 bytes of an entry's name field as text, one character per byte. Bytes the file does
 // not have (it is short, or missing) read as zero; a missing file is not created.
 FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry);
 
-// Writes the name followed by zero bytes over the entry's 20 bytes, in one opening. A missing
-// file is created; bytes before the field that the file did not have yet become zero.
+// Writes the name followed by zero bytes over the entry's 20 bytes, in one opening, under the
+// lock every Korvane takes on a file it writes, and syncs it. A missing file is created; bytes
+// before the field that the file did not have yet become zero. What is no index is refused,
+// unwritten: not a regular file, a symbolic link, or far longer than an index (a hard link to
+// the game file).
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
                                 const QString& name);

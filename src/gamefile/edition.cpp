@@ -1,5 +1,7 @@
 #include "gamefile/edition.h"
 
+#include "gamefile/system_path.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -19,7 +21,7 @@ Edition editionOfLength(qint64 length) {
 
 FileResult<Edition> editionOf(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::stat(SystemPath::encode(path).constData(), &status) != 0) {
         return FileError{path, systemReason(errno)};
     }
     if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {

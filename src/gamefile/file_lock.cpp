@@ -1,10 +1,14 @@
 #include "gamefile/file_lock.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "gamefile/read_seam.h"
+#include "gamefile/system_path.h"
 
+#include <QCoreApplication>
+
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -14,6 +18,10 @@ namespace FileLock {
 namespace {
 
 constexpr std::chrono::milliseconds kPoll(20);
+
+// A replace by another Korvane puts a new file under the name while this one waits for the lock
+// on the old one; then it opens the name again. More turns than this means something is amiss.
+constexpr int kMostOpenings = 8;
 
 std::chrono::milliseconds& waitTime() {
     static std::chrono::milliseconds time(2000);
@@ -57,8 +65,46 @@ bool stillNames(int descriptor, const QString& path) {
     struct stat open {};
     struct stat named {};
     return ::fstat(descriptor, &open) == 0 &&
-           ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           ::stat(SystemPath::encode(path).constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+FileResult<int> openLocked(const QString& path, int flags, Kind kind) {
+    const QByteArray name = SystemPath::encode(path);
+    for (int opening = 0; opening < kMostOpenings; ++opening) {
+        // Asked first, so that a pipe or a device is never opened at all.
+        struct stat status {};
+        if (::stat(name.constData(), &status) != 0) {
+            return FileError{path, systemReason(errno)};
+        }
+        if (const std::optional<QString> reason = fileKindReason(status.st_mode)) {
+            return FileError{path, *reason};
+        }
+        const int descriptor = ReadSeam::open(path, flags | O_CLOEXEC);
+        if (descriptor < 0) {
+            return FileError{path, systemReason(errno)};
+        }
+        if (auto locked = acquire(descriptor, path, kind); !locked.ok()) {
+            ::close(descriptor);
+            return locked.error();
+        }
+        if (!stillNames(descriptor, path)) {
+            ::close(descriptor);
+            continue;
+        }
+        // The name may have been given to a pipe or a device between the stat and the open.
+        if (::fstat(descriptor, &status) != 0 || fileKindReason(status.st_mode)) {
+            const FileError refused{path,
+                                    fileKindReason(status.st_mode).value_or(systemReason(errno))};
+            ::close(descriptor);
+            return refused;
+        }
+        return descriptor;
+    }
+    return FileError{path, QCoreApplication::translate(
+                               "GameFile",
+                               "the file kept being replaced by another program while Korvane "
+                               "waited for it")};
 }
 
 }  // namespace FileLock

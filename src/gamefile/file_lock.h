@@ -23,6 +23,12 @@ FileResult<> acquire(int descriptor, const QString& path, Kind kind = Kind::Excl
 // file in its place, and a lock on the old one then guards nothing.
 bool stillNames(int descriptor, const QString& path);
 
+// Opens the regular file at path with flags (open(2)'s; O_CLOEXEC is added) and takes the lock
+// of kind on it. A pipe, a device or a folder is refused before it is opened. While another
+// Korvane's replace puts a new file under the name, the name is opened again. Gives the open
+// descriptor, which the caller closes.
+FileResult<int> openLocked(const QString& path, int flags, Kind kind);
+
 // How long acquire() waits for another holder (tests shorten it).
 std::chrono::milliseconds wait();
 void setWait(std::chrono::milliseconds time);

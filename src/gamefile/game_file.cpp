@@ -6,17 +6,8 @@
 
 #include <QCoreApplication>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
-namespace {
-
-// A whole-file replace by another Korvane puts a new file under the name while this one waits
-// for the lock on the old one; then the name is opened again.
-constexpr int kMostOpenings = 8;
-
-}  // namespace
+#include <fcntl.h>
+#include <unistd.h>
 
 GameFile::GameFile(QString path) : path_(std::move(path)) {}
 
@@ -26,27 +17,19 @@ GameFile::~GameFile() {
 
 FileResult<> GameFile::open() {
     close();
-    for (int opening = 0; opening < kMostOpenings; ++opening) {
-        struct stat status {};
-        if (::stat(QFile::encodeName(path_).constData(), &status) == 0) {
-            if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
-                return failure(*kind);
-            }
-        }
-        auto file = WriteSeam::device(path_);
-        if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-            return failure(file->errorString());
-        }
-        if (auto locked = FileLock::acquire(file->handle(), path_); !locked.ok()) {
-            return locked.error();
-        }
-        if (FileLock::stillNames(file->handle(), path_)) {
-            file_ = std::move(file);
-            return {};
-        }
+    const FileResult<int> descriptor =
+        FileLock::openLocked(path_, O_RDWR, FileLock::Kind::Exclusive);
+    if (!descriptor.ok()) {
+        return descriptor.error();
     }
-    return failure(QCoreApplication::translate(
-        "GameFile", "the file kept being replaced by another program while Korvane waited for it"));
+    auto file = WriteSeam::device(path_);
+    if (!file->open(descriptor.value(), QIODevice::ReadWrite | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor.value());
+        return failure(file->errorString());
+    }
+    file_ = std::move(file);
+    return {};
 }
 
 void GameFile::close() {

@@ -1,14 +1,15 @@
 #include "gamefile/kept_original.h"
 
 #include "gamefile/edition.h"
+#include "gamefile/game_change.h"
 #include "gamefile/locked_file.h"
+#include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -30,7 +31,9 @@ QString tr(const char* text) {
 
 QString basePath(const QString& key) {
     const QByteArray hash =
-        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+        QCryptographicHash::hash(SystemPath::encode(key), QCryptographicHash::Sha256)
+            .toHex()
+            .left(32);
     return folder() + QLatin1Char('/') + QString::fromLatin1(hash);
 }
 
@@ -60,9 +63,11 @@ QString folder() {
 }
 
 QString keyPath(const QString& gamePath) {
-    const QFileInfo info(gamePath);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    // Resolved from the path's own bytes: Qt's canonical path would turn the bytes of a folder
+    // name that is no UTF-8 into one look-alike character, and give two such folders one key.
+    const QString resolved = resolvedPath(gamePath);
+    return resolved.startsWith(u'/') ? resolved
+                                     : QDir::cleanPath(QDir::currentPath() + u'/' + resolved);
 }
 
 std::optional<KeptOriginal> find(const QString& gamePath) {
@@ -74,7 +79,12 @@ std::optional<KeptOriginal> find(const QString& gamePath) {
         return std::nullopt;
     }
     const QJsonObject fields = QJsonDocument::fromJson(note.value()).object();
-    if (fields.value(QStringLiteral("path")).toString() != key) {
+    // The note's "key" holds the path's bytes, which a JSON text cannot always carry; notes
+    // written before it was added name the path alone.
+    const QJsonValue bytes = fields.value(QStringLiteral("key"));
+    if (bytes.isString()
+            ? QByteArray::fromHex(bytes.toString().toLatin1()) != SystemPath::encode(key)
+            : fields.value(QStringLiteral("path")).toString() != key) {
         return std::nullopt;
     }
     return KeptOriginal{
@@ -90,7 +100,7 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
     }
     const QString key = keyPath(gamePath);
     std::error_code made;
-    std::filesystem::create_directories(QFile::encodeName(folder()).toStdString(), made);
+    std::filesystem::create_directories(SystemPath::encode(folder()).toStdString(), made);
     if (made) {
         return notKept(gamePath, FileError{folder(), QString::fromStdString(made.message())});
     }
@@ -100,6 +110,7 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
     }
     const QJsonObject note{
         {QStringLiteral("path"), key},
+        {QStringLiteral("key"), QString::fromLatin1(SystemPath::encode(key).toHex())},
         {QStringLiteral("kept"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {QStringLiteral("size"), bytes.size()},
         {QStringLiteral("sha256"), QString::fromLatin1(digest(bytes).toHex())},
@@ -141,15 +152,13 @@ FileResult<QByteArray> restore(const KeptOriginal& original, const QString& game
     if (!kept.ok()) {
         return kept.error();
     }
-    FileResult<LockedFile> game =
-        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Replace);
+    FileResult<GameChange> game = GameChange::open(gamePath, GameChange::Expect::AnyLength);
     if (!game.ok()) {
         return game.error();
     }
-    if (game.value().bytes() != kept.value()) {
-        if (auto replaced = game.value().replace(kept.value()); !replaced.ok()) {
-            return replaced.error();
-        }
+    if (auto restored = game.value().write(kept.value(), QStringLiteral("restore"));
+        !restored.ok()) {
+        return restored.error();
     }
     return game.value().bytes();
 }

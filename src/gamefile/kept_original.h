@@ -47,8 +47,9 @@ FileResult<bool> keepFile(const QString& gamePath);
 // refused.
 FileResult<QByteArray> read(const KeptOriginal& original);
 
-// Puts the kept original back over the game file, the one safe way (LockedFile::replace); a
-// file that holds it already is not written. Returns the bytes the file held before.
+// Puts the kept original back over the game file, the one way a game file is changed
+// (GameChange); a file that holds it already is not written. Returns the bytes the file held
+// before.
 FileResult<QByteArray> restore(const KeptOriginal& original, const QString& gamePath);
 
 // Drops the copy, so the next opening keeps the file as it is then.

@@ -1,10 +1,11 @@
 #include "gamefile/locked_file.h"
 
 #include "gamefile/file_lock.h"
+#include "gamefile/read_seam.h"
 #include "gamefile/whole_file.h"
+#include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,9 +20,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("LockedFile", text);
 }
 
-// A replace by another Korvane puts a new file under the name while this one waits for the lock
-// on the old one; then it opens the name again. More turns than this means something is amiss.
-constexpr int kMostOpenings = 8;
 constexpr qint64 kCompareChunk = 1 << 16;
 
 bool sameTime(const struct timespec& a, const struct timespec& b) {
@@ -33,8 +31,8 @@ FileResult<QByteArray> readFrom(int descriptor, const QString& path, qint64 offs
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got =
-            ::pread(descriptor, bytes.data() + done, std::size_t(size - done), offset + done);
+        const qint64 got =
+            ReadSeam::read(descriptor, bytes.data() + done, size - done, offset + done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -83,55 +81,32 @@ LockedFile::~LockedFile() {
 
 FileResult<LockedFile> LockedFile::open(const QString& path, qint64 maxBytes, Access access) {
     const bool writing = access == Access::Replace;
-    const QByteArray name = QFile::encodeName(path);
-    for (int opening = 0; opening < kMostOpenings; ++opening) {
-        // Asked first, so that a pipe or a device is never opened at all.
-        struct stat status {};
-        if (::stat(name.constData(), &status) != 0) {
-            return FileError{path, systemReason(errno)};
-        }
-        if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
-            return FileError{path, *kind};
-        }
-        const int descriptor =
-            ::open(name.constData(), (writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) {
-            return FileError{path, systemReason(errno)};
-        }
-        LockedFile file(path, descriptor);
-        if (auto locked = FileLock::acquire(
-                descriptor, path, writing ? FileLock::Kind::Exclusive : FileLock::Kind::Shared);
-            !locked.ok()) {
-            return locked.error();
-        }
-        if (!FileLock::stillNames(descriptor, path)) {
-            continue;
-        }
-        if (::fstat(descriptor, &file.read_) != 0) {
-            return FileError{path, systemReason(errno)};
-        }
-        if (const std::optional<QString> kind = fileKindReason(file.read_.st_mode)) {
-            return FileError{path, *kind};
-        }
-        if (file.read_.st_size > maxBytes) {
-            return FileError{path, tr("the file is %1 bytes long, more than the %2 bytes Korvane "
-                                      "reads")
-                                       .arg(file.read_.st_size)
-                                       .arg(maxBytes)};
-        }
-        file.access_ = access;
-        if (access == Access::ReadOnDemand) {
-            return file;
-        }
-        FileResult<QByteArray> bytes = readFrom(descriptor, path, 0, file.read_.st_size);
-        if (!bytes.ok()) {
-            return bytes.error();
-        }
-        file.bytes_ = std::move(bytes.value());
+    const FileResult<int> descriptor =
+        FileLock::openLocked(path, (writing ? O_RDWR : O_RDONLY) | O_NONBLOCK,
+                             writing ? FileLock::Kind::Exclusive : FileLock::Kind::Shared);
+    if (!descriptor.ok()) {
+        return descriptor.error();
+    }
+    LockedFile file(path, descriptor.value());
+    if (::fstat(descriptor.value(), &file.read_) != 0) {
+        return FileError{path, systemReason(errno)};
+    }
+    if (file.read_.st_size > maxBytes) {
+        return FileError{path, tr("the file is %1 bytes long, more than the %2 bytes Korvane "
+                                  "reads")
+                                   .arg(file.read_.st_size)
+                                   .arg(maxBytes)};
+    }
+    file.access_ = access;
+    if (access == Access::ReadOnDemand) {
         return file;
     }
-    return FileError{path, tr("the file kept being replaced by another program while Korvane "
-                              "waited for it")};
+    FileResult<QByteArray> bytes = readFrom(descriptor.value(), path, 0, file.read_.st_size);
+    if (!bytes.ok()) {
+        return bytes.error();
+    }
+    file.bytes_ = std::move(bytes.value());
+    return file;
 }
 
 FileResult<> LockedFile::stillAsRead() const {
@@ -182,6 +157,64 @@ FileResult<> LockedFile::replace(const QByteArray& bytes) {
     if (auto unchanged = stillAsRead(); !unchanged.ok()) {
         return unchanged;
     }
+    if (!canGiveOwnerOf(read_)) {
+        return writeInPlace(bytes);
+    }
     // The name may lead elsewhere by now (a symlink changed): only the file read is replaced.
     return replaceWholeFile(path_, bytes, &read_);
+}
+
+FileResult<> LockedFile::writeInPlace(const QByteArray& bytes) {
+    if (bytes.size() != bytes_.size()) {
+        return FileError{path_, tr("the file belongs to another user, so it can only be changed "
+                                   "in place, which cannot make it %1 bytes long; nothing was "
+                                   "written")
+                                    .arg(bytes.size())};
+    }
+    bool written = false;
+    for (qsizetype start = 0; start < bytes.size();) {
+        if (bytes.at(start) == bytes_.at(start)) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != bytes_.at(end)) {
+            ++end;
+        }
+        if (auto done = writeAt(start, bytes.mid(start, end - start), written); !done.ok()) {
+            return FileError{done.error().path, done.error().reason, written};
+        }
+        start = end;
+    }
+    if (WriteSeam::sync(descriptor_) != 0) {
+        return FileError{
+            path_,
+            tr("the new contents could not be synced to the disk: %1").arg(systemReason(errno)),
+            written};
+    }
+    return {};
+}
+
+FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes, bool& written) {
+    if (::lseek(descriptor_, offset, SEEK_SET) != offset) {
+        return FileError{path_, systemReason(errno)};
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 result =
+            WriteSeam::write(descriptor_, bytes.constData() + done, bytes.size() - done);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result < 0) {
+            return FileError{
+                path_, tr("the new contents could not be written: %1").arg(systemReason(errno))};
+        }
+        if (result == 0) {
+            return FileError{path_, shortWriteReason(done, bytes.size())};
+        }
+        written = true;
+        done += result;
+    }
+    return {};
 }

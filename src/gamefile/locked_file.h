@@ -7,9 +7,9 @@
 
 #include <sys/stat.h>
 
-// The one way Korvane replaces a game file whole (the tool's changes, a patch, a restore): the
-// file is opened, locked against every other Korvane (window or tool) and read; the lock is held
-// until the object goes, so nothing another Korvane does falls between the read and the replace.
+// What GameChange, the one way Korvane changes a game file whole, is built on: the file is
+// opened, locked against every other Korvane (window or tool) and read; the lock is held until
+// the object goes, so nothing another Korvane does falls between the read and the replace.
 class LockedFile {
 public:
     // What the file is opened for. Replace opens it for writing, as the screens do (so a file
@@ -37,12 +37,18 @@ public:
 
     // Replaces the file with bytes (see replaceWholeFile), but only if it still holds exactly
     // what was read: the same file, size, modification time and bytes. Otherwise another
-    // program changed it meanwhile, and nothing is written. Only for Access::Replace.
+    // program changed it meanwhile, and nothing is written. A file of another user that this
+    // user may write cannot keep its owner through a replace: the bytes that differ are written
+    // in place instead, as the screens write, and synced; a failure part way is told as a file
+    // no longer as it was (FileError::replaced). Only for Access::Replace.
     FileResult<> replace(const QByteArray& bytes);
 
 private:
     LockedFile(QString path, int descriptor);
     FileResult<> stillAsRead() const;
+    FileResult<> writeInPlace(const QByteArray& bytes);
+    // Sets written once a byte of the file has changed.
+    FileResult<> writeAt(qint64 offset, const QByteArray& bytes, bool& written);
 
     QString path_;
     int descriptor_ = -1;

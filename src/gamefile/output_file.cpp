@@ -1,6 +1,7 @@
 #include "gamefile/output_file.h"
 
 #include "gamefile/edition.h"
+#include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ QString tr(const char* text) {
 }
 
 bool statOf(const QString& path, struct stat& status) {
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    return ::stat(SystemPath::encode(path).constData(), &status) == 0;
 }
 
 FileResult<> writeStandardOutput(const QByteArray& bytes) {

@@ -1,20 +1,23 @@
 #include "gamefile/whole_file.h"
 
+#include "gamefile/system_path.h"
 #include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -47,7 +50,7 @@ private:
 };
 
 QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
+    return SystemPath::encode(path);
 }
 
 // Blocks the signals that end a program from the terminal for as long as it lives; one that
@@ -69,6 +72,31 @@ public:
 private:
     sigset_t before_;
 };
+
+// The folder of an absolute path, or "." for a bare name.
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
+}
+
+// The temporary file of a replace is named after the file it replaces, so that one a killed
+// replace left behind is known for what it is: ".tc2e.exe.korvane-" and six letters or digits.
+QString temporaryPrefix(const QString& target) {
+    return u'.' + target.mid(target.lastIndexOf(u'/') + 1) + QStringLiteral(".korvane-");
+}
+constexpr qsizetype kTemporaryLetters = 6;
+
+bool isTemporaryName(const QByteArray& name, const QByteArray& prefix) {
+    if (name.size() != prefix.size() + kTemporaryLetters || !name.startsWith(prefix)) {
+        return false;
+    }
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name.at(i)))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The mode a new file gets from open(0666) under the process's umask.
 mode_t newFileMode() {
@@ -139,18 +167,16 @@ QString resolvedPath(const QString& path) {
     for (int links = 0; links < kMostLinks; ++links) {
         char resolved[PATH_MAX];
         if (::realpath(encoded(current).constData(), resolved)) {
-            return QFile::decodeName(resolved);
+            return SystemPath::decode(resolved);
         }
         // Not there yet: the folder is resolved by the system and the name kept, and a link
         // that points nowhere yet is followed from the folder it stands in.
-        const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
-        const QString folder =
-            slash < 0 ? QStringLiteral(".") : current.left(std::max<qsizetype>(slash, 1));
-        const QString name = current.mid(slash + 1);
+        const QString folder = folderOf(current);
+        const QString name = current.mid(current.lastIndexOf(u'/') + 1);
         if (!::realpath(encoded(folder).constData(), resolved)) {
             return current;
         }
-        const QString resolvedFolder = QFile::decodeName(resolved);
+        const QString resolvedFolder = SystemPath::decode(resolved);
         QString inFolder =
             (resolvedFolder == QStringLiteral("/") ? QString() : resolvedFolder) + u'/' + name;
         char target[PATH_MAX];
@@ -158,7 +184,7 @@ QString resolvedPath(const QString& path) {
         if (length < 0) {
             return inFolder;
         }
-        const QString link = QFile::decodeName(QByteArray(target, length));
+        const QString link = SystemPath::decode(QByteArray(target, length));
         current = link.startsWith(u'/') ? link : resolvedFolder + u'/' + link;
     }
     return current;
@@ -205,7 +231,6 @@ FileResult<QByteArray> readAtMost(const QString& path, qint64 limit) {
 FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes,
                               const struct stat* mustReplace) {
     const QString target = resolvedPath(path);
-    const QFileInfo targetInfo(target);
     std::optional<struct stat> replaced;
     struct stat status {};
     if (::stat(encoded(target).constData(), &status) == 0) {
@@ -222,9 +247,8 @@ FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes,
                                   "it; nothing was written")};
     }
 
-    const QString folder = targetInfo.absolutePath();
-    QByteArray temporaryName =
-        encoded(folder + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    const QString folder = folderOf(target);
+    QByteArray temporaryName = encoded(folder + u'/' + temporaryPrefix(target)) + "XXXXXX";
     // Ctrl+C or a hang-up while the temporary file exists would leave it in the game's folder:
     // such a signal waits until the file has taken the game file's place or is gone.
     const SignalsHeld held;
@@ -257,4 +281,39 @@ FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes,
         return done;
     }
     return syncFolder(folder, path);
+}
+
+bool canGiveOwnerOf(const struct stat& replaced) {
+    const uid_t user = ::geteuid();
+    if (user == 0) {
+        return true;
+    }
+    if (replaced.st_uid != user) {
+        return false;
+    }
+    if (replaced.st_gid == ::getegid()) {
+        return true;
+    }
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), replaced.st_gid) != groups.end();
+}
+
+void removeLeftTemporaries(const QString& path) {
+    const QString target = resolvedPath(path);
+    const QByteArray prefix = encoded(temporaryPrefix(target));
+    DIR* folder = ::opendir(encoded(folderOf(target)).constData());
+    if (!folder) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        struct stat status {};
+        if (isTemporaryName(name, prefix) &&
+            ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode)) {
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+        }
+    }
+    ::closedir(folder);
 }

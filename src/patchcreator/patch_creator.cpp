@@ -1,8 +1,7 @@
 #include "patchcreator/patch_creator.h"
 
-#include "gamefile/edition.h"
+#include "fields/kept_changes.h"
 #include "gamefile/kept_original.h"
-#include "gamefile/locked_file.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "patchcreator/mod_details_dialog.h"
@@ -82,21 +81,6 @@ QString keptOn(const KeptOriginal& original) {
     return original.keptAt.isValid()
                ? QLocale().toString(original.keptAt.toLocalTime(), QLocale::ShortFormat)
                : PatchCreator::tr("an unknown date");
-}
-
-// What has changed in the game file since its original was kept. The file is read under the
-// lock every Korvane takes, so a replace half done by another never shows.
-FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QString& gamePath) {
-    const FileResult<QByteArray> kept = KeptOriginals::read(original);
-    if (!kept.ok()) {
-        return kept.error();
-    }
-    const FileResult<LockedFile> now =
-        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
-    if (!now.ok()) {
-        return now.error();
-    }
-    return listChanges(kept.value(), now.value().bytes());
 }
 
 }  // namespace
@@ -474,19 +458,29 @@ void PatchCreator::applyPatch() {
                          QString(), QMessageBox::Warning)) {
         return;
     }
-    // The first change Korvane makes to a file keeps it as it was, as the file selection does.
-    if (const FileResult<bool> kept = KeptOriginals::keepFile(game);
-        !kept.ok() &&
-        !MessageBox::ask(this,
-                         tr("Korvane could not keep a copy of this game file as it is now, so it "
-                            "could not put it back later.\n\nFile: %1\nReason: %2\n\nApply "
-                            "the patch without a copy?")
-                             .arg(native(game), kept.error().reason),
-                         QString(), QMessageBox::Warning)) {
-        return;
+    std::optional<PatchError> failed;
+    {
+        // One opening, one read and one lock from the copy kept to the last byte written.
+        Outcome<GameChange> opened = PatchFiles::openCheckedGame(game);
+        failed = errorOf(opened);
+        if (opened.ok()) {
+            // The first change Korvane makes to a file keeps it as it was, as the file selection
+            // does, from the very bytes the patch is applied to.
+            if (const FileResult<bool> kept = opened.value().keepOriginal();
+                !kept.ok() &&
+                !MessageBox::ask(this,
+                                 tr("Korvane could not keep a copy of this game file as it is "
+                                    "now, so it could not put it back later.\n\nFile: %1\n"
+                                    "Reason: %2\n\nApply the patch without a copy?")
+                                     .arg(native(game), kept.error().reason),
+                                 QString(), QMessageBox::Warning)) {
+                return;
+            }
+            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check));
+        }
     }
-    const std::optional<PatchError> failed = errorOf(PatchFiles::apply(game, stack_->check));
     const bool onePatch = stack_->onePatch;
+    const QByteArray patched = stack_->check.patched;
     stack_.reset();
     apply_->setEnabled(false);
     if (!failed) {
@@ -494,12 +488,13 @@ void PatchCreator::applyPatch() {
             onePatch ? tr("The patch has been applied to %1.").arg(native(game))
                      : tr("The files of the list have been applied to %1.").arg(native(game)));
     }
-    refreshOriginal();
+    // What the file holds after a patch written whole is known without reading it again.
+    refreshOriginal(!failed && game == gameFilePath_ ? &patched : nullptr);
     showOutcome(failed, onePatch ? tr("The patch has been applied to the game file.")
                                  : tr("The files of the list have been applied to the game file."));
 }
 
-void PatchCreator::refreshOriginal() {
+void PatchCreator::refreshOriginal(const QByteArray* now) {
     const QString game = native(gameFilePath_);
     const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
     originalChanges_->clear();
@@ -513,7 +508,8 @@ void PatchCreator::refreshOriginal() {
     }
     QString info = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n\n")
                        .arg(game, native(original->copyPath), keptOn(*original));
-    const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
+    const FileResult<QList<Change>> changes =
+        now ? changesSinceKept(*original, *now) : changesSinceKept(*original, gameFilePath_);
     if (!changes.ok()) {
         info += tr("What has changed since cannot be told: %1.").arg(changes.error().describe());
     } else if (changes.value().isEmpty()) {

@@ -42,7 +42,8 @@ private:
     QWidget* createMakeTab();
     QWidget* createApplyTab();
     QWidget* createOriginalTab();
-    void refreshOriginal();
+    // The original tab afresh; now is what the game file holds, when the caller knows it.
+    void refreshOriginal(const QByteArray* now = nullptr);
     QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
                           const QString& filter, bool forSaving);
     void savePatch(PatchFiles::Format format);

@@ -2,6 +2,7 @@
 
 #include "gamefile/edition.h"
 #include "gamefile/output_file.h"
+#include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
@@ -24,13 +25,25 @@ PatchError failure(Kind kind, const FileError& error) {
 // Asked before opening, so that a pipe or a device is never opened at all.
 Outcome<qint64> regularFileLength(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::stat(SystemPath::encode(path).constData(), &status) != 0) {
         return PatchError{Kind::SizeUnknown, path, systemReason(errno)};
     }
     if (const std::optional<QString> kind = fileKindReason(status.st_mode)) {
         return PatchError{Kind::SizeUnknown, path, *kind};
     }
     return qint64(status.st_size);
+}
+
+// Told by its length before a byte is read.
+Outcome<> gameFileEdition(const QString& path) {
+    const Outcome<qint64> length = regularFileLength(path);
+    if (!length.ok()) {
+        return length.error();
+    }
+    if (auto refusal = editionRefusal(editionOfLength(length.value()))) {
+        return PatchError{Kind::WrongEdition, path, *refusal, length.value()};
+    }
+    return {};
 }
 
 }  // namespace
@@ -65,12 +78,8 @@ Outcome<QByteArray> readLockedInput(const QString& path, qint64 largest) {
 }
 
 Outcome<LockedFile> openGameFile(const QString& path, LockedFile::Access access) {
-    const Outcome<qint64> length = regularFileLength(path);
-    if (!length.ok()) {
-        return length.error();
-    }
-    if (auto refusal = editionRefusal(editionOfLength(length.value()))) {
-        return PatchError{Kind::WrongEdition, path, *refusal, length.value()};
+    if (const Outcome<> edition = gameFileEdition(path); !edition.ok()) {
+        return edition.error();
     }
     FileResult<LockedFile> file = LockedFile::open(path, kEdition16Length, access);
     if (!file.ok()) {
@@ -90,6 +99,17 @@ Outcome<QByteArray> readGameFile(const QString& path) {
         return file.error();
     }
     return file.value().bytes();
+}
+
+Outcome<GameChange> openGameChange(const QString& path) {
+    if (const Outcome<> edition = gameFileEdition(path); !edition.ok()) {
+        return edition.error();
+    }
+    FileResult<GameChange> change = GameChange::open(path);
+    if (!change.ok()) {
+        return failure(Kind::Unreadable, change.error());
+    }
+    return std::move(change.value());
 }
 
 Outcome<> writeOutput(const QString& output, const QByteArray& bytes, const QStringList& inputs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefile/game_change.h"
 #include "gamefile/locked_file.h"
 #include "patchformat/patch_error.h"
 
@@ -34,6 +35,10 @@ Outcome<QByteArray> readLockedInput(const QString& path, qint64 largest);
 // which the returned file holds until it goes.
 Outcome<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
 Outcome<QByteArray> readGameFile(const QString& path);
+
+// A game file of the 16 MB edition opened for a change (see GameChange), after the same check
+// of its length.
+Outcome<GameChange> openGameChange(const QString& path);
 
 // Writes what a patch, a mod or an export makes to output ("-" is standard output), never
 // over one of inputs or a game file; an existing file is replaced whole or left as it was.

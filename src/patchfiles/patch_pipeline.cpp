@@ -133,20 +133,32 @@ Outcome<Check> check(const QString& patchPath, const QString& gamePath, const In
     return Check{game.value(), patched.value(), listChanges(game.value(), patched.value())};
 }
 
-Outcome<> apply(const QString& gamePath, const Check& check) {
-    FileResult<LockedFile> game =
-        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Replace);
-    if (!game.ok()) {
-        return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
+Outcome<> apply(GameChange& game, const Check& check) {
+    if (game.bytes() != check.original) {
+        return PatchError{Kind::ChangedSinceCheck, game.path()};
     }
-    if (game.value().bytes() != check.original) {
-        return PatchError{Kind::ChangedSinceCheck, gamePath};
-    }
-    if (const FileResult<> written = game.value().replace(check.patched); !written.ok()) {
+    if (const FileResult<> written = game.write(check.patched, QStringLiteral("patch apply"));
+        !written.ok()) {
         return PatchError{written.error().replaced ? Kind::PartlyPatched : Kind::WriteFailed,
                           written.error().path, written.error().reason};
     }
     return {};
+}
+
+Outcome<GameChange> openCheckedGame(const QString& gamePath) {
+    FileResult<GameChange> game = GameChange::open(gamePath, GameChange::Expect::AnyLength);
+    if (!game.ok()) {
+        return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
+    }
+    return std::move(game.value());
+}
+
+Outcome<> apply(const QString& gamePath, const Check& check) {
+    Outcome<GameChange> game = openCheckedGame(gamePath);
+    if (!game.ok()) {
+        return game.error();
+    }
+    return apply(game.value(), check);
 }
 
 }  // namespace PatchFiles

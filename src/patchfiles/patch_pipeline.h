@@ -61,8 +61,15 @@ struct Check {
 // Reads the patch and the game file (whichever edition: a BPS patch knows its file) and checks.
 Outcome<Check> check(const QString& patchPath, const QString& gamePath, const InputRules& rules);
 
-// Writes a checked patch's result over the game file: the file is locked, and replaced whole
-// (see LockedFile) only if it still holds what was checked.
+// The game file a checked patch is written to, opened for the change (see GameChange): of
+// whichever edition the check took, since the check knows the file by its bytes.
+Outcome<GameChange> openCheckedGame(const QString& gamePath);
+
+// Writes a checked patch's result over the game file opened for the change, only if it still
+// holds what was checked.
+Outcome<> apply(GameChange& game, const Check& check);
+
+// The same, opening the game file for it.
 Outcome<> apply(const QString& gamePath, const Check& check);
 
 }  // namespace PatchFiles

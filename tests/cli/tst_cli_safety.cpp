@@ -7,8 +7,11 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,40 @@ CliStart withDataFolder(const QString& folder) {
     CliStart start;
     start.environment.insert(QStringLiteral("XDG_DATA_HOME"), folder);
     return start;
+}
+
+// A run of korvane-cli as the user "nobody", whose files these are not.
+CliRun runCliAsNobody(const QStringList& arguments, const CliStart& start) {
+    QProcess process;
+    process.setProcessEnvironment(start.environment);
+    process.start(
+        QStringLiteral("setpriv"),
+        QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", KORVANE_CLI} + arguments);
+    process.closeWriteChannel();
+    return finishCli(process);
+}
+
+// A run of korvane-cli from folder with a shell command line, where printf writes the bytes of
+// a name that no QString could carry.
+CliRun runCliInShell(const QString& command, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", "korvane() { \"$0\" \"$@\"; }; " + command, KORVANE_CLI});
+    process.closeWriteChannel();
+    return finishCli(process);
+}
+
+QByteArray readBytes(const QByteArray& path) {
+    QByteArray bytes;
+    if (FILE* file = std::fopen(path.constData(), "rb")) {
+        char chunk[65536];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+            bytes.append(chunk, qsizetype(got));
+        }
+        std::fclose(file);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -191,6 +228,103 @@ private slots:
         QCOMPARE(anyway.status, 0);
         QVERIFY(anyway.err.contains("warning: no copy of the original could be kept"));
         COMPARE_FILE(game.current(), withPremierLeague(game.original()));
+    }
+
+    // A game file of another user that this user may write (a shared folder): a replace could
+    // not give the new file its owner, so the changed bytes are written in place, the owner,
+    // the file and its mode stay, and the original is kept all the same.
+    void aFileOfAnotherUserIsChangedInPlace() {
+        if (::geteuid() != 0) {
+            QSKIP("needs root, to act as another user");
+        }
+        GameFixture game;
+        QTemporaryDir data;
+        for (const QString& folder : {game.folder(), data.path()}) {
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(game.path()).constData(), 0666), 0);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(game.path()).constData(), &before), 0);
+
+        const CliStart start = withDataFolder(data.path());
+        const CliRun changed =
+            runCliAsNobody({"set", game.path(), "english.Text5=Allsvenskan"}, start);
+        QVERIFY2(changed.status == 0, qPrintable(changed.err));
+        COMPARE_FILE(game.current(), withPremierLeague(game.original()));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(game.path()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, uid_t(0));
+        QCOMPARE(after.st_mode, before.st_mode);
+
+        const CliRun restored = runCliAsNobody({"restore", game.path()}, start);
+        QVERIFY2(restored.status == 0, qPrintable(restored.err));
+        COMPARE_FILE(game.current(), game.original());
+    }
+
+    // Folders whose names are no UTF-8 and differ in one byte (an old archive's "Spiel\xe4nde"
+    // and "Spiel\xe5nde"): each game file is changed under its own name, and each keeps its
+    // own original, which restore puts back.
+    void foldersNamedInAnotherCodePageStayApart() {
+        QTemporaryDir top;
+        const QByteArray base = QFile::encodeName(top.path());
+        const QByteArray first = base + "/Spiel\xe4nde/tc2e.exe";
+        const QByteArray second = base + "/Spiel\xe5nde/tc2e.exe";
+        const QByteArray firstGame = GameFixture::edition16Bytes();
+        const QByteArray secondGame = withBytes(firstGame, FilePos(0x1412B1), "Korvane Ltd");
+        for (const auto& [path, bytes] : {std::pair{first, firstGame}, {second, secondGame}}) {
+            QCOMPARE(::mkdir(path.left(path.lastIndexOf('/')).constData(), 0755), 0);
+            FILE* file = std::fopen(path.constData(), "wb");
+            QVERIFY(file);
+            QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file),
+                     size_t(bytes.size()));
+            std::fclose(file);
+        }
+        const QString firstName = "\"$(printf 'Spiel\\344nde')/tc2e.exe\"";
+        const QString secondName = "\"$(printf 'Spiel\\345nde')/tc2e.exe\"";
+        const CliRun set =
+            runCliInShell("korvane set " + firstName + " english.Text5=Allsvenskan", top.path());
+        QVERIFY2(set.status == 0, qPrintable(set.err));
+        const CliRun wages = runCliInShell("korvane wages " + secondName + " 25k", top.path());
+        QVERIFY2(wages.status == 0, qPrintable(wages.err));
+        COMPARE_FILE(readBytes(first), withPremierLeague(firstGame));
+        QVERIFY(readBytes(second) != secondGame);
+
+        for (const QString& name : {firstName, secondName}) {
+            const CliRun restored = runCliInShell("korvane restore " + name, top.path());
+            QVERIFY2(restored.status == 0, qPrintable(restored.err));
+        }
+        COMPARE_FILE(readBytes(first), firstGame);
+        COMPARE_FILE(readBytes(second), secondGame);
+        // QTemporaryDir lists its folder through Qt, which cannot name these two.
+        for (const QByteArray& path : {first, second}) {
+            QCOMPARE(::unlink(path.constData()), 0);
+            QCOMPARE(::rmdir(path.left(path.lastIndexOf('/')).constData()), 0);
+        }
+    }
+
+    // A saved-game index is found by listing its folder: a folder that cannot be listed is
+    // refused with the reason, and no second index is made beside the one it holds.
+    void unlistableSavedGameFolderIsRefused() {
+        if (::geteuid() != 0) {
+            QSKIP("needs root, to act as another user");
+        }
+        QTemporaryDir top;
+        QCOMPARE(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString folder = top.path() + QStringLiteral("/game");
+        QVERIFY(QDir().mkdir(folder));
+        const QByteArray index(560, 'x');
+        writeFile(folder + QStringLiteral("/GAMESS16.IDX"), index);
+        QCOMPARE(::chmod(QFile::encodeName(folder + "/GAMESS16.IDX").constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0333), 0);
+
+        const CliRun renamed =
+            runCliAsNobody({"savegames", "rename", "16", "1", "Derby", "--dir", folder}, {});
+        QCOMPARE(renamed.status, 2);
+        QVERIFY2(renamed.err.contains(folder) && renamed.err.contains("cannot be listed"),
+                 qPrintable(renamed.err));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"GAMESS16.IDX"});
+        COMPARE_FILE(readBytes(QFile::encodeName(folder + "/GAMESS16.IDX")), index);
     }
 
     // Two tools changing different fields of one file at the same time: both changes end in

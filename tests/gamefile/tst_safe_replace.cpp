@@ -1,23 +1,29 @@
 #include "gamefile/edition.h"
 #include "gamefile/file_lock.h"
+#include "gamefile/game_change.h"
 #include "gamefile/game_file.h"
 #include "gamefile/locked_file.h"
 #include "gamefile/output_file.h"
+#include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
+#include "gamefile/write_seam.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <memory>
 #include <thread>
 
@@ -62,6 +68,39 @@ class TestSafeReplace : public QObject {
     Q_OBJECT
 private slots:
     void init() { FileLock::setWait(std::chrono::milliseconds(300)); }
+
+    // A path is carried as a QString from the command line to the system: every name comes back
+    // byte for byte, and a name in UTF-8 reads as Qt reads it.
+    void pathsKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("plain") << QByteArray("/games/tc2e.exe") << true;
+        QTest::newRow("UTF-8 umlaut") << QByteArray("/Spiel\xc3\xa4nde/tc2e.exe") << true;
+        QTest::newRow("four-byte UTF-8") << QByteArray("/\xf0\x9f\x8f\x86/tc2e.exe") << true;
+        QTest::newRow("Latin-1 umlaut") << QByteArray("/Spiel\xe4nde/tc2e.exe") << false;
+        QTest::newRow("lone continuation byte") << QByteArray(
+                                                       "/a\x80"
+                                                       "b")
+                                                << false;
+        QTest::newRow("sequence cut short") << QByteArray("/a\xe2\x82") << false;
+        QTest::newRow("overlong slash") << QByteArray(
+                                               "/a\xc0\xaf"
+                                               "b")
+                                        << false;
+        QTest::newRow("encoded surrogate") << QByteArray(
+                                                  "/a\xed\xa0\x80"
+                                                  "b")
+                                           << false;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("/a\xf4\x90\x80\x80") << false;
+        QTest::newRow("what U+FFFD is in UTF-8") << QByteArray("/a\xef\xbf\xbd") << true;
+    }
+    void pathsKeepTheirBytes() {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, utf8);
+        const QString decoded = SystemPath::decode(path);
+        QCOMPARE(SystemPath::encode(decoded), path);
+        QCOMPARE(decoded == QString::fromUtf8(path), utf8);
+    }
 
     void replaceWritesExactlyTheNewBytes() {
         GameFixture fixture;
@@ -223,6 +262,89 @@ private slots:
         QVERIFY(!replaced.ok());
         QVERIFY(replaced.error().reason.contains(QStringLiteral("changed by another program")));
         COMPARE_FILE(fixture.current(), theirs);
+    }
+
+    // A file of another user that this user may write is changed in place, where a replace
+    // could not keep its owner: only the bytes that differ are written. A write that fails part
+    // way says that the file is no longer as it was; one that fails at once, that it is.
+    void failedChangeInPlaceTellsWhetherTheFileChanged_data() {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("fails at once") << qint64(0) << QByteArray();
+        QTest::newRow("fails part way") << qint64(3) << QByteArray("All");
+    }
+    void failedChangeInPlaceTellsWhetherTheFileChanged() {
+        QFETCH(qint64, budget);
+        QFETCH(QByteArray, written);
+        if (::geteuid() != 0) {
+            QSKIP("needs root, to act as another user");
+        }
+        GameFixture fixture;
+        QCOMPARE(::chmod(QFile::encodeName(fixture.folder()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(fixture.path()).constData(), 0666), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                ::_exit(2);
+            }
+            FileResult<GameChange> change = GameChange::open(fixture.path());
+            if (!change.ok()) {
+                ::_exit(3);
+            }
+            const FailingWrites full(budget);
+            const FileResult<> done = change.value().write(edited(fixture), QStringLiteral("test"));
+            ::_exit(!done.ok() && done.error().replaced == !written.isEmpty() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        COMPARE_FILE(fixture.current(),
+                     withBytes(fixture.original(), FilePos(kEditPosition), written));
+        QCOMPARE(statOf(fixture.path()).st_uid, uid_t(0));
+    }
+
+    // A replace killed part way leaves its temporary file behind. The name it had is known for
+    // what it is: the next change to the file removes it, under the file's lock, and leaves
+    // every other file alone, however alike its name.
+    void temporaryFileOfAKilledReplaceGoesWithTheNextChange() {
+        GameFixture fixture;
+        QString temporary;
+        WriteSeam::Hooks spy;
+        spy.write = [&temporary](int descriptor, const char* data, qint64 size) {
+            char name[PATH_MAX] = {};
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+            if (::readlink(link.constData(), name, sizeof name - 1) > 0) {
+                temporary = QFile::decodeName(name);
+            }
+            return qint64(::write(descriptor, data, std::size_t(size)));
+        };
+        WriteSeam::install(spy);
+        {
+            FileResult<GameChange> first = GameChange::open(fixture.path());
+            QVERIFY(first.ok());
+            const FileResult<> written =
+                first.value().write(edited(fixture), QStringLiteral("test"));
+            WriteSeam::install({});
+            QVERIFY(written.ok());
+        }
+        QVERIFY(QFileInfo(temporary).fileName().startsWith(QStringLiteral(".tc2e.exe.")));
+
+        writeFile(temporary, fixture.original());
+        const QStringList alike = {".tc2e.exe.XyZ123", ".other.exe" + temporary.right(15),
+                                   QFileInfo(temporary).fileName() + "7", "tc2e.exe.bak"};
+        for (const QString& name : alike) {
+            writeFile(fixture.folder() + u'/' + name, "not Korvane's");
+        }
+        const FileResult<GameChange> next = GameChange::open(fixture.path());
+        QVERIFY(next.ok());
+        QStringList expected = alike + QStringList{"tc2e.exe"};
+        expected.sort();
+        QStringList left = folderEntries(fixture.folder());
+        left.sort();
+        QCOMPARE(left, expected);
+        COMPARE_FILE(fixture.current(), edited(fixture));
     }
 
     // A second holder of the lock: the whole-file open and a screen's field opening both wait,

@@ -1,12 +1,14 @@
 #include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
+#include "gamefile/edition.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
 #include "mods/mod_file.h"
 #include "mods/mod_plan.h"
 #include "patchcreator/patch_creator.h"
+#include "support/counting_reads.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/main_menu_flow.h"
@@ -212,9 +214,13 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
 
         MessageBox::Recorder messages;
+        const CountingReads reads;
         apply->click();
         COMPARE_FILE(fixture.current(), changed);
         QCOMPARE(messages.prompts(), QStringList({"The patch has been applied to the game file."}));
+        // One opening and one read of the game file, from the original kept to the patch written.
+        QCOMPARE(reads.openings(fixture.path()), 1);
+        QCOMPARE(reads.bytesRead(fixture.path()), kEdition16Length);
         QVERIFY(!apply->isEnabled());
         // The file was kept as it was before its first change.
         const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
@@ -575,6 +581,34 @@ private slots:
         QVERIFY(kept);
         COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
         QVERIFY(KeptOriginals::forget(*kept).ok());
+    }
+
+    // A disk that cannot sync: no original can be kept, which the user is asked about, and
+    // then the patch cannot be written, which is told with the reason; the file is as it was,
+    // and it was opened once for all of it.
+    void anApplyThatCannotBeWrittenIsTold() {
+        GameFixture fixture;
+        const QString patch =
+            writeBps(fixture.folder() + "/credits.bps", fixture.original(),
+                     withBytes(fixture.original(), FilePos(0x1412B1), "Korvane Ltd"));
+        PatchCreator creator(fixture.path());
+        checkList(creator, {patch});
+        MessageBox::Recorder messages;
+        messages.answerNext(true);
+        const CountingReads reads;
+        {
+            const FailingSyncs failing;
+            child<QPushButton>(creator, "applyButton")->click();
+        }
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(messages.prompts().size(), 2);
+        QVERIFY2(messages.prompts().at(0).startsWith("Korvane could not keep a copy"),
+                 qPrintable(messages.prompts().at(0)));
+        QVERIFY2(messages.prompts().at(1).contains(native(fixture.path())) &&
+                     messages.prompts().at(1).contains("Input/output error"),
+                 qPrintable(messages.prompts().at(1)));
+        QCOMPARE(reads.openings(fixture.path()), 1);
+        QVERIFY(!KeptOriginals::find(fixture.path()));
     }
 
     // A file the list cannot use is named with the reason, and Apply stays off.

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <unistd.h>
+
 #include <optional>
 
 namespace {
@@ -265,6 +267,51 @@ private slots:
         if (device) {
             QCOMPARE(ReadSavedGameName(QDir::current(), kIndex16, 1).error().reason, reason);
         }
+    }
+
+    // A name is on the disk when the save says so: a failed sync is a failure, told with the
+    // system's reason, and the file holds no other change than the name.
+    void failedSyncIsAFailure() {
+        writeFile("Gamess16.idx", indexBytes({}));
+        const FailingSyncs failing;
+        const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 3, "Derby");
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().reason.contains("Input/output error"),
+                 qPrintable(written.error().reason));
+        COMPARE_FILE(readFile("Gamess16.idx"),
+                     withBytes(indexBytes({}), savedGameNamePosition(3), nameField("Derby")));
+    }
+
+    // What stands under an index's name but is another file (a symbolic link to anything, a
+    // hard link to the game file) is refused for reading and writing alike, and the file it
+    // leads to is left as it was.
+    void linkToAnotherFileIsRefused_data() {
+        QTest::addColumn<bool>("symbolic");
+        QTest::addColumn<bool>("gameFile");
+        QTest::addColumn<QString>("reason");
+        const QString link = QStringLiteral("this is a symbolic link to another file");
+        QTest::newRow("symbolic link to the game file") << true << true << link;
+        QTest::newRow("symbolic link to a small file") << true << false << link;
+        QTest::newRow("hard link to the game file")
+            << false << true << QStringLiteral("far longer than a saved-game index");
+    }
+    void linkToAnotherFileIsRefused() {
+        QFETCH(bool, symbolic);
+        QFETCH(bool, gameFile);
+        QFETCH(QString, reason);
+        GameFixture game;
+        const QString other = game.folder() + QStringLiteral("/notes.txt");
+        writeFile(other, indexBytes({}));
+        const QByteArray target = QFile::encodeName(gameFile ? game.path() : other);
+        QCOMPARE(symbolic ? ::symlink(target.constData(), "Gamess16.idx")
+                          : ::link(target.constData(), "Gamess16.idx"),
+                 0);
+        const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 1, "Derby");
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().reason.contains(reason), qPrintable(written.error().reason));
+        QVERIFY(!ReadSavedGameName(QDir::current(), kIndex16, 1).ok());
+        COMPARE_FILE(game.current(), game.original());
+        COMPARE_FILE(readFile(other), indexBytes({}));
     }
 
     void layoutShowsEveryCaptionWhole() {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "fields/change_list.h"
+#include "gamefile/file_error.h"
+#include "gamefile/kept_original.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What has changed in a game file since its original was kept, as the change list names it.
+// The kept copy is checked before it is compared (see KeptOriginals::read); the game file is
+// read under the lock every Korvane takes, so a change half done by another never shows.
+FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QString& gamePath);
+
+// The same, for the game file's bytes as the caller holds them now.
+FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QByteArray& now);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "gamefile/file_error.h"
+#include "gamefile/locked_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The one way a game file is changed whole, by the tool, the Patch Creator and a restore alike:
+// the file is opened and locked once and read once; its original is kept from the very bytes
+// read; the change is written (LockedFile::replace) while the same lock is held. What a killed
+// change left in the game's folder is cleared away under that lock too.
+class GameChange {
+public:
+    // What the file must be to be changed: a game file of the 16 MB edition, or any regular file
+    // up to 16 MB, for a change that knows the file by its bytes (a kept original put back over
+    // whatever the file became, a patch checked against the file).
+    enum class Expect { Edition16, AnyLength };
+
+    static FileResult<GameChange> open(const QString& path, Expect expect = Expect::Edition16);
+
+    const QString& path() const { return file_.path(); }
+    // The file as read.
+    const QByteArray& bytes() const { return file_.bytes(); }
+
+    // Keeps the bytes read as the file's original, unless one is kept already. Whether a copy
+    // was made now.
+    FileResult<bool> keepOriginal() const;
+
+    // Writes changed over the file; cause says what made the change ("set", "patch apply",
+    // "restore"). A change that leaves every byte as it was writes nothing.
+    FileResult<> write(const QByteArray& changed, const QString& cause);
+
+private:
+    explicit GameChange(LockedFile file);
+
+    LockedFile file_;
+};
