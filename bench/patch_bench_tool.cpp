@@ -33,9 +33,9 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     }
 }
 
-int fail(const PatchError& problem) {
+[[noreturn]] void fail(const PatchError& problem) {
     std::fprintf(stderr, "%s\n", qPrintable(problem.reason));
-    return 1;
+    std::exit(1);
 }
 
 QByteArray randomGame(QRandomGenerator& random) {
@@ -73,7 +73,7 @@ void writePair(const QString& folder, const QString& name, const QByteArray& ori
 // file that holds the texts. "texts": random bytes with every text field holding its label,
 // and a copy with every text field given "Mod " and its label, as a mod that renames
 // everything would.
-int writePairs(const QString& folder) {
+void writePairs(const QString& folder) {
     QRandomGenerator random(1998);
     const QByteArray original = randomGame(random);
     QByteArray changed = original;
@@ -91,7 +91,6 @@ int writePairs(const QString& folder) {
     QByteArray newTexts = texts;
     applyEdits(newTexts, everyText(QStringLiteral("Mod ")));
     writePair(folder, QStringLiteral("texts"), texts, newTexts);
-    return 0;
 }
 
 }  // namespace
@@ -103,7 +102,8 @@ int main(int argc, char* argv[]) {
         args.append(QString::fromLocal8Bit(argv[i]));
     }
     if (args.size() == 2 && args[0] == QLatin1String("pairs")) {
-        return writePairs(args[1]);
+        writePairs(args[1]);
+        return 0;
     }
     if (args.size() == 4 && args[0] == QLatin1String("make")) {
         const QByteArray original = readAll(args[1]);
@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
         if (args[3].endsWith(QLatin1String(".ips"))) {
             const Outcome<QByteArray> patch = Ips::make(original, changed);
             if (!patch.ok()) {
-                return fail(patch.error());
+                fail(patch.error());
             }
             writeAll(args[3], patch.value());
         } else {
@@ -126,7 +126,7 @@ int main(int argc, char* argv[]) {
                                              ? Ips::apply(patch, original)
                                              : Bps::apply(patch, original);
         if (!made.ok()) {
-            return fail(made.error());
+            fail(made.error());
         }
         writeAll(args[3], made.value());
         return 0;

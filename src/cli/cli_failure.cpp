@@ -116,8 +116,9 @@ void printWarning(const QString& message) {
     }
 }
 
-int reportFailure(const CliFailure& failure) {
-    printError(QCoreApplication::applicationName() + QStringLiteral(": ") + failure.message +
-               QLatin1Char('\n'));
-    return failure.status;
+void reportFailure(const CliFailure& failure) {
+    if (!failure.message.isEmpty()) {
+        printError(QCoreApplication::applicationName() + QStringLiteral(": ") + failure.message +
+                   QLatin1Char('\n'));
+    }
 }

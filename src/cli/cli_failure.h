@@ -13,10 +13,11 @@
 // be used, a file of the wrong edition) is 1; a file that cannot be read or written is 2.
 enum ExitStatus { kSuccess = 0, kInputError = 1, kFileError = 2 };
 
-// Why a command stopped, and the exit status that says so.
+// Why a command stopped, and the exit status that says so. A command's run function returns
+// it; the tool reports it and exits with its status.
 struct CliFailure {
     int status;
-    QString message;
+    QString message;  // empty when the command's own output has told it already
 };
 
 template <typename T = std::monostate>
@@ -44,5 +45,5 @@ void setQuiet(bool quiet);
 // "korvane-cli: warning: <message>" on standard error, unless the tool is quiet.
 void printWarning(const QString& message);
 
-// "korvane-cli: <message>" on standard error; returns the failure's exit status.
-int reportFailure(const CliFailure& failure);
+// "korvane-cli: <message>" on standard error, unless the message is empty.
+void reportFailure(const CliFailure& failure);

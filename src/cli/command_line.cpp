@@ -46,28 +46,25 @@ void CommandLine::addQuietOption() {
     quietOption_ = true;
 }
 
-std::optional<int> CommandLine::parse(const QStringList& arguments, int minimum, int maximum) {
+std::optional<CliResult<>> CommandLine::parse(const QStringList& arguments, int minimum,
+                                              int maximum) {
     if (!parser_.parse(arguments)) {
-        reportFailure(usageError(parser_.errorText()));
-        return kInputError;
+        return usageError(parser_.errorText());
     }
     if (parser_.isSet(QStringLiteral("help"))) {
         printOut(helpText());
-        return kSuccess;
+        return CliResult<>();
     }
     if (quietOption_ && parser_.isSet(QStringLiteral("quiet"))) {
         setQuiet(true);
     }
     const qsizetype count = positional().size();
     if (count < minimum) {
-        reportFailure(usageError(QCoreApplication::translate("CommandLine", "missing arguments")));
-        return kInputError;
+        return usageError(QCoreApplication::translate("CommandLine", "missing arguments"));
     }
     if (count > maximum) {
-        reportFailure(
-            usageError(QCoreApplication::translate("CommandLine", "too many arguments: %1")
-                           .arg(terminalSafe(positional().mid(maximum).join(QLatin1Char(' '))))));
-        return kInputError;
+        return usageError(QCoreApplication::translate("CommandLine", "too many arguments: %1")
+                              .arg(terminalSafe(positional().mid(maximum).join(QLatin1Char(' ')))));
     }
     return std::nullopt;
 }

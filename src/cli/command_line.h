@@ -21,10 +21,10 @@ public:
     // --quiet, for a command that changes a file: once parsed, only errors are printed.
     void addQuietOption();
 
-    // Parses the command's arguments (its name first). Returns an exit status when the command
-    // is done already: 0 after --help, 1 after a usage error (told on standard error). Else
-    // checks that there are between minimum and maximum positional arguments.
-    std::optional<int> parse(const QStringList& arguments, int minimum, int maximum);
+    // Parses the command's arguments (its name first). Returns the command's result when it is
+    // done already: success after --help, else the usage error. Else checks that there are
+    // between minimum and maximum positional arguments.
+    std::optional<CliResult<>> parse(const QStringList& arguments, int minimum, int maximum);
     QStringList positional() const { return parser_.positionalArguments(); }
 
     // The command's --help.

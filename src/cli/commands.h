@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/cli_failure.h"
+
 #include <QStringList>
 
 #include <span>
@@ -8,27 +10,27 @@
 struct Command {
     const char* name;
     const char* summary;
-    int (*run)(const QStringList& arguments);
+    CliResult<> (*run)(const QStringList& arguments);
 };
 
 // Every command, in the order the tool's help lists them.
 std::span<const Command> commands();
 
-int runFields(const QStringList& arguments);
-int runShow(const QStringList& arguments);
-int runExport(const QStringList& arguments);
-int runImport(const QStringList& arguments);
-int runSet(const QStringList& arguments);
-int runModMake(const QStringList& arguments);
-int runModInfo(const QStringList& arguments);
-int runModCheck(const QStringList& arguments);
-int runInjuries(const QStringList& arguments);
-int runWages(const QStringList& arguments);
-int runSavegamesList(const QStringList& arguments);
-int runSavegamesRename(const QStringList& arguments);
-int runPatchMake(const QStringList& arguments);
-int runPatchApply(const QStringList& arguments);
-int runPatchInfo(const QStringList& arguments);
-int runPatchChanges(const QStringList& arguments);
-int runOriginal(const QStringList& arguments);
-int runRestore(const QStringList& arguments);
+CliResult<> runFields(const QStringList& arguments);
+CliResult<> runShow(const QStringList& arguments);
+CliResult<> runExport(const QStringList& arguments);
+CliResult<> runImport(const QStringList& arguments);
+CliResult<> runSet(const QStringList& arguments);
+CliResult<> runModMake(const QStringList& arguments);
+CliResult<> runModInfo(const QStringList& arguments);
+CliResult<> runModCheck(const QStringList& arguments);
+CliResult<> runInjuries(const QStringList& arguments);
+CliResult<> runWages(const QStringList& arguments);
+CliResult<> runSavegamesList(const QStringList& arguments);
+CliResult<> runSavegamesRename(const QStringList& arguments);
+CliResult<> runPatchMake(const QStringList& arguments);
+CliResult<> runPatchApply(const QStringList& arguments);
+CliResult<> runPatchInfo(const QStringList& arguments);
+CliResult<> runPatchChanges(const QStringList& arguments);
+CliResult<> runOriginal(const QStringList& arguments);
+CliResult<> runRestore(const QStringList& arguments);

@@ -48,11 +48,11 @@ QString ChangeOptions::cause() const {
     return QStringLiteral("korvane-cli ") + line_.command();
 }
 
-int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
-             const QString& done) {
+CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
+                     const QString& done) {
     CliResult<GameChange> game = openGameChange(gamePath);
     if (!game.ok()) {
-        return reportFailure(game.error());
+        return game.error();
     }
     QByteArray changed = game.value().bytes();
     const EditNotes notes = applyEdits(changed, edits);
@@ -65,37 +65,36 @@ int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOption
     return writeChanges(game.value(), changed, options, done);
 }
 
-int writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
-                 const QString& done) {
+CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
+                         const QString& done) {
     const QList<Change> changes = listChanges(game.bytes(), changed);
     printOut(changeListText(changes));
     return writeToldChanges(game, changed, changes.size(), options, done);
 }
 
-int writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
-                     const ChangeOptions& options, const QString& done) {
+CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
+                             const ChangeOptions& options, const QString& done) {
     const QString file = shownPath(game.path());
     if (changes == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
-        return kSuccess;
+        return {};
     }
     if (options.dryRun()) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(file));
-        return kSuccess;
+        return {};
     }
     if (auto kept = keepOriginal(game, options); !kept.ok()) {
-        return reportFailure(kept.error());
+        return kept.error();
     }
     if (auto written = game.write(changed, options.cause()); !written.ok()) {
-        const int status = reportFailure(fileError(written.error()));
-        if (!written.error().replaced) {
-            printError(QCoreApplication::applicationName() + QStringLiteral(": ") +
-                       tr("nothing was written to %1").arg(file) + QLatin1Char('\n'));
+        if (written.error().replaced) {
+            return fileError(written.error());
         }
-        return status;
+        return allOf({fileError(written.error()),
+                      CliFailure{kFileError, tr("nothing was written to %1").arg(file)}});
     }
     const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
                                          : tr("%1 changes written to %2.").arg(changes).arg(file);
     printOut((done.isEmpty() ? written : done) + QLatin1Char('\n'));
-    return kSuccess;
+    return {};
 }

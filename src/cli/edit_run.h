@@ -30,14 +30,14 @@ private:
 // and, unless this is a dry run, keep the file's original if none is kept yet and replace the
 // file at once. A file left as it was is not written. done is said after a write; an empty done
 // says how many changes were written.
-int runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
-             const QString& done = QString());
+CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
+                     const QString& done = QString());
 
 // The last steps of that: the change list of the file as read to changed, and the write.
-int writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
-                 const QString& done = QString());
+CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
+                         const QString& done = QString());
 
 // The write alone, for a command that has told the changes its own way; changes is how many
 // it told. No changes: the file is left as it was, and that is said.
-int writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
-                     const ChangeOptions& options, const QString& done = QString());
+CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
+                             const ChangeOptions& options, const QString& done = QString());

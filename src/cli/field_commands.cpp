@@ -27,7 +27,7 @@ QStringList hexPositions(const QList<FilePos>& positions) {
 
 }  // namespace
 
-int runFields(const QStringList& arguments) {
+CliResult<> runFields(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("fields"),
         tr("Lists every field the editor knows, one a line, in the screens' order, "
@@ -66,10 +66,10 @@ int runFields(const QStringList& arguments) {
     } else {
         printOut(text);
     }
-    return kSuccess;
+    return {};
 }
 
-int runShow(const QStringList& arguments) {
+CliResult<> runShow(const QStringList& arguments) {
     CommandLine line(QStringLiteral("show"),
                      tr("Shows the texts of a game file as the screens' boxes show them: a "
                         "control byte as its picture, a line break of a multi-line box as a new "
@@ -87,7 +87,7 @@ int runShow(const QStringList& arguments) {
     if (!screen.isEmpty() &&
         std::ranges::none_of(knownTextFields(),
                              [&](const CatalogueField& field) { return field.screen == screen; })) {
-        return reportFailure(line.usageError(tr("unknown screen '%1'").arg(terminalSafe(screen))));
+        return line.usageError(tr("unknown screen '%1'").arg(terminalSafe(screen)));
     }
     QList<const CatalogueField*> shown;
     for (const CatalogueField& field : knownTextFields()) {
@@ -105,11 +105,11 @@ int runShow(const QStringList& arguments) {
     const CliResult<LockedFile> game =
         openGameFile(line.positional().at(0), LockedFile::Access::ReadOnDemand);
     if (!game.ok()) {
-        return reportFailure(game.error());
+        return game.error();
     }
     const FileResult<QByteArray> span = game.value().readAt(start, end - start);
     if (!span.ok()) {
-        return reportFailure(fileError(span.error()));
+        return fileError(span.error());
     }
     QString text;
     QJsonArray screens;
@@ -139,8 +139,8 @@ int runShow(const QStringList& arguments) {
     if (json.isSet()) {
         printJson(QJsonObject{{QStringLiteral("file"), line.positional().at(0)},
                               {QStringLiteral("screens"), screens}});
-        return kSuccess;
+        return {};
     }
     printOut(text);
-    return kSuccess;
+    return {};
 }

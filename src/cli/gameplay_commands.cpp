@@ -14,7 +14,7 @@ QString tr(const char* text) {
 
 }  // namespace
 
-int runInjuries(const QStringList& arguments) {
+CliResult<> runInjuries(const QStringList& arguments) {
     CommandLine line(QStringLiteral("injuries"),
                      tr("Removes or restores the injuries the game gives twenty players from "
                         "the start, one slot or all, as the injuries screen does. 'korvane-cli "
@@ -30,8 +30,8 @@ int runInjuries(const QStringList& arguments) {
     const QString which = line.positional().at(2);
     const bool remove = action == QStringLiteral("remove");
     if (!remove && action != QStringLiteral("restore")) {
-        return reportFailure(line.usageError(
-            tr("'%1' is not an action; use remove or restore").arg(terminalSafe(action))));
+        return line.usageError(
+            tr("'%1' is not an action; use remove or restore").arg(terminalSafe(action)));
     }
     GameEdits edits;
     QString done = remove ? kAllInjuriesRemovedMessage : kAllInjuriesRestoredMessage;
@@ -44,14 +44,14 @@ int runInjuries(const QStringList& arguments) {
         }
     }
     if (edits.injuries.isEmpty()) {
-        return reportFailure(line.usageError(tr("'%1' is not a slot; use 1 to %2 or all")
-                                                 .arg(terminalSafe(which))
-                                                 .arg(injurySlots().size())));
+        return line.usageError(tr("'%1' is not a slot; use 1 to %2 or all")
+                                   .arg(terminalSafe(which))
+                                   .arg(injurySlots().size()));
     }
     return runEdits(line.positional().at(0), edits, options, done);
 }
 
-int runWages(const QStringList& arguments) {
+CliResult<> runWages(const QStringList& arguments) {
     CommandLine line(QStringLiteral("wages"),
                      tr("Sets the players' wage limit as the wage limit screen does, copying the "
                         "value from the game file's own reference places. A file that already "
@@ -65,8 +65,8 @@ int runWages(const QStringList& arguments) {
     const QString limit = line.positional().at(1);
     const std::optional<WageEdit> wage = wageEditFromName(limit);
     if (!wage || !wage->choice) {
-        return reportFailure(line.usageError(
-            tr("'%1' is not a limit; use 25k, 50k or 100k").arg(terminalSafe(limit))));
+        return line.usageError(
+            tr("'%1' is not a limit; use 25k, 50k or 100k").arg(terminalSafe(limit)));
     }
     GameEdits edits;
     edits.wage = wage;

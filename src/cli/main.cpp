@@ -51,13 +51,12 @@ QString familyHelp(const QString& family) {
 }
 
 // The tool's help, then every command's own.
-int helpAll() {
+void helpAll() {
     printOut(help());
     for (const Command& command : commands()) {
         printOut(QStringLiteral("\n"));
-        command.run({QString::fromLatin1(command.name), QStringLiteral("--help")});
+        (void)command.run({QString::fromLatin1(command.name), QStringLiteral("--help")});
     }
-    return kSuccess;
 }
 
 const Command* findCommand(const QStringList& arguments, qsizetype& words) {
@@ -71,29 +70,20 @@ const Command* findCommand(const QStringList& arguments, qsizetype& words) {
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("korvane-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
-
-    // From argv's own bytes: a file name that is no UTF-8 must reach the system unchanged.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(SystemPath::decode(argv[i]));
-    }
+// What the arguments ask for, done: the tool's help, or a command run.
+CliResult<> dispatch(const QStringList& arguments) {
     const QString first = arguments.value(1);
     if (first == QStringLiteral("--help") || first == QStringLiteral("-h")) {
         printOut(help());
-        return kSuccess;
+        return {};
     }
     if (first == QStringLiteral("--help-all")) {
-        return helpAll();
+        helpAll();
+        return {};
     }
     if (first == QStringLiteral("--version") || first == QStringLiteral("-v")) {
         printOut(QStringLiteral("korvane-cli %1\n").arg(QCoreApplication::applicationVersion()));
-        return kSuccess;
+        return {};
     }
     qsizetype words = 0;
     if (const Command* command = findCommand(arguments, words)) {
@@ -108,7 +98,7 @@ int main(int argc, char* argv[]) {
     if (!family.isEmpty() &&
         (second == QStringLiteral("--help") || second == QStringLiteral("-h"))) {
         printOut(familyHelp(first));
-        return kSuccess;
+        return {};
     }
     QString problem = QStringLiteral("unknown command '%1'")
                           .arg(terminalSafe(arguments.mid(1, 2).join(QLatin1Char(' '))));
@@ -118,6 +108,26 @@ int main(int argc, char* argv[]) {
         problem = QStringLiteral("%1 needs one of: %2")
                       .arg(terminalSafe(first), family.join(QStringLiteral(", ")));
     }
-    return reportFailure(inputError(
-        problem + QStringLiteral("\nTry 'korvane-cli --help' for the list of commands.")));
+    return inputError(problem +
+                      QStringLiteral("\nTry 'korvane-cli --help' for the list of commands."));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvane-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
+
+    // From argv's own bytes: a file name that is no UTF-8 must reach the system unchanged.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(SystemPath::decode(argv[i]));
+    }
+    const CliResult<> result = dispatch(arguments);
+    if (result.ok()) {
+        return kSuccess;
+    }
+    reportFailure(result.error());
+    return result.error().status;
 }

@@ -21,7 +21,7 @@ QString tr(const char* text) {
 
 }  // namespace
 
-int runExport(const QStringList& arguments) {
+CliResult<> runExport(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("export"),
         tr("Writes every editable text, the twenty injury states and the wage limit "
@@ -41,20 +41,20 @@ int runExport(const QStringList& arguments) {
     const QString out =
         line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
     if (auto refusal = outputRefusal(out, {gamePath})) {
-        return reportFailure(inputError(describedFile(*refusal)));
+        return inputError(describedFile(*refusal));
     }
     const CliResult<QByteArray> game = readGameFile(gamePath);
     if (!game.ok()) {
-        return reportFailure(game.error());
+        return game.error();
     }
     const QByteArray mod = Mods::writeMod(Mods::modOfGame(game.value(), info.info()));
     if (auto written = writeOutput(out, mod, {gamePath}); !written.ok()) {
-        return reportFailure(written.error());
+        return written.error();
     }
-    return kSuccess;
+    return {};
 }
 
-int runImport(const QStringList& arguments) {
+CliResult<> runImport(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("import"),
         tr("Applies mods to a game file, in the order given, as one change: the file is "
@@ -83,26 +83,25 @@ int runImport(const QStringList& arguments) {
     const QString game = shownPath(gamePath);
     const QStringList modPaths = line.positional().mid(1);
     if (auto twice = standardInputTwice(line, modPaths)) {
-        return reportFailure(*twice);
+        return *twice;
     }
     // The mods first: read from a pipe, one may take its time, and the game file is locked
     // from the moment it is opened.
     const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {
-        return reportFailure(
-            allOf({mods.error(), inputError(tr("nothing was written to %1").arg(game))}));
+        return allOf({mods.error(), inputError(tr("nothing was written to %1").arg(game))});
     }
     CliResult<GameChange> file = openGameChange(gamePath);
     if (!file.ok()) {
-        return reportFailure(file.error());
+        return file.error();
     }
     const Mods::Plan plan =
         Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
     if (plan.refused()) {
         printError(terminalLines(Mods::planLines(plan, mods.value())));
-        return reportFailure(
-            inputError(tr("nothing was written to %1; --force writes anyway, the later mod winning")
-                           .arg(game)));
+        return inputError(
+            tr("nothing was written to %1; --force writes anyway, the later mod winning")
+                .arg(game));
     }
     // Warnings and messages as every command that changes a game file tells them; the rest of
     // the plan as the change list.
@@ -119,7 +118,7 @@ int runImport(const QStringList& arguments) {
     return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options);
 }
 
-int runSet(const QStringList& arguments) {
+CliResult<> runSet(const QStringList& arguments) {
     CommandLine line(QStringLiteral("set"),
                      tr("Sets texts of a game file, each as its screen would save it. Every "
                         "assignment is checked before anything is written."));
@@ -154,11 +153,13 @@ int runSet(const QStringList& arguments) {
     }
     problems += conflictingTexts(edits.texts);
     if (!problems.isEmpty()) {
+        QList<CliFailure> failures;
         for (const QString& problem : problems) {
-            reportFailure(inputError(problem));
+            failures.append(inputError(problem));
         }
-        return reportFailure(
+        failures.append(
             inputError(tr("nothing was written to %1").arg(shownPath(line.positional().at(0)))));
+        return allOf(failures);
     }
     return runEdits(line.positional().at(0), edits, options);
 }

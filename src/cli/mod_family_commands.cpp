@@ -113,7 +113,7 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
 
 }  // namespace
 
-int runModMake(const QStringList& arguments) {
+CliResult<> runModMake(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("mod make"),
         tr("Makes a mod of exactly what differs between two copies of the game file: a changed "
@@ -135,36 +135,34 @@ int runModMake(const QStringList& arguments) {
     const QString out =
         line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
     if (auto refusal = outputRefusal(out, inputs)) {
-        return reportFailure(
-            failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
+        return failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason});
     }
     const Outcome<PatchFiles::Pair> pair = PatchFiles::compare(inputs.at(0), inputs.at(1));
     if (!pair.ok()) {
         if (pair.error().kind == PatchError::Kind::Identical) {
-            return reportFailure(
-                inputError(tr("%1 and %2 are the same: there is nothing to put in a mod.")
-                               .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)))));
+            return inputError(tr("%1 and %2 are the same: there is nothing to put in a mod.")
+                                  .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1))));
         }
-        return reportFailure(failureOf(pair.error()));
+        return failureOf(pair.error());
     }
     const Result<Mods::Mod, Mods::ModError> mod =
         Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info());
     if (!mod.ok()) {
-        return reportFailure(inputError(tr("no mod was made of %1 and %2: %3")
-                                            .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)),
-                                                 mod.error().lines().join(u'\n'))));
+        return inputError(tr("no mod was made of %1 and %2: %3")
+                              .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)),
+                                   mod.error().lines().join(u'\n')));
     }
     if (auto written = writeOutput(out, Mods::writeMod(mod.value()), inputs); !written.ok()) {
-        return reportFailure(written.error());
+        return written.error();
     }
     if (out != QStringLiteral("-")) {
         printOut(tr("Wrote %1: a mod of %2.\n")
                      .arg(shownPath(out), changeCount(mod.value().entries.size())));
     }
-    return kSuccess;
+    return {};
 }
 
-int runModInfo(const QStringList& arguments) {
+CliResult<> runModInfo(const QStringList& arguments) {
     CommandLine line(QStringLiteral("mod info"),
                      tr("Describes a mod: its name, author, description and version, and what it "
                         "changes, one entry a line: the field and its label (or, for raw bytes, "
@@ -178,7 +176,7 @@ int runModInfo(const QStringList& arguments) {
     const QString modPath = line.positional().at(0);
     const CliResult<QList<Mods::SourcedMod>> mods = readModFiles({modPath});
     if (!mods.ok()) {
-        return reportFailure(mods.error());
+        return mods.error();
     }
     const Mods::Mod& mod = mods.value().constFirst().mod;
     if (json.isSet()) {
@@ -192,7 +190,7 @@ int runModInfo(const QStringList& arguments) {
                               {QStringLiteral("author"), mod.info.author},
                               {QStringLiteral("description"), mod.info.description},
                               {QStringLiteral("changes"), changes}});
-        return kSuccess;
+        return {};
     }
     const auto shown = [](const QString& text) {
         return text.isEmpty() ? tr("(none)") : terminalSafe(text);
@@ -206,10 +204,10 @@ int runModInfo(const QStringList& arguments) {
         text += entryLine(entry);
     }
     printOut(text);
-    return kSuccess;
+    return {};
 }
 
-int runModCheck(const QStringList& arguments) {
+CliResult<> runModCheck(const QStringList& arguments) {
     CommandLine line(QStringLiteral("mod check"),
                      tr("Tells what import would do with the mods, in the order given, and "
                         "writes nothing: the change list with the mod each change comes from, "
@@ -226,21 +224,23 @@ int runModCheck(const QStringList& arguments) {
     const QString gamePath = line.positional().at(0);
     const QStringList modPaths = line.positional().mid(1);
     if (auto twice = standardInputTwice(line, modPaths)) {
-        return reportFailure(*twice);
+        return *twice;
     }
     const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {
-        return reportFailure(mods.error());
+        return mods.error();
     }
     const CliResult<QByteArray> game = readGameFile(gamePath);
     if (!game.ok()) {
-        return reportFailure(game.error());
+        return game.error();
     }
     const Mods::Plan plan = Mods::planMods(game.value(), mods.value(), false);
-    const int status = plan.refused() ? kInputError : kSuccess;
+    // A refusal is told by the check's own output, on standard output.
+    const CliResult<> verdict =
+        plan.refused() ? CliResult<>(CliFailure{kInputError, QString()}) : CliResult<>();
     if (json.isSet()) {
         printJson(planJson(plan, mods.value(), gamePath));
-        return status;
+        return verdict;
     }
     QString text = terminalLines(Mods::planLines(plan, mods.value()) +
                                  Mods::alreadyThereLines(plan, mods.value()));
@@ -256,5 +256,5 @@ int runModCheck(const QStringList& arguments) {
                     .arg(changeCount(plan.changes.size()), shownPath(gamePath));
     }
     printOut(text);
-    return status;
+    return verdict;
 }

@@ -25,7 +25,7 @@ CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
 
 }  // namespace
 
-int runOriginal(const QStringList& arguments) {
+CliResult<> runOriginal(const QStringList& arguments) {
     CommandLine line(QStringLiteral("original"),
                      tr("Shows where the original of a game file is kept (the file as it was "
                         "when Korvane first opened it), when it was kept, and what has changed "
@@ -42,20 +42,20 @@ int runOriginal(const QStringList& arguments) {
     const QString gamePath = line.positional().at(0);
     const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
     if (!original.ok()) {
-        return reportFailure(original.error());
+        return original.error();
     }
     if (line.parser().isSet(forget)) {
         if (auto forgotten = KeptOriginals::forget(original.value()); !forgotten.ok()) {
-            return reportFailure(fileError(forgotten.error()));
+            return fileError(forgotten.error());
         }
         printOut(tr("The kept original of %1 was dropped; the next change keeps the file as it "
                     "is then.\n")
                      .arg(shownPath(gamePath)));
-        return kSuccess;
+        return {};
     }
     const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
     if (!since.ok()) {
-        return reportFailure(fileError(since.error()));
+        return fileError(since.error());
     }
     const QList<Change>& changes = since.value();
     QString text =
@@ -65,10 +65,10 @@ int runOriginal(const QStringList& arguments) {
     text += changes.isEmpty() ? tr("The file is as it was kept.\n")
                               : tr("Changed since then:\n") + changeListText(changes);
     printOut(text);
-    return kSuccess;
+    return {};
 }
 
-int runRestore(const QStringList& arguments) {
+CliResult<> runRestore(const QStringList& arguments) {
     CommandLine line(QStringLiteral("restore"),
                      tr("Puts the kept original of a game file back (see 'korvane-cli "
                         "original'), replacing the file whole, and lists what it changed back."));
@@ -80,20 +80,20 @@ int runRestore(const QStringList& arguments) {
     const QString gamePath = line.positional().at(0);
     const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
     if (!original.ok()) {
-        return reportFailure(original.error());
+        return original.error();
     }
     const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
     if (!kept.ok()) {
-        return reportFailure(fileError(kept.error()));
+        return fileError(kept.error());
     }
     const FileResult<QByteArray> before = KeptOriginals::restore(original.value(), gamePath);
     if (!before.ok()) {
-        return reportFailure(fileError(before.error()));
+        return fileError(before.error());
     }
     const QList<Change> changes = listChanges(before.value(), kept.value());
     printOut(changeListText(changes));
     printOut(changes.isEmpty()
                  ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))
                  : tr("The original of %1 has been restored.\n").arg(shownPath(gamePath)));
-    return kSuccess;
+    return {};
 }

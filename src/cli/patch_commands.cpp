@@ -19,7 +19,7 @@ QString tr(const char* text) {
 // The tool reads a patch from a pipe or standard input too.
 constexpr PatchFiles::InputRules kPatchReading{PatchFiles::kLargestInput, true};
 
-int applyOrList(const QStringList& arguments, bool listOnly) {
+CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(
         listOnly ? QStringLiteral("patch changes") : QStringLiteral("patch apply"),
         listOnly ? tr("Lists what a patch would change in a game file, named by the screens' "
@@ -46,7 +46,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     // the moment it is opened.
     const CliResult<QByteArray> patch = toolResult(PatchFiles::readPatch(patchPath, kPatchReading));
     if (!patch.ok()) {
-        return reportFailure(patch.error());
+        return patch.error();
     }
     // Listing only reads the file; applying opens it for the change.
     std::optional<LockedFile> read;
@@ -54,13 +54,13 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     if (listOnly) {
         CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Read);
         if (!game.ok()) {
-            return reportFailure(game.error());
+            return game.error();
         }
         read.emplace(std::move(game.value()));
     } else {
         CliResult<GameChange> game = openGameChange(gamePath);
         if (!game.ok()) {
-            return reportFailure(game.error());
+            return game.error();
         }
         change.emplace(std::move(game.value()));
     }
@@ -68,13 +68,13 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
     const CliResult<QByteArray> patched =
         toolResult(PatchFiles::patchedGame(patch.value(), patchPath, bytes, gamePath));
     if (!patched.ok()) {
-        return reportFailure(patched.error());
+        return patched.error();
     }
     if (listOnly) {
         const QList<Change> changes = listChanges(bytes, patched.value());
         if (!json->isSet()) {
             printOut(changeListText(changes));
-            return kSuccess;
+            return {};
         }
         QJsonArray array;
         for (const Change& change : changes) {
@@ -84,7 +84,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
         printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
                               {QStringLiteral("game"), gamePath},
                               {QStringLiteral("changes"), array}});
-        return kSuccess;
+        return {};
     }
     return writeChanges(*change, patched.value(), *options,
                         tr("The patch has been applied to %1.").arg(shownPath(gamePath)));
@@ -92,7 +92,7 @@ int applyOrList(const QStringList& arguments, bool listOnly) {
 
 }  // namespace
 
-int runPatchMake(const QStringList& arguments) {
+CliResult<> runPatchMake(const QStringList& arguments) {
     CommandLine line(QStringLiteral("patch make"),
                      tr("Makes a patch that turns the original game file into the changed one, "
                         "and prints its change list. The output's name chooses the format: .bps "
@@ -112,40 +112,39 @@ int runPatchMake(const QStringList& arguments) {
     const QStringList inputs = line.positional();
     const PatchFiles::PatchFormat* format = PatchFiles::formatNamedBy(out);
     if (!format) {
-        return reportFailure(line.usageError(
+        return line.usageError(
             out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps or -o FILE.ips")
-                          : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out))));
+                          : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out)));
     }
     if (auto refusal = outputRefusal(out, inputs)) {
-        return reportFailure(
-            failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason}));
+        return failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason});
     }
     const CliResult<PatchFiles::Pair> pair =
         toolResult(PatchFiles::compare(inputs.at(0), inputs.at(1)));
     if (!pair.ok()) {
-        return reportFailure(pair.error());
+        return pair.error();
     }
     const CliResult<qsizetype> written =
         toolResult(PatchFiles::writePatch(out, format->id, pair.value()));
     if (!written.ok()) {
-        return reportFailure(written.error());
+        return written.error();
     }
     printOut(changeListText(pair.value().changes));
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
                  .arg(shownPath(out), QString::fromLatin1(format->name))
                  .arg(written.value()));
-    return kSuccess;
+    return {};
 }
 
-int runPatchApply(const QStringList& arguments) {
+CliResult<> runPatchApply(const QStringList& arguments) {
     return applyOrList(arguments, false);
 }
 
-int runPatchChanges(const QStringList& arguments) {
+CliResult<> runPatchChanges(const QStringList& arguments) {
     return applyOrList(arguments, true);
 }
 
-int runPatchInfo(const QStringList& arguments) {
+CliResult<> runPatchInfo(const QStringList& arguments) {
     CommandLine line(QStringLiteral("patch info"),
                      tr("Describes a patch: its format and, for BPS, the sizes and checksums of "
                         "the file it is made for and of the file it makes. A damaged patch is "
@@ -158,12 +157,12 @@ int runPatchInfo(const QStringList& arguments) {
     const QString patchPath = line.positional().at(0);
     const CliResult<QByteArray> patch = toolResult(PatchFiles::readPatch(patchPath, kPatchReading));
     if (!patch.ok()) {
-        return reportFailure(patch.error());
+        return patch.error();
     }
     const CliResult<PatchFiles::Description> description =
         toolResult(PatchFiles::describe(patch.value(), patchPath));
     if (!description.ok()) {
-        return reportFailure(description.error());
+        return description.error();
     }
     QString text = tr("Patch: %1\n").arg(shownPath(patchPath));
     QJsonObject object{{QStringLiteral("patch"), patchPath},
@@ -206,5 +205,5 @@ int runPatchInfo(const QStringList& arguments) {
     } else {
         printOut(text);
     }
-    return kSuccess;
+    return {};
 }

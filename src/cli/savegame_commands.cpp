@@ -29,7 +29,7 @@ QCommandLineOption dirOption() {
 
 }  // namespace
 
-int runSavegamesList(const QStringList& arguments) {
+CliResult<> runSavegamesList(const QStringList& arguments) {
     CommandLine line(QStringLiteral("savegames list"),
                      tr("Lists the names of the seven saved games of each edition, from "
                         "Gamess16.idx and Gamess8.idx (in any letter case), one a line: "
@@ -47,7 +47,7 @@ int runSavegamesList(const QStringList& arguments) {
         for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
             const FileResult<QString> name = ReadSavedGameName(folder, edition.index, entry);
             if (!name.ok()) {
-                return reportFailure(fileError(name.error()));
+                return fileError(name.error());
             }
             const QString shown = BoxText::shown(name.value(), kSavedGameNameWidth, BoxKind::Line);
             text += QStringLiteral("%1\t%2\t%3\n")
@@ -64,10 +64,10 @@ int runSavegamesList(const QStringList& arguments) {
     } else {
         printOut(text);
     }
-    return kSuccess;
+    return {};
 }
 
-int runSavegamesRename(const QStringList& arguments) {
+CliResult<> runSavegamesRename(const QStringList& arguments) {
     CommandLine line(QStringLiteral("savegames rename"),
                      tr("Renames one saved game, as the saved game renamer saves it: the name "
                         "and zero bytes up to 20 bytes. A missing index file is created."));
@@ -88,35 +88,34 @@ int runSavegamesRename(const QStringList& arguments) {
         }
     }
     if (!edition) {
-        return reportFailure(line.usageError(
-            tr("'%1' is not an edition; use 16 or 8").arg(terminalSafe(values.at(0)))));
+        return line.usageError(
+            tr("'%1' is not an edition; use 16 or 8").arg(terminalSafe(values.at(0))));
     }
     bool number = false;
     const int entry = values.at(1).toInt(&number);
     if (!number || entry < 1 || entry > kSavedGameEntries) {
-        return reportFailure(line.usageError(tr("'%1' is not an entry; use 1 to %2")
-                                                 .arg(terminalSafe(values.at(1)))
-                                                 .arg(kSavedGameEntries)));
+        return line.usageError(tr("'%1' is not an entry; use 1 to %2")
+                                   .arg(terminalSafe(values.at(1)))
+                                   .arg(kSavedGameEntries));
     }
     const QString& name = values.at(2);
     for (QChar character : name) {
         if (!BoxText::accepts(character, BoxLines::Single)) {
-            return reportFailure(
-                inputError(tr("the name holds U+%1, which a saved game's name cannot hold")
-                               .arg(character.unicode(), 4, 16, QLatin1Char('0'))));
+            return inputError(tr("the name holds U+%1, which a saved game's name cannot hold")
+                                  .arg(character.unicode(), 4, 16, QLatin1Char('0')));
         }
     }
     const QString fieldName = BoxText::toField(name, BoxLines::Single);
     if (auto problem = fieldTextProblem(Field::at({1}, kSavedGameNameWidth), fieldName)) {
-        return reportFailure(inputError(*problem));
+        return inputError(*problem);
     }
     const QDir folder(line.parser().value(dir));
     if (auto written = WriteSavedGameName(folder, edition->index, entry, fieldName);
         !written.ok()) {
-        return reportFailure(fileError(written.error()));
+        return fileError(written.error());
     }
     printOut(tr("Saved game %1 of the %2 MB edition is now \"%3\".\n")
                  .arg(entry)
                  .arg(QString::fromLatin1(edition->name), name));
-    return kSuccess;
+    return {};
 }
