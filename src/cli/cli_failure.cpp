@@ -116,6 +116,13 @@ void printWarning(const QString& message) {
     }
 }
 
+std::optional<CliFailure> failureIn(const CliResult<>& result) {
+    if (result.ok()) {
+        return std::nullopt;
+    }
+    return result.error();
+}
+
 void reportFailure(const CliFailure& failure) {
     if (!failure.message.isEmpty()) {
         printError(QCoreApplication::applicationName() + QStringLiteral(": ") + failure.message +

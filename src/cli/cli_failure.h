@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // The tool's exit statuses: a usage or input error (a bad argument, a mod or patch that cannot
@@ -44,6 +45,10 @@ void setQuiet(bool quiet);
 
 // "korvane-cli: warning: <message>" on standard error, unless the tool is quiet.
 void printWarning(const QString& message);
+
+// The failure a command's result holds, if any. Apart from the tool's main, which must not
+// throw, as reading a result's error could.
+std::optional<CliFailure> failureIn(const CliResult<>& result);
 
 // "korvane-cli: <message>" on standard error, unless the message is empty.
 void reportFailure(const CliFailure& failure);

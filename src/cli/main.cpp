@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace {
 
 QString help() {
@@ -124,10 +126,9 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments.append(SystemPath::decode(argv[i]));
     }
-    const CliResult<> result = dispatch(arguments);
-    if (result.ok()) {
-        return kSuccess;
+    if (const std::optional<CliFailure> failure = failureIn(dispatch(arguments))) {
+        reportFailure(*failure);
+        return failure->status;
     }
-    reportFailure(result.error());
-    return result.error().status;
+    return kSuccess;
 }

@@ -51,7 +51,7 @@ struct PatchError {
     // Of a list of patches and mods checked together (see checkStack): the list's file at fault
     // (-1 for the game file itself) and its path, whether it is a patch that does not fit what
     // the files before it leave, and for a mod that cannot be used the lines of its ModError,
-    // each naming its place.
+    // each naming its place (as lines: this layer sits below the mods library and its type).
     qsizetype item = -1;
     QString itemPath;
     bool afterEarlierItems = false;
