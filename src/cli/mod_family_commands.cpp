@@ -236,7 +236,7 @@ CliResult<> runModCheck(const QStringList& arguments) {
     }
     const Mods::Plan plan = Mods::planMods(game.value(), mods.value(), false);
     // A refusal is told by the check's own output, on standard output.
-    const CliResult<> verdict =
+    CliResult<> verdict =
         plan.refused() ? CliResult<>(CliFailure{kInputError, QString()}) : CliResult<>();
     if (json.isSet()) {
         printJson(planJson(plan, mods.value(), gamePath));
