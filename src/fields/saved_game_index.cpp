@@ -94,19 +94,11 @@ FileResult<> writeAt(int descriptor, const QString& path, qint64 offset, const Q
         return FileError{path, systemReason(errno)};
     }
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written =
-            WriteSeam::write(descriptor, bytes.constData() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            return FileError{path, systemReason(errno)};
-        }
-        if (written == 0) {
-            return FileError{path, shortWriteReason(done, bytes.size())};
-        }
-        done += written;
+    if (const int error = WriteSeam::writeAll(descriptor, bytes.constData(), bytes.size(), done)) {
+        return FileError{path, systemReason(error)};
+    }
+    if (done < bytes.size()) {
+        return FileError{path, shortWriteReason(done, bytes.size())};
     }
     return {};
 }

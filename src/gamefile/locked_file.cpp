@@ -200,21 +200,14 @@ FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes, bool& w
         return FileError{path_, systemReason(errno)};
     }
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 result =
-            WriteSeam::write(descriptor_, bytes.constData() + done, bytes.size() - done);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result < 0) {
-            return FileError{
-                path_, tr("the new contents could not be written: %1").arg(systemReason(errno))};
-        }
-        if (result == 0) {
-            return FileError{path_, shortWriteReason(done, bytes.size())};
-        }
-        written = true;
-        done += result;
+    const int error = WriteSeam::writeAll(descriptor_, bytes.constData(), bytes.size(), done);
+    written = written || done > 0;
+    if (error != 0) {
+        return FileError{path_,
+                         tr("the new contents could not be written: %1").arg(systemReason(error))};
+    }
+    if (done < bytes.size()) {
+        return FileError{path_, shortWriteReason(done, bytes.size())};
     }
     return {};
 }

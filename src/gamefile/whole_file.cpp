@@ -107,20 +107,13 @@ mode_t newFileMode() {
 
 FileResult<> writeAll(int descriptor, const QString& path, const QByteArray& bytes) {
     qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 result =
-            WriteSeam::write(descriptor, bytes.constData() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result < 0) {
-            return FileError{
-                path, tr("the new contents could not be written: %1").arg(systemReason(errno))};
-        }
-        if (result == 0) {
-            return FileError{path, shortWriteReason(written, bytes.size())};
-        }
-        written += result;
+    if (const int error =
+            WriteSeam::writeAll(descriptor, bytes.constData(), bytes.size(), written)) {
+        return FileError{path,
+                         tr("the new contents could not be written: %1").arg(systemReason(error))};
+    }
+    if (written < bytes.size()) {
+        return FileError{path, shortWriteReason(written, bytes.size())};
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "gamefile/write_seam.h"
 
+#include <cerrno>
+
 #include <unistd.h>
 
 namespace WriteSeam {
@@ -29,6 +31,24 @@ qint64 write(int descriptor, const char* data, qint64 size) {
         return hooks().write(descriptor, data, size);
     }
     return ::write(descriptor, data, std::size_t(size));
+}
+
+int writeAll(int descriptor, const char* data, qint64 size, qint64& done) {
+    done = 0;
+    while (done < size) {
+        const qint64 written = write(descriptor, data + done, size - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return errno;
+        }
+        if (written == 0) {
+            return 0;
+        }
+        done += written;
+    }
+    return 0;
 }
 
 int sync(int descriptor) {

@@ -23,6 +23,10 @@ void install(Hooks replacement);
 std::unique_ptr<QFile> device(const QString& path);
 // As ::write: the bytes written, or -1 with errno set.
 qint64 write(int descriptor, const char* data, qint64 size);
+// Writes every byte of data at the descriptor's position through write(), again after an
+// interruption. 0 when all is written; else the errno of the failure, or 0 with done short of
+// the size where the system wrote nothing and gave no reason. done counts the bytes written.
+int writeAll(int descriptor, const char* data, qint64 size, qint64& done);
 // As ::fsync (the data and the owner and mode given to a new file): 0, or -1 with errno set.
 int sync(int descriptor);
 
