@@ -53,8 +53,8 @@ InformationScreen::InformationScreen(QWidget* parent) : ScreenDialog(parent) {
     close->setObjectName(QStringLiteral("Command1"));
     close->setGeometry(twipsRect(3120, 5640, 1215, 495));
     connect(close, &QPushButton::clicked, this, &InformationScreen::Command1_Click);
-    // Nothing here can be lost, so Enter and Escape both close the screen.
-    setDefaultButton(close);
+    // "&Close" is a plain button: Enter in the text does nothing, as on every screen without a
+    // default button. Nothing here can be lost, so Escape closes the screen.
     setCancelButton(close);
     text->setFocus();
 }
