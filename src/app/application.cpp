@@ -6,6 +6,7 @@
 #include "widgets/screen_font.h"
 
 #include <QApplication>
+#include <QScreen>
 
 void setApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("korvane"));
@@ -41,6 +42,12 @@ void openNamedGameFile(const QString& path) {
     const bool quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     OpenForm* fileSelection = newFileSelection();
+    // Placed where it will open, so that the check's messages stand over it, mid-screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = fileSelection->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        fileSelection->move(frame.topLeft());
+    }
     if (!fileSelection->takeFile(path)) {
         fileSelection->show();
     }

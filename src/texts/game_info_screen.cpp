@@ -23,7 +23,8 @@ void fitOnLines(QLabel* label, int lines) {
         const QFontMetrics metrics(font);
         const QRect needed = metrics.boundingRect(
             label->contentsRect(), Qt::TextWordWrap | label->alignment(), label->text());
-        if (needed.height() <= lines * metrics.lineSpacing() &&
+        // The last line's height is a little more than its line spacing.
+        if (qRound(qreal(needed.height()) / metrics.lineSpacing()) <= lines &&
             needed.width() <= label->contentsRect().width()) {
             break;
         }

@@ -162,6 +162,8 @@ private slots:
             label->contentsRect(), Qt::TextWordWrap | label->alignment(), label->text());
         QCOMPARE(qRound(qreal(needed.height()) / metrics.lineSpacing()), 2);
         QVERIFY(needed.width() <= label->contentsRect().width());
+        // Narrowed only as far as two lines take, not into an illegible squeeze.
+        QVERIFY(label->font().stretch() >= QFont::Condensed);
         QCOMPARE(clippedCaptions(&screen), QStringList());
         screen.close();
     }
