@@ -1,5 +1,6 @@
 #include "app/information_screen.h"
 
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QGroupBox>
@@ -37,7 +38,7 @@ InformationScreen::InformationScreen(QWidget* parent) : ScreenDialog(parent) {
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twipsRect(120, 120, 7215, 5295));
     QFont caption = frame->font();
-    caption.setPointSizeF(13.5);
+    caption.setPixelSize(designPixels(13.5));
     frame->setFont(caption);
 
     // A sibling laid over the frame rather than its child, so the box keeps the screen's font

@@ -28,7 +28,7 @@ QLabel* SplashWindow::addLabel(const char* name, const QString& caption, QRect g
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     QFont font = label->font();
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(designPixels(pointSize));
     label->setFont(font);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, color);

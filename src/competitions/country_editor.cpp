@@ -5,6 +5,7 @@
 #include "fields/country_check.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QLabel>
@@ -59,7 +60,7 @@ CountryEditor::CountryEditor(const CountryScreen& screen, QString gameFilePath, 
     title->setObjectName(QStringLiteral("Label1"));
     QFont titleFont = title->font();
     titleFont.setBold(true);
-    titleFont.setPointSize(12);
+    titleFont.setPixelSize(designPixels(12));
     title->setFont(titleFont);
     title->setGeometry(kMargin, twips(90),
                        QFontMetrics(titleFont).horizontalAdvance(screen.title) + 8, twips(390));

@@ -16,6 +16,10 @@ QFont screenFont() {
     return font;
 }
 
+int designPixels(qreal points) {
+    return qRound(points * 96 / 72);
+}
+
 void holdScreenFont(QWidget* window) {
     window->setFont(screenFont());
 }

@@ -9,6 +9,10 @@ class QWidget;
 // holds.
 QFont screenFont();
 
+// A size the screens' design gives in points, in the logical pixels the screens are laid out
+// in (96 to the inch), so that a desktop's dots-per-inch setting does not grow it.
+int designPixels(qreal points);
+
 // Gives a window the screen font as its own. A font set on the window itself wins over the
 // application's font and over the fonts a platform theme sets for each kind of widget, and its
 // children inherit it.
