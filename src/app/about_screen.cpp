@@ -3,6 +3,7 @@
 #include "app/link_label.h"
 #include "app/product_info.h"
 #include "app/startup_artwork.h"
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QDesktopServices>
@@ -40,7 +41,7 @@ AboutScreen::AboutScreen(QWidget* parent, LinkOpener opener)
     title->setGeometry(twipsRect(600, 120, 1695, 495));
     title->setAlignment(Qt::AlignCenter);
     QFont large = title->font();
-    large.setPointSize(18);
+    large.setPixelSize(designPixels(18));
     title->setFont(large);
     setTextColour(title, Qt::white);
 
@@ -57,7 +58,7 @@ AboutScreen::AboutScreen(QWidget* parent, LinkOpener opener)
         addLine("Label7", QString(52, QLatin1Char('-')), twipsRect(240, 1200, 2535, 255));
     // At the screen's own size the fifty-two hyphens would run past the box.
     QFont narrow = separator->font();
-    narrow.setPointSizeF(7);
+    narrow.setPixelSize(designPixels(7));
     separator->setFont(narrow);
     addLine("Label5", ProductInfo::kProgrammerMail, twipsRect(240, 1320, 2535, 255));
 

@@ -1,5 +1,6 @@
 #include "app/information_screen.h"
 
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QGroupBox>
@@ -37,7 +38,7 @@ InformationScreen::InformationScreen(QWidget* parent) : ScreenDialog(parent) {
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twipsRect(120, 120, 7215, 5295));
     QFont caption = frame->font();
-    caption.setPointSizeF(13.5);
+    caption.setPixelSize(designPixels(13.5));
     frame->setFont(caption);
 
     // A sibling laid over the frame rather than its child, so the box keeps the screen's font
@@ -53,8 +54,8 @@ InformationScreen::InformationScreen(QWidget* parent) : ScreenDialog(parent) {
     close->setObjectName(QStringLiteral("Command1"));
     close->setGeometry(twipsRect(3120, 5640, 1215, 495));
     connect(close, &QPushButton::clicked, this, &InformationScreen::Command1_Click);
-    // Nothing here can be lost, so Enter and Escape both close the screen.
-    setDefaultButton(close);
+    // "&Close" is a plain button: Enter in the text does nothing, as on every screen without a
+    // default button. Nothing here can be lost, so Escape closes the screen.
     setCancelButton(close);
     text->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "app/loading_splash.h"
 
+#include "app/application.h"
 #include "app/product_info.h"
 #include "app/startup_artwork.h"
 #include "app/welcome_screen.h"
@@ -25,8 +26,8 @@ const QColor kLightBlue(0x80, 0xc0, 0xff);
 
 }  // namespace
 
-LoadingSplash::LoadingSplash(StartupClock& clock)
-    : SplashWindow(clock, Qt::black, twipsSize(5805, 2730)) {
+LoadingSplash::LoadingSplash(StartupClock& clock, QString gameFile)
+    : SplashWindow(clock, Qt::black, twipsSize(5805, 2730)), gameFile_(std::move(gameFile)) {
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(ProductInfo::kName);
 
@@ -59,9 +60,15 @@ void LoadingSplash::showDots(int dots) {
 }
 
 void LoadingSplash::Timer1_Timer() {
-    // The welcome screen opens before this one closes: closing the last open window would end
-    // the program.
-    auto* welcome = new WelcomeScreen();
-    welcome->show();
+    // The next screen opens before this one closes: closing the last open window would end the
+    // program.
+    if (gameFile_.isEmpty()) {
+        auto* welcome = new WelcomeScreen();
+        welcome->show();
+    } else {
+        // Hidden first, so the messages of the file's check are not shown behind it.
+        hide();
+        openNamedGameFile(gameFile_);
+    }
     close();
 }

@@ -15,6 +15,11 @@ void describe(QCommandLineParser& parser) {
         "Edits the texts and settings inside the program file of Touchline Chief 97/98."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("The game file to open, as if chosen in the file selection: after the "
+                       "start-up screens, the main menu opens on it."),
+        QStringLiteral("[file]"));
 }
 
 // --help and --version need no window system, so they are answered without one and work in a
@@ -48,15 +53,15 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     describe(parser);
     parser.process(application);
-    if (!parser.positionalArguments().isEmpty()) {
-        // The game file is chosen in the window; a name given here would be silently ignored.
-        std::fprintf(stderr, "korvane: Unexpected argument '%s'.\n",
-                     qPrintable(parser.positionalArguments().first()));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        // One game file is edited at a time; a second name would be silently ignored.
+        std::fprintf(stderr, "korvane: Unexpected argument '%s'.\n", qPrintable(files.at(1)));
         return 1;
     }
 
     SystemClock clock;
-    auto* splash = new QuoteSplash(clock);
+    auto* splash = new QuoteSplash(clock, files.value(0));
     splash->show();
     return application.exec();
 }

@@ -15,6 +15,7 @@
 #include "widgets/button_keys.h"
 #include "widgets/centre_on_first_show.h"
 #include "widgets/path_display.h"
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ MainMenu::MainMenu(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("main"));
     centreOnFirstShow(this);
+    holdScreenFont(this);
     setWindowTitle(QStringLiteral("Touchline Chief 97/98 Game file editor"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(5250, 3945));

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -300,28 +301,45 @@ bool OpenForm::KeepOriginal(const QString& path) {
         QString(), QMessageBox::Warning);
 }
 
-void OpenForm::ConfirmGameFile() {
+bool OpenForm::takeFile(const QString& path) {
+    const QFileInfo file(path);
+    if (file.absoluteDir().exists()) {
+        setDirectory(file.absolutePath());
+        const QList<QListWidgetItem*> listed =
+            filFiles_->findItems(file.fileName(), Qt::MatchExactly);
+        if (!listed.isEmpty()) {
+            const QSignalBlocker blocker(filFiles_);
+            filFiles_->setCurrentItem(listed.first());
+        }
+    }
+    txtFileName_->setText(QDir::toNativeSeparators(file.absoluteFilePath()));
+    return ConfirmGameFile();
+}
+
+bool OpenForm::ConfirmGameFile() {
     const QString path = txtFileName_->text();
     if (path.isEmpty()) {
         MessageBox::show(this, QStringLiteral("You must first select a file!"));
-        return;
+        return false;
     }
     const FileResult<Edition> edition = editionOf(QDir::fromNativeSeparators(path));
     if (!edition.ok()) {
+        const QString headline = QFileInfo::exists(QDir::fromNativeSeparators(path))
+                                     ? tr("The size of the chosen file could not be read.")
+                                     : tr("The chosen file does not exist.");
         MessageBox::show(
-            this,
-            tr("The size of the chosen file could not be read.\n\nFile: %1\nReason: %2")
-                .arg(path, edition.error().reason),
+            this, headline + tr("\n\nFile: %1\nReason: %2").arg(path, edition.error().reason),
             QString(), QMessageBox::Warning);
-        return;
+        return false;
     }
     if (const std::optional<QString> refusal = editionRefusal(edition.value())) {
         MessageBox::show(this, *refusal);
-        return;
+        return false;
     }
     if (!KeepOriginal(QDir::fromNativeSeparators(path))) {
-        return;
+        return false;
     }
     MessageBox::show(this, QStringLiteral("You selected the 16MB version for editing"));
     emit fileAccepted(fileName());
+    return true;
 }

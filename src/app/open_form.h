@@ -27,6 +27,10 @@ public:
     // Moves the directory list, and with it the file list, to directory.
     void setDirectory(const QString& directory);
     QString directory() const { return directory_; }
+    // Takes path as a file chosen here and confirmed, with the same checks and messages; the
+    // directory list moves to the file's folder, and the file is selected there. Returns
+    // whether the file was accepted.
+    bool takeFile(const QString& path);
 
 signals:
     // A 16 MB game file was chosen and confirmed; path as fileName() gives it.
@@ -47,7 +51,8 @@ protected:
 
 private:
     void createControls();
-    void ConfirmGameFile();
+    // Returns whether the file was accepted.
+    bool ConfirmGameFile();
     // Keeps the file's original the first time it is opened; when no copy can be made, asks
     // whether to go on without one. Returns whether to go on.
     bool KeepOriginal(const QString& path);

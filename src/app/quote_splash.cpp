@@ -18,8 +18,9 @@ constexpr int kLineSpacing = 288;
 
 }  // namespace
 
-QuoteSplash::QuoteSplash(StartupClock& clock)
-    : SplashWindow(clock, QColor(0x5a, 0x08, 0x0c), twipsSize(4680, 3195)) {
+QuoteSplash::QuoteSplash(StartupClock& clock, QString gameFile)
+    : SplashWindow(clock, QColor(0x5a, 0x08, 0x0c), twipsSize(4680, 3195)),
+      gameFile_(std::move(gameFile)) {
     setObjectName(QStringLiteral("splash2"));
     setWindowTitle(QStringLiteral("Please Wait . . ."));
 
@@ -47,7 +48,7 @@ QuoteSplash::QuoteSplash(StartupClock& clock)
 void QuoteSplash::Timer1_Timer() {
     // The next screen opens before this one closes: closing the last open window would end
     // the program.
-    auto* next = new LoadingSplash(clock());
+    auto* next = new LoadingSplash(clock(), gameFile_);
     next->show();
     close();
 }

@@ -1,6 +1,7 @@
 #include "app/splash_window.h"
 
 #include "widgets/centre_on_first_show.h"
+#include "widgets/screen_font.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@ SplashWindow::SplashWindow(StartupClock& clock, const QColor& background, QSize 
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), clock_(clock) {
     setAttribute(Qt::WA_DeleteOnClose);
     centreOnFirstShow(this);
+    holdScreenFont(this);
     setFixedSize(clientSize);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
@@ -26,7 +28,7 @@ QLabel* SplashWindow::addLabel(const char* name, const QString& caption, QRect g
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     QFont font = label->font();
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(designPixels(pointSize));
     label->setFont(font);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, color);

@@ -6,6 +6,7 @@
 #include "app/startup_artwork.h"
 #include "widgets/button_keys.h"
 #include "widgets/centre_on_first_show.h"
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Welcome"));
     centreOnFirstShow(this);
+    holdScreenFont(this);
     setWindowTitle(QStringLiteral("Welcome"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsSize(6030, 3285));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdio>
 
 CliFailure inputError(const QString& message) {
@@ -38,16 +39,21 @@ CliFailure failureOf(const PatchError& error) {
     const auto said = [&error](int status, const QString& reason) {
         return CliFailure{status, describedFile({error.path, reason})};
     };
+    const bool missing = error.reason == systemReason(ENOENT);
+    const QString doesNotExist = QCoreApplication::translate("FileIo", "the file does not exist");
     switch (error.kind) {
         case Kind::Unreadable:
+            return said(kFileError, missing ? doesNotExist : error.reason);
         case Kind::WriteFailed:
         case Kind::PartlyWritten:
         case Kind::PartlyPatched:
             return said(kFileError, error.reason);
         case Kind::SizeUnknown:
-            return said(kFileError, QCoreApplication::translate(
-                                        "FileIo", "the size of the file could not be read: %1")
-                                        .arg(error.reason));
+            return said(kFileError,
+                        missing ? doesNotExist
+                                : QCoreApplication::translate(
+                                      "FileIo", "the size of the file could not be read: %1")
+                                      .arg(error.reason));
         case Kind::ChangedSinceCheck:
             return said(kFileError,
                         QCoreApplication::translate(
@@ -70,10 +76,19 @@ CliFailure failureOf(const PatchError& error) {
                     .arg(shownPath(error.path), shownPath(error.other)));
         case Kind::CannotMake:
             return inputError(error.reason);
+        case Kind::WrongFile:
+            // Most often a copy changed since (by a mod, a screen) that the patch was not made
+            // for: the way to see that, and the way back.
+            return allOf({said(kInputError, error.reason),
+                          inputError(QCoreApplication::translate(
+                                         "CliFailure",
+                                         "if %1 was changed since its original was kept, "
+                                         "'korvane-cli original %1' shows what changed and "
+                                         "'korvane-cli restore %1' puts the original back")
+                                         .arg(shownPath(error.path)))});
         case Kind::WrongEdition:
         case Kind::UncheckedEdition:
         case Kind::DamagedPatch:
-        case Kind::WrongFile:
         case Kind::AlreadyApplied:
         case Kind::WrongLength:
         case Kind::OutputRefused:
@@ -89,18 +104,35 @@ bool& quietFlag() {
     return value;
 }
 
+bool& jsonOutputFlag() {
+    static bool value = false;
+    return value;
+}
+
+void writeOut(const QString& text) {
+    const QByteArray bytes = terminalText(text).toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
 }  // namespace
 
 void setQuiet(bool quiet) {
     quietFlag() = quiet;
 }
 
+void setJsonOutput(bool json) {
+    jsonOutputFlag() = json;
+}
+
 void printOut(const QString& text) {
-    if (quietFlag()) {
+    if (quietFlag() || jsonOutputFlag()) {
         return;
     }
-    const QByteArray bytes = terminalText(text).toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    writeOut(text);
+}
+
+void printData(const QString& text) {
+    writeOut(text);
 }
 
 void printError(const QString& text) {

@@ -43,6 +43,13 @@ void printError(const QString& text);
 // --quiet: only errors are printed.
 void setQuiet(bool quiet);
 
+// --json of a command that changes a file: standard output holds only the JSON document, which
+// printData writes; what printOut would tell goes unsaid, and warnings still go to standard
+// error.
+void setJsonOutput(bool json);
+// A JSON document on standard output, as terminalText (control characters escaped already).
+void printData(const QString& text);
+
 // "korvane-cli: warning: <message>" on standard error, unless the tool is quiet.
 void printWarning(const QString& message);
 

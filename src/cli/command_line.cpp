@@ -46,6 +46,17 @@ void CommandLine::addQuietOption() {
     quietOption_ = true;
 }
 
+void CommandLine::addJsonSummaryOption() {
+    parser_.addOption(QCommandLineOption(
+        QStringLiteral("json"),
+        QCoreApplication::translate("CommandLine", "Print what was written as JSON.")));
+    jsonSummaryOption_ = true;
+}
+
+bool CommandLine::jsonSummary() const {
+    return jsonSummaryOption_ && parser_.isSet(QStringLiteral("json"));
+}
+
 std::optional<CliResult<>> CommandLine::parse(const QStringList& arguments, int minimum,
                                               int maximum) {
     if (!parser_.parse(arguments)) {
@@ -57,6 +68,9 @@ std::optional<CliResult<>> CommandLine::parse(const QStringList& arguments, int 
     }
     if (quietOption_ && parser_.isSet(QStringLiteral("quiet"))) {
         setQuiet(true);
+    }
+    if (jsonSummary()) {
+        setJsonOutput(true);
     }
     const qsizetype count = positional().size();
     if (count < minimum) {

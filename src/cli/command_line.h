@@ -20,6 +20,10 @@ public:
                      const QString& syntax = QString());
     // --quiet, for a command that changes a file: once parsed, only errors are printed.
     void addQuietOption();
+    // --json, for a command that changes a file: once parsed, standard output holds only the
+    // JSON document the command prints of what it wrote.
+    void addJsonSummaryOption();
+    bool jsonSummary() const;
 
     // Parses the command's arguments (its name first). Returns the command's result when it is
     // done already: success after --help, else the usage error. Else checks that there are
@@ -37,4 +41,5 @@ private:
     QString command_;
     QCommandLineParser parser_;
     bool quietOption_ = false;
+    bool jsonSummaryOption_ = false;
 };

@@ -1,6 +1,7 @@
 #include "cli/edit_run.h"
 
 #include "cli/file_io.h"
+#include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "gamefile/kept_original.h"
@@ -13,19 +14,20 @@ QString tr(const char* text) {
     return QCoreApplication::translate("EditRun", text);
 }
 
-// Keeps the file as it was read, the first time the tool changes it.
-CliResult<> keepOriginal(const GameChange& game, const ChangeOptions& options) {
+// Keeps the file as it was read, the first time the tool changes it. Returns whether it was
+// kept now.
+CliResult<bool> keepOriginal(const GameChange& game, const ChangeOptions& options) {
     const FileResult<bool> kept = game.keepOriginal();
     if (kept.ok()) {
         if (kept.value()) {
             printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
                          .arg(shownPath(game.path()), shownPath(KeptOriginals::folder())));
         }
-        return {};
+        return kept.value();
     }
     if (options.noBackup()) {
         printWarning(tr("%1; going on without one (--no-backup)").arg(kept.error().reason));
-        return {};
+        return false;
     }
     return CliFailure{kFileError, tr("%1: %2; nothing was written (--no-backup goes on without "
                                      "a copy)")
@@ -42,6 +44,7 @@ ChangeOptions::ChangeOptions(CommandLine& line)
     line.parser().addOption(dryRun_);
     line.parser().addOption(noBackup_);
     line.addQuietOption();
+    line.addJsonSummaryOption();
 }
 
 QString ChangeOptions::cause() const {
@@ -75,15 +78,24 @@ CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const Chan
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                              const ChangeOptions& options, const QString& done) {
     const QString file = shownPath(game.path());
+    const QList<Change> listed =
+        options.json() ? listChanges(game.bytes(), changed) : QList<Change>();
     if (changes == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
+        if (options.json()) {
+            printWriteSummary(game.path(), listed, false, options.dryRun(), false);
+        }
         return {};
     }
     if (options.dryRun()) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(file));
+        if (options.json()) {
+            printWriteSummary(game.path(), listed, false, true, false);
+        }
         return {};
     }
-    if (auto kept = keepOriginal(game, options); !kept.ok()) {
+    const CliResult<bool> kept = keepOriginal(game, options);
+    if (!kept.ok()) {
         return kept.error();
     }
     if (auto written = game.write(changed, options.cause()); !written.ok()) {
@@ -96,5 +108,8 @@ CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizet
     const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
                                          : tr("%1 changes written to %2.").arg(changes).arg(file);
     printOut((done.isEmpty() ? written : done) + QLatin1Char('\n'));
+    if (options.json()) {
+        printWriteSummary(game.path(), listed, true, false, kept.value());
+    }
     return {};
 }

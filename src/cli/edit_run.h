@@ -9,13 +9,14 @@
 #include <QString>
 
 // The options of every command that changes a game file: --dry-run, --no-backup to go on when
-// no copy of the original can be kept, and --quiet.
+// no copy of the original can be kept, --quiet, and --json for a summary of what was written.
 class ChangeOptions {
 public:
     explicit ChangeOptions(CommandLine& line);
 
     bool dryRun() const { return line_.parser().isSet(dryRun_); }
     bool noBackup() const { return line_.parser().isSet(noBackup_); }
+    bool json() const { return line_.jsonSummary(); }
     // What makes the change, as a game file's change names it: "korvane-cli set".
     QString cause() const;
 
@@ -38,6 +39,8 @@ CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const Chan
                          const QString& done = QString());
 
 // The write alone, for a command that has told the changes its own way; changes is how many
-// it told. No changes: the file is left as it was, and that is said.
+// it told. No changes: the file is left as it was, and that is said. With --json, the summary
+// {"file", "changes": [{"position", "change"}], "written", "dryRun", "keptOriginal"} is printed
+// instead.
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                              const ChangeOptions& options, const QString& done = QString());

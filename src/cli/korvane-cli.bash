@@ -1,12 +1,19 @@
 # bash completion for korvane-cli: commands, their options (read from each command's --help),
 # screens and SCREEN.BOX= names (read from 'korvane-cli fields'), and files elsewhere.
 
+# The screens 'show' takes: those of the game file, not the saved games' names.
 _korvane_cli_screens() {
-    korvane-cli fields 2>/dev/null | cut -f1 | grep -v -e '^injuries$' -e '^wages$' | uniq
+    korvane-cli fields 2>/dev/null | cut -f1 | grep -v -e '^injuries$' -e '^wages$' -e '^SaveGame$' | uniq
+}
+
+# A command's options, each once, from the start of its --help lines (their descriptions may
+# name other options).
+_korvane_cli_options() {
+    korvane-cli $1 --help 2>/dev/null | sed -n -E 's/^ +(-[a-zA-Z], )?(--[a-z-]+).*/\1\2/p' | tr -d ','
 }
 
 _korvane_cli_boxes() {
-    korvane-cli fields 2>/dev/null | awk -F '\t' '$1 != "injuries" && $1 != "wages" { print $1 "." $3 "=" }'
+    korvane-cli fields 2>/dev/null | awk -F '\t' '$1 != "injuries" && $1 != "wages" && $1 != "SaveGame" { print $1 "." $3 "=" }'
 }
 
 _korvane_cli() {
@@ -32,14 +39,26 @@ _korvane_cli() {
             ;;
     esac
     if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "$(korvane-cli $command --help 2>/dev/null | grep -o -e ' --[a-z-]*' -e ' -[a-z],' | tr -d ' ,')" -- "$current"))
+        COMPREPLY=($(compgen -W "$(_korvane_cli_options "$command")" -- "$current"))
         return
     fi
-    # The position among the command's arguments, options left out.
-    local argument=0 word
+    # The position among the command's arguments, options and their values left out.
+    local argument=0 word value=
     for word in "${COMP_WORDS[@]:first:COMP_CWORD-first}"; do
-        [[ $word == -* ]] || argument=$((argument + 1))
+        if [ -n "$value" ]; then
+            value=
+        elif [[ $word == -* ]]; then
+            case $word in
+                -o | --output | --name | --author | --description | --dir) value=yes ;;
+            esac
+        else
+            argument=$((argument + 1))
+        fi
     done
+    if [ -n "$value" ]; then
+        COMPREPLY=($(compgen -f -- "$current"))
+        return
+    fi
     case "$command:$argument" in
         set:[1-9]*)
             compopt -o nospace 2>/dev/null

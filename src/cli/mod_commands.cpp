@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
+#include "cli/misplaced_file.h"
 #include "cli/mod_input.h"
 #include "cli/terminal_text.h"
 #include "gamefile/output_file.h"
@@ -84,6 +85,9 @@ CliResult<> runImport(const QStringList& arguments) {
     const QStringList modPaths = line.positional().mid(1);
     if (auto twice = standardInputTwice(line, modPaths)) {
         return *twice;
+    }
+    if (auto swapped = gameAndModsSwapped(line.command(), gamePath, modPaths)) {
+        return *swapped;
     }
     // The mods first: read from a pipe, one may take its time, and the game file is locked
     // from the moment it is opened.

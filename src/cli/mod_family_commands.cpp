@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "cli/misplaced_file.h"
 #include "cli/mod_input.h"
 #include "cli/terminal_text.h"
 #include "gamefile/file_pos.h"
@@ -225,6 +226,9 @@ CliResult<> runModCheck(const QStringList& arguments) {
     const QStringList modPaths = line.positional().mid(1);
     if (auto twice = standardInputTwice(line, modPaths)) {
         return *twice;
+    }
+    if (auto swapped = gameAndModsSwapped(line.command(), gamePath, modPaths)) {
+        return *swapped;
     }
     const CliResult<QList<Mods::SourcedMod>> mods = readModFiles(modPaths);
     if (!mods.ok()) {

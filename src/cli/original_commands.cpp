@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/kept_changes.h"
@@ -36,6 +37,7 @@ CliResult<> runOriginal(const QStringList& arguments) {
         tr("Drop the kept original instead, so that the next change keeps the file as it is "
            "then."));
     line.parser().addOption(forget);
+    const JsonOption json(line);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }
@@ -58,6 +60,14 @@ CliResult<> runOriginal(const QStringList& arguments) {
         return fileError(since.error());
     }
     const QList<Change>& changes = since.value();
+    if (json.isSet()) {
+        printJson(
+            QJsonObject{{QStringLiteral("file"), original.value().gamePath},
+                        {QStringLiteral("keptOriginal"), original.value().copyPath},
+                        {QStringLiteral("keptAt"), original.value().keptAt.toString(Qt::ISODate)},
+                        {QStringLiteral("changes"), changesJson(changes)}});
+        return {};
+    }
     QString text =
         tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
             .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),
@@ -74,6 +84,7 @@ CliResult<> runRestore(const QStringList& arguments) {
                         "original'), replacing the file whole, and lists what it changed back."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     line.addQuietOption();
+    line.addJsonSummaryOption();
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }
@@ -95,5 +106,8 @@ CliResult<> runRestore(const QStringList& arguments) {
     printOut(changes.isEmpty()
                  ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))
                  : tr("The original of %1 has been restored.\n").arg(shownPath(gamePath)));
+    if (line.jsonSummary()) {
+        printWriteSummary(gamePath, changes, !changes.isEmpty(), false, false);
+    }
     return {};
 }

@@ -76,14 +76,9 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
             printOut(changeListText(changes));
             return {};
         }
-        QJsonArray array;
-        for (const Change& change : changes) {
-            array.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
-                                     {QStringLiteral("change"), change.text}});
-        }
         printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
                               {QStringLiteral("game"), gamePath},
-                              {QStringLiteral("changes"), array}});
+                              {QStringLiteral("changes"), changesJson(changes)}});
         return {};
     }
     return writeChanges(*change, patched.value(), *options,

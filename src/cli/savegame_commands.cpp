@@ -33,7 +33,8 @@ CliResult<> runSavegamesList(const QStringList& arguments) {
     CommandLine line(QStringLiteral("savegames list"),
                      tr("Lists the names of the seven saved games of each edition, from "
                         "Gamess16.idx and Gamess8.idx (in any letter case), one a line: "
-                        "edition, entry, name. A missing file gives empty names."));
+                        "edition, entry, name. A missing file gives empty names; a folder "
+                        "that holds neither file is an error."));
     const QCommandLineOption dir = dirOption();
     line.parser().addOption(dir);
     const JsonOption json(line);
@@ -41,6 +42,21 @@ CliResult<> runSavegamesList(const QStringList& arguments) {
         return *done;
     }
     const QDir folder(line.parser().value(dir));
+    // Empty names from a folder with no index at all would hide a wrong --dir.
+    bool anyIndex = false;
+    for (const IndexEdition& edition : kEditions) {
+        const FileResult<QString> found = findSavedGameIndex(folder, edition.index);
+        if (!found.ok()) {
+            return fileError(found.error());
+        }
+        anyIndex = anyIndex || !found.value().isEmpty();
+    }
+    if (!anyIndex) {
+        return CliFailure{kFileError,
+                          tr("%1 holds neither Gamess16.idx nor Gamess8.idx, the saved games' "
+                             "index files; --dir names the game's folder")
+                              .arg(shownPath(folder.path()))};
+    }
     QString text;
     QJsonArray array;
     for (const IndexEdition& edition : kEditions) {
@@ -77,6 +93,7 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
     const QCommandLineOption dir = dirOption();
     line.parser().addOption(dir);
     line.addQuietOption();
+    line.addJsonSummaryOption();
     if (auto done = line.parse(arguments, 3, 3)) {
         return *done;
     }
@@ -117,5 +134,13 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
     printOut(tr("Saved game %1 of the %2 MB edition is now \"%3\".\n")
                  .arg(entry)
                  .arg(QString::fromLatin1(edition->name), name));
+    if (line.jsonSummary()) {
+        // The file as it is named now: a save creates a missing one.
+        const FileResult<QString> index = findSavedGameIndex(folder, edition->index);
+        const Change change{
+            savedGameNamePosition(entry).offset(),
+            QStringLiteral("%1: \"%2\"").arg(savedGameLabel(edition->index, entry), name)};
+        printWriteSummary(index.ok() ? index.value() : QString(), {change}, true, false, false);
+    }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "fields/country_check.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QLabel>
@@ -29,9 +30,22 @@ int rowTop(int line) {
     return kFirstRowTop + line * kRowStep;
 }
 
-// Room for n characters of ordinary text, plus the box's frame and inner margins.
+// The box's frame and inner margins.
+constexpr int kBoxFrame = 9;
+
+// Room for n characters of ordinary text: what sets the columns' widths.
 int boxWidthFor(const QFontMetrics& metrics, int characters) {
-    return metrics.averageCharWidth() * characters + 9;
+    return metrics.averageCharWidth() * characters + kBoxFrame;
+}
+
+// Room for n capitals, wider than n ordinary characters: a box only as wide as those hides the
+// first of n capitals typed into it.
+int capitalsWidthFor(const QFontMetrics& metrics, int characters) {
+    QString capitals;
+    for (int i = 0; i < characters; ++i) {
+        capitals += QChar(u'A' + i % 26);
+    }
+    return metrics.horizontalAdvance(capitals) + kBoxFrame;
 }
 
 }  // namespace
@@ -46,7 +60,7 @@ CountryEditor::CountryEditor(const CountryScreen& screen, QString gameFilePath, 
     title->setObjectName(QStringLiteral("Label1"));
     QFont titleFont = title->font();
     titleFont.setBold(true);
-    titleFont.setPointSize(12);
+    titleFont.setPixelSize(designPixels(12));
     title->setFont(titleFont);
     title->setGeometry(kMargin, twips(90),
                        QFontMetrics(titleFont).horizontalAdvance(screen.title) + 8, twips(390));
@@ -70,7 +84,16 @@ void CountryEditor::addRows() {
             labelWidth = std::max(labelWidth, metrics.horizontalAdvance(screen_.rows[i].label));
         }
         const int boxLeft = columnLeft + labelWidth + kLabelGap;
-        const int boxRoom = width() - kMargin - boxLeft;
+        // The column is as wide as its widest box of ordinary text; within it, a box widens to
+        // show its width in capitals. The right column ends at the window's margin.
+        int boxRoom = width() - kMargin - boxLeft;
+        if (first == 0) {
+            int widest = 0;
+            for (int i = first; i < last; ++i) {
+                widest = std::max(widest, boxWidthFor(metrics, screen_.rows[i].field.width));
+            }
+            boxRoom = std::min(boxRoom, widest);
+        }
         int line = -1;
         int columnRight = boxLeft;
         for (int i = first; i < last; ++i) {
@@ -85,8 +108,9 @@ void CountryEditor::addRows() {
             auto* box = new FieldLineEdit(row.field.width, this);
             box->setObjectName(row.box);
             box->setAccessibleName(row.name());
-            box->setGeometry(boxLeft, rowTop(line),
-                             std::min(boxWidthFor(metrics, row.field.width), boxRoom), kBoxHeight);
+            const int boxWidth = std::max(boxWidthFor(metrics, row.field.width),
+                                          capitalsWidthFor(metrics, row.field.width));
+            box->setGeometry(boxLeft, rowTop(line), std::min(boxWidth, boxRoom), kBoxHeight);
             columnRight = std::max(columnRight, box->geometry().right() + 1);
             rows_.append(FieldRow{row.name(), row.field, box});
         }

@@ -50,8 +50,14 @@ QString notePathOf(const QString& key) {
 }
 
 FileError notKept(const QString& path, const FileError& error) {
+    // The path at fault names the folder already when it lies in it.
+    const QString store = folder();
+    if (error.path == store || error.path.startsWith(store + u'/')) {
+        return FileError{path,
+                         tr("no copy of the original could be kept: %1").arg(error.describe())};
+    }
     return FileError{path, tr("no copy of the original could be kept in %1: %2")
-                               .arg(QDir::toNativeSeparators(folder()), error.describe())};
+                               .arg(QDir::toNativeSeparators(store), error.describe())};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cerrno>
+
 namespace {
 
 struct Words {
@@ -59,11 +61,16 @@ QString PartialWrite::prompt() const {
         tr("File: %1\nReason: %2\n\n").arg(QDir::toNativeSeparators(error.path), error.reason);
     prompt += written.isEmpty() ? tr(words.nothingWritten)
                                 : tr(words.writtenBefore).arg(written.join(comma));
-    QStringList notWrittenNamed = notWritten;
-    if (words.firstMayBePartial && !notWrittenNamed.isEmpty()) {
-        notWrittenNamed.first() += tr(" (may be partly written)");
+    // A file that was gone before the first write holds no part of anything: "Nothing was
+    // saved." says it all.
+    const bool goneBeforeFirstWrite = written.isEmpty() && error.reason == systemReason(ENOENT);
+    if (!goneBeforeFirstWrite) {
+        QStringList notWrittenNamed = notWritten;
+        if (words.firstMayBePartial && !notWrittenNamed.isEmpty()) {
+            notWrittenNamed.first() += tr(" (may be partly written)");
+        }
+        prompt += QStringLiteral("\n") + tr(words.notWritten).arg(notWrittenNamed.join(comma));
     }
-    prompt += QStringLiteral("\n") + tr(words.notWritten).arg(notWrittenNamed.join(comma));
     if (words.closing) {
         prompt += QStringLiteral("\n\n") + tr(words.closing);
     }

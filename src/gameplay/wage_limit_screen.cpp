@@ -1,6 +1,7 @@
 #include "gameplay/wage_limit_screen.h"
 
 #include "widgets/message_box.h"
+#include "widgets/screen_font.h"
 #include "widgets/twips.h"
 
 #include <QFrame>
@@ -35,7 +36,7 @@ WageLimitScreen::WageLimitScreen(QString gameFilePath, QWidget* parent)
     title->setObjectName(QStringLiteral("Label1"));
     title->setGeometry(twipsRect(120, 120, 1575, 375));
     QFont titleFont = title->font();
-    titleFont.setPointSize(12);
+    titleFont.setPixelSize(designPixels(12));
     titleFont.setBold(true);
     title->setFont(titleFont);
 

@@ -3,6 +3,7 @@
 #include "widgets/button_keys.h"
 #include "widgets/centre_on_first_show.h"
 #include "widgets/message_box.h"
+#include "widgets/screen_font.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 ScreenDialog::ScreenDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     centreOnFirstShow(this);
+    holdScreenFont(this);
 }
 
 void ScreenDialog::setDefaultButton(QPushButton* button) {

@@ -208,6 +208,44 @@ private slots:
         window->close();
     }
 
+    // The game file is gone before Save: one plain message, with nothing said to be partly
+    // written, and the screen stays open with its texts.
+    void fileGoneBeforeSaveIsToldPlainly_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("report");
+        const QString texts = QStringLiteral(
+            "The changes could not all be saved to the game file.\n\nFile: %1\nReason: No such "
+            "file or directory\n\nNothing was saved.\n\nYour texts are still on the screen, so "
+            "you can try again.");
+        QTest::newRow("english") << "english"
+                                 << "Command2" << texts;
+        QTest::newRow("gameinfo") << "gameinfo"
+                                  << "Command2" << texts;
+        QTest::newRow("wages") << "wages"
+                               << "Command1"
+                               << "The wage limit could not be set.\n\nFile: %1\nReason: No such "
+                                  "file or directory\n\nNothing was written.";
+    }
+    void fileGoneBeforeSaveIsToldPlainly() {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(QString, report);
+        GameFixture fixture;
+        QVERIFY(QDir::setCurrent(fixture.folder()));
+        MessageBox::Recorder messages;
+        std::unique_ptr<ScreenDialog> window = screens().at(screen)(fixture.path());
+        QVERIFY(window->Form_Load());
+        window->show();
+        QVERIFY(QFile::remove(fixture.path()));
+        window->findChild<QPushButton*>(button)->click();
+        QVERIFY(window->isVisible());
+        QCOMPARE(messages.prompts(),
+                 QStringList{report.arg(QDir::toNativeSeparators(fixture.path()))});
+        QVERIFY(!QFile::exists(fixture.path()));
+        window->close();
+    }
+
     // A file that cannot be read keeps the screen shut, with a warning over its opener that
     // names the file.
     void unreadableFileKeepsTheScreenShut_data() {

@@ -1,8 +1,12 @@
 #include "app/application.h"
+#include "app/main_menu.h"
+#include "app/open_form.h"
 #include "app/quote_splash.h"
 #include "manual_clock.h"
+#include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/open_windows.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,6 +85,62 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return openWindows() == QStringList{"Welcome"}; }, 60000));
         QVERIFY2(elapsed.elapsed() >= 4500, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(closeWindowsLeftOpen(), QStringList{"Welcome"});
+    }
+
+    // A game file named on the command line: the two splash screens, then the main menu on it,
+    // with the file selection's own message; the welcome screen and the file selection are
+    // skipped.
+    void namedGameFileOpensTheMainMenu() {
+        GameFixture fixture;
+        MessageBox::Recorder messages;
+        ManualClock clock;
+        (new QuoteSplash(clock, fixture.path()))->show();
+        clock.advance(3000);
+        QCOMPARE(openWindows(), QStringList{"splash"});
+        QCOMPARE(messages.prompts(), QStringList());
+        clock.advance(1500);
+        QCOMPARE(openWindows(), QStringList{"main"});
+        QCOMPARE(messages.prompts(), QStringList{"You selected the 16MB version for editing"});
+        auto* menu = qobject_cast<MainMenu*>(openWindow(QStringLiteral("main")));
+        QVERIFY(menu);
+        QCOMPARE(menu->GameFilePath(), QDir::toNativeSeparators(fixture.path()));
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
+    }
+
+    // A refused file: its message, as the file selection gives it, then the file selection in
+    // the file's folder.
+    void refusedNamedFileOpensTheFileSelection_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one byte short")
+            << "tc2e.exe" << GameFixture::edition16Bytes().chopped(1)
+            << "Incorrect filesize. You need the patched version of tc 97/98";
+        QTest::newRow("8 MB edition")
+            << "tc2e8.exe" << QByteArray(1419421, 'x') << "The 8MB version is not complete yet!";
+        QTest::newRow("missing") << "gone.exe" << QByteArray()
+                                 << "The chosen file does not exist.\n\nFile: %1\nReason: "
+                                    "No such file or directory";
+    }
+    void refusedNamedFileOpensTheFileSelection() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = folder_.filePath(name);
+        if (!bytes.isEmpty()) {
+            writeFile(path, bytes);
+        }
+        MessageBox::Recorder messages;
+        ManualClock clock;
+        (new QuoteSplash(clock, path))->show();
+        clock.advance(3000 + 1500);
+        QCOMPARE(messages.prompts(), QStringList{message.arg(QDir::toNativeSeparators(path))});
+        QCOMPARE(openWindows(), QStringList{"openform"});
+        auto* fileSelection = qobject_cast<OpenForm*>(openWindow(QStringLiteral("openform")));
+        QCOMPARE(fileSelection->directory(), folder_.path());
+        QCOMPARE(fileSelection->fileName(), QDir::toNativeSeparators(path));
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"openform"});
+        QFile::remove(path);
     }
 
     void noCaptionIsCutOff() {

@@ -61,12 +61,18 @@ private slots:
         WelcomeScreen* welcome = openWelcome();
         QVERIFY(welcome);
         QStringList shown;
+        QList<bool> openAfterEnter;
         // Closed once by its button and once by Escape; the welcome screen waits behind it.
         for (bool byEscape : {false, true}) {
-            ModalDriver driver([&shown, byEscape](QWidget* information) {
+            ModalDriver driver([&shown, &openAfterEnter, byEscape](QWidget* information) {
                 shown.append(information->objectName() + '|' + information->windowTitle() + '|' +
                              information->findChild<QGroupBox*>("Frame1")->title());
-                shown.append(information->findChild<QPlainTextEdit*>("Text1")->toPlainText());
+                auto* text = information->findChild<QPlainTextEdit*>("Text1");
+                shown.append(text->toPlainText());
+                // "&Close" is no default button: Enter in the text leaves the screen open.
+                QTest::keyClick(text, Qt::Key_Return);
+                openAfterEnter.append(information->isVisible() &&
+                                      QApplication::focusWidget() == text);
                 if (byEscape) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                 } else {
@@ -77,6 +83,7 @@ private slots:
             QCOMPARE(openWindows(), QStringList{"Welcome"});
         }
         QCOMPARE(shown.size(), 4);
+        QCOMPARE(openAfterEnter, (QList<bool>{true, true}));
         QCOMPARE(shown[0], QStringLiteral("phase|Information|Brindlemoor..."));
         QVERIFY(!shown[1].isEmpty());
         QCOMPARE(shown[2], shown[0]);

@@ -6,13 +6,26 @@ export PATH="$2:$PATH"
 source "$1"
 
 failed=0
-expect() {  # expect "WORDS..." "candidate that must be offered"
+complete_words() {  # complete_words "WORDS...": fills COMPREPLY
     read -r -a COMP_WORDS <<<"$1"
     [[ $1 == *" " ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     _korvane_cli
-    if ! printf '%s\n' "${COMPREPLY[@]}" | grep -qxF -- "$2"; then
-        echo "completing '$1' does not offer '$2': ${COMPREPLY[*]}" >&2
+}
+offered() {  # how many times the last completion offered $1
+    printf '%s\n' "${COMPREPLY[@]}" | grep -cxF -- "$1"
+}
+expect() {  # expect "WORDS..." "candidate that must be offered, once"
+    complete_words "$1"
+    if [ "$(offered "$2")" != 1 ]; then
+        echo "completing '$1' does not offer '$2' once: ${COMPREPLY[*]}" >&2
+        failed=1
+    fi
+}
+refuse() {  # refuse "WORDS..." "candidate that must not be offered"
+    complete_words "$1"
+    if [ "$(offered "$2")" != 0 ]; then
+        echo "completing '$1' offers '$2': ${COMPREPLY[*]}" >&2
         failed=1
     fi
 }
@@ -29,4 +42,14 @@ expect "korvane-cli set game.exe --dry-run english.Text5=x cre" "credits.Text1="
 expect "korvane-cli show game.exe fan" "fanclub"
 expect "korvane-cli injuries game.exe re" "restore"
 expect "korvane-cli wages game.exe 10" "100k"
+# An option's value is no argument: the edition still comes first.
+expect "korvane-cli savegames rename --dir games " "16"
+refuse "korvane-cli savegames rename --dir games " "1"
+expect "korvane-cli savegames rename --dir games 16 " "7"
+expect "korvane-cli import game.exe --" "--force"
+expect "korvane-cli import game.exe --" "--dry-run"
+expect "korvane-cli patch make a.exe b.exe -" "-o"
+# 'show' refuses the saved games' names, which are no part of the game file.
+refuse "korvane-cli show game.exe " "SaveGame"
+refuse "korvane-cli set game.exe Save" "SaveGame.Text1="
 exit $failed

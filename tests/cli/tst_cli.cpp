@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 #include "competitions/country_editor.h"
 #include "fields/country_tables.h"
+#include "patchformat/bps.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/open_windows.h"
@@ -352,12 +353,36 @@ private slots:
         QTest::newRow("other size")
             << QStringList{"set", "SHORT", "english.Text5=x"} << 1
             << "SHORT: Incorrect filesize. You need the patched version of tc 97/98";
-        QTest::newRow("missing game") << QStringList{"export", "MISSING"} << 2
-                                      << "MISSING: the size of the file could not be read";
+        QTest::newRow("missing game")
+            << QStringList{"export", "MISSING"} << 2 << "MISSING: the file does not exist";
         QTest::newRow("game is a folder") << QStringList{"show", "FOLDER"} << 2
                                           << "FOLDER: the size of the file could not be read";
         QTest::newRow("missing mod")
-            << QStringList{"import", "GAME", "MISSING"} << 2 << "MISSING: ";
+            << QStringList{"import", "GAME", "MISSING"} << 2 << "MISSING: the file does not exist";
+        // What was given in the wrong place is named, with the command that takes it.
+        QTest::newRow("mod as the game")
+            << QStringList{"show", "MOD"} << 1
+            << "MOD: Incorrect filesize. You need the patched version of tc 97/98\n"
+               "korvane-cli: MOD is a Korvane mod, not a game file: 'korvane-cli import ";
+        QTest::newRow("patch as the game")
+            << QStringList{"set", "PATCH", "english.Text5=x"} << 1
+            << "korvane-cli: PATCH is a BPS patch, not a game file: 'korvane-cli patch apply ";
+        QTest::newRow("import in the wrong order")
+            << QStringList{"import", "MOD", "GAME"} << 1
+            << "the arguments are in the wrong order: MOD is a mod and GAME the game file; the "
+               "game file comes first: 'korvane-cli import ";
+        QTest::newRow("mod check in the wrong order")
+            << QStringList{"mod", "check", "MOD", "GAME"} << 1
+            << "MOD is a mod and GAME the game file; the game file comes first: 'korvane-cli "
+               "mod check ";
+        QTest::newRow("patch for another copy")
+            << QStringList{"patch", "apply", "PATCH", "GAME"} << 1
+            << "korvane-cli: if GAME was changed since its original was kept, 'korvane-cli "
+               "original GAME' shows what changed and 'korvane-cli restore GAME' puts the "
+               "original back";
+        QTest::newRow("no saved-game index")
+            << QStringList{"savegames", "list", "--dir", "FOLDER"} << 2
+            << "FOLDER holds neither Gamess16.idx nor Gamess8.idx";
         QTest::newRow("unknown box")
             << QStringList{"set", "GAME", "english.Text99=x"} << 1 << "english.Text99: unknown box";
         QTest::newRow("bad slot") << QStringList{"injuries", "GAME", "remove", "0"} << 1
@@ -376,11 +401,20 @@ private slots:
         writeFile(folder + "/edition8.exe", QByteArray(1'419'421, 'x'));
         writeFile(folder + "/short.exe", fixture.original().left(1000));
         QDir(folder).mkdir("folder");
-        const QMap<QString, QString> paths = {{"GAME", fixture.path()},
-                                              {"EDITION8", folder + "/edition8.exe"},
-                                              {"SHORT", folder + "/short.exe"},
-                                              {"MISSING", folder + "/missing.exe"},
-                                              {"FOLDER", folder + "/folder"}};
+        writeFile(folder + "/swedish.json",
+                  R"({"format": "korvane-mod", "version": 2, "changes": [)"
+                  R"({"field": "english.Text5", "new": "Allsvenskan"}]})");
+        // A patch made for another copy than the fixture.
+        QByteArray other = fixture.original();
+        other[0x100] = char(other[0x100] + 1);
+        QByteArray otherChanged = other;
+        otherChanged[0x200] = char(otherChanged[0x200] + 1);
+        writeFile(folder + "/other.bps", Bps::make(other, otherChanged));
+        const QMap<QString, QString> paths = {
+            {"GAME", fixture.path()},         {"EDITION8", folder + "/edition8.exe"},
+            {"SHORT", folder + "/short.exe"}, {"MISSING", folder + "/missing.exe"},
+            {"FOLDER", folder + "/folder"},   {"MOD", folder + "/swedish.json"},
+            {"PATCH", folder + "/other.bps"}};
         for (QString& argument : arguments) {
             argument = paths.value(argument, argument);
         }

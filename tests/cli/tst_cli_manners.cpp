@@ -108,7 +108,7 @@ private slots:
         QVERIFY(game.current() != game.original());
         const CliRun failing = runCli({"wages", game.path() + ".gone", "25k", "-q"});
         QCOMPARE(failing.status, 2);
-        QVERIFY(failing.err.contains("No such file or directory"));
+        QVERIFY(failing.err.contains("does not exist"));
     }
 
     void jsonForScripts() {
@@ -125,6 +125,7 @@ private slots:
         QCOMPARE(english["boxes"].toArray()[4].toObject()["text"].toString(),
                  QStringLiteral("Premier League"));
 
+        writeFile(game.folder() + "/Gamess8.idx", QByteArray(500, 'q'));
         const QJsonArray saved =
             parsed(runCli({"savegames", "list", "--json", "--dir", game.folder()})).array();
         QCOMPARE(saved.size(), 14);
@@ -141,6 +142,54 @@ private slots:
             parsed(runCli({"patch", "changes", patch, game.path(), "--json"})).object();
         QCOMPARE(listed["changes"].toArray().size(), 1);
         QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
+    }
+
+    // The commands that change a file print, with --json, only what they wrote: the file, its
+    // changes, and where its original is kept.
+    void jsonOfWhatWasWritten() {
+        GameFixture game;
+        const QString copy = QFileInfo(game.path()).canonicalFilePath();
+        const CliRun dryRun = runCli({"set", game.path(), kEnglishPremier, "--dry-run", "--json"});
+        QCOMPARE(dryRun.status, 0);
+        const QJsonObject planned = parsed(dryRun).object();
+        QCOMPARE(planned["written"].toBool(true), false);
+        QCOMPARE(planned["dryRun"].toBool(), true);
+        QVERIFY(planned["keptOriginal"].isNull());
+        QCOMPARE(game.current(), game.original());
+
+        const CliRun set = runCli({"set", game.path(), kEnglishPremier, "--json"});
+        QCOMPARE(set.status, 0);
+        const QJsonObject written = parsed(set).object();
+        QCOMPARE(written["file"].toString(), game.path());
+        QCOMPARE(written["changes"].toArray().size(), 1);
+        QCOMPARE(written["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
+        QCOMPARE(written["written"].toBool(), true);
+        QCOMPARE(written["keptNow"].toBool(), true);
+        const QString kept = written["keptOriginal"].toString();
+        QVERIFY(QFileInfo::exists(kept));
+        COMPARE_FILE(game.current(), withBytes(game.original(), kPremier,
+                                               QByteArray("Allsvenskan").leftJustified(16, ' ')));
+
+        const QJsonObject original = parsed(runCli({"original", game.path(), "--json"})).object();
+        QCOMPARE(original["file"].toString(), copy);
+        QCOMPARE(original["keptOriginal"].toString(), kept);
+        QCOMPARE(original["changes"].toArray(), written["changes"].toArray());
+
+        const QJsonObject wages = parsed(runCli({"wages", game.path(), "25k", "--json"})).object();
+        QCOMPARE(wages["keptNow"].toBool(true), false);
+        QCOMPARE(wages["keptOriginal"].toString(), kept);
+
+        const CliRun restored = runCli({"restore", game.path(), "--json"});
+        QCOMPARE(restored.status, 0);
+        QCOMPARE(parsed(restored).object()["changes"].toArray().size(), 2);
+        COMPARE_FILE(game.current(), game.original());
+
+        const CliRun renamed = runCli(
+            {"savegames", "rename", "--dir", game.folder(), "16", "2", "Derby day", "--json"});
+        QCOMPARE(renamed.status, 0);
+        const QJsonObject name = parsed(renamed).object();
+        QCOMPARE(name["file"].toString(), game.folder() + "/gamess16.idx");
+        QCOMPARE(name["changes"][0]["position"].toString(), QStringLiteral("0x50"));
     }
 
     // A hostile patch's metadata cannot send escape sequences to the terminal.

@@ -34,6 +34,10 @@ endif()
 file(STRINGS "${entries}" exec REGEX "^Exec=")
 string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" program "${exec}")
 require_file("${PREFIX}/bin/${program}")
+# A file opened with the entry reaches the program, which opens the main menu on it.
+if(NOT exec STREQUAL "Exec=${program} %f")
+    message(FATAL_ERROR "the menu entry does not pass the file it opens: ${exec}")
+endif()
 
 file(STRINGS "${entries}" icon REGEX "^Icon=")
 string(REGEX REPLACE "^Icon=" "" icon "${icon}")

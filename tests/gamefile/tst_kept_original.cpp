@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -86,20 +87,31 @@ private slots:
         QVERIFY(KeptOriginals::forget(kept).ok());
     }
 
-    void failureToKeepNamesTheFolder() {
+    // A file where a folder should be, at the data folder or at the originals' own folder: no
+    // copy can be made, and the reason names the originals' folder once.
+    void failureToKeepNamesTheFolderOnce_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("data folder") << "data";
+        QTest::newRow("originals folder") << "data/korvane/originals";
+    }
+    void failureToKeepNamesTheFolderOnce() {
+        QFETCH(QString, file);
         GameFixture fixture;
-        // A file where the data folder should be: no copy can be made there.
         const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-        const QString blocked = fixture.folder() + QStringLiteral("/data");
+        const QString data = fixture.folder() + QStringLiteral("/data");
+        const QString blocked = fixture.folder() + u'/' + file;
+        QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
         writeFile(blocked, "not a folder");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        const QString store = KeptOriginals::folder();
         const FileResult<bool> kept = KeptOriginals::keepFile(fixture.path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(home));
         QVERIFY(!kept.ok());
         QCOMPARE(kept.error().path, fixture.path());
-        QVERIFY2(
-            kept.error().reason.startsWith(QStringLiteral("no copy of the original could be kept")),
-            qPrintable(kept.error().reason));
+        const QString reason = kept.error().reason;
+        QVERIFY2(reason.startsWith(QStringLiteral("no copy of the original could be kept")),
+                 qPrintable(reason));
+        QCOMPARE(reason.count(store), 1);
         COMPARE_FILE(fixture.current(), fixture.original());
     }
 };

@@ -20,7 +20,7 @@ private slots:
         const QString patch = QStringLiteral("/games/mod.bps");
         QTest::newRow("unreadable")
             << PatchError{Kind::Unreadable, game, "No such file or directory"} << 2
-            << "/games/tc.exe: No such file or directory"
+            << "/games/tc.exe: the file does not exist"
             << "/games/tc.exe could not be read: No such file or directory.";
         QTest::newRow("length unknown")
             << PatchError{Kind::SizeUnknown, game, "this is a folder, not a file"} << 2
@@ -57,9 +57,14 @@ private slots:
             << PatchError{Kind::DamagedPatch, patch, "The patch file is damaged."} << 1
             << "/games/mod.bps: The patch file is damaged."
             << "The patch file is damaged.";
-        QTest::newRow("another file") << PatchError{Kind::WrongFile, game, "This is not the file."}
-                                      << 1 << "/games/tc.exe: This is not the file."
-                                      << "This is not the file.";
+        QTest::newRow("another file")
+            << PatchError{Kind::WrongFile, game, "This is not the file."} << 1
+            << "/games/tc.exe: This is not the file.\n: if "
+               "/games/tc.exe was changed since its original was "
+               "kept, 'korvane-cli original /games/tc.exe' shows what "
+               "changed and 'korvane-cli restore /games/tc.exe' puts "
+               "the original back"
+            << "This is not the file.";
         QTest::newRow("already applied") << PatchError{Kind::AlreadyApplied, game, "It has them."}
                                          << 1 << "/games/tc.exe: It has them."
                                          << "It has them.";

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -147,6 +148,25 @@ private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
     void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+
+    // The year version's label stands on two lines, as its screen shows it, and whole.
+    void yearVersionLabelOnTwoLines() {
+        GameFixture fixture;
+        GameInfoScreen screen(fixture.path());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const auto* label = screen.findChild<QLabel*>(QStringLiteral("Label3"));
+        QCOMPARE(label->text(), QStringLiteral("Year version (does not change actual start date)"));
+        const QFontMetrics metrics(label->font());
+        const QRect needed = metrics.boundingRect(
+            label->contentsRect(), Qt::TextWordWrap | label->alignment(), label->text());
+        QCOMPARE(qRound(qreal(needed.height()) / metrics.lineSpacing()), 2);
+        QVERIFY(needed.width() <= label->contentsRect().width());
+        // Narrowed only as far as two lines take, not into an illegible squeeze.
+        QVERIFY(label->font().stretch() >= QFont::Condensed);
+        QCOMPARE(clippedCaptions(&screen), QStringList());
+        screen.close();
+    }
 
     // Saving unchanged writes every field as shown, padded with spaces: zero bytes inside a
     // field become spaces, control bytes go back as they were, nothing outside a field moves.
