@@ -12,3 +12,8 @@
 // the mod or patch that set the field.
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey = {});
+
+// The fields a range of the file lies in, as the change list names them ("English leagues /
+// Premier league"), joined with ", "; bytes outside every field by their position ("bytes at
+// 0x1a2b"). For telling where a file was changed outside Korvane.
+QString rangeName(qint64 offset, qint64 length);
