@@ -131,7 +131,7 @@ void HistoryPart::refresh() {
     changes_->clear();
     history_.reset();
     fileThere_ = false;
-    changedSinceKept_ = false;
+    sinceKept_.clear();
     const QString game = native(gameFilePath_);
     FileResult<GameHistory> read = GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
     if (!read.ok()) {
@@ -174,7 +174,9 @@ void HistoryPart::refresh() {
     info_->setText(info);
     if (now) {
         const FileResult<QList<Change>> changed = changesSinceKept(*original, *now);
-        changedSinceKept_ = changed.ok() && !changed.value().isEmpty();
+        if (changed.ok()) {
+            sinceKept_ = changed.value();
+        }
     }
 
     const QList<int> done = history_->done();
@@ -191,9 +193,11 @@ void HistoryPart::refresh() {
             steps_, {number, when(step.at), step.cause, changeCount(step.changes.size())});
         row->setData(kNumber, Qt::UserRole, step.number);
     }
-    auto* first =
-        new QTreeWidgetItem(steps_, {QStringLiteral("0"), when(original->keptAt),
-                                     tr("The original, as Korvane first saw it"), QString()});
+    // Its changes: everything changed since, the whole way to the file as it is now.
+    auto* first = new QTreeWidgetItem(
+        steps_,
+        {QStringLiteral("0"), when(original->keptAt), tr("The original, as Korvane first saw it"),
+         now ? tr("%1 since").arg(changeCount(sinceKept_.size())) : QString()});
     first->setData(kNumber, Qt::UserRole, 0);
     steps_->setCurrentItem(steps_->topLevelItem(0));
     showSelectedChanges();
@@ -209,6 +213,10 @@ void HistoryPart::showSelectedChanges() {
     changes_->clear();
     const std::optional<int> number = selectedStep();
     if (!history_ || !number) {
+        return;
+    }
+    if (*number == 0) {
+        changes_->setPlainText(changeListText(sinceKept_));
         return;
     }
     for (const Step& step : history_->steps()) {
@@ -232,7 +240,7 @@ void HistoryPart::updateButtons() {
     redo_->setEnabled(known && fileThere_ && !history_->redoable().isEmpty());
     goBack_->setEnabled(known && fileThere_ && number.has_value());
     makeOfStep_->setEnabled(known && fileThere_ && number.value_or(0) > 0);
-    restore_->setEnabled(known && changedSinceKept_);
+    restore_->setEnabled(known && !sinceKept_.isEmpty());
     patchFromOriginal_->setEnabled(known);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/change_list.h"
 #include "gamefile/file_error.h"
 #include "gamefile/game_history.h"
 
@@ -17,7 +18,8 @@ class QTreeWidget;
 
 // The Patch Creator's History part (objectName "historyTab"): the steps of the main menu's game
 // file, newest first, and its original below them, each with its number, when it was made, what
-// made it and how many changes it holds; the selected step's change list below. Undo, Redo and
+// made it and how many changes it holds; the selected step's change list below (for the
+// original: everything changed since it was kept). Undo, Redo and
 // going back to a step are written through GameChange as steps of their own, after asking when
 // something outside Korvane changed the places they write; a step's file before and after goes
 // to the Make part; the kept original can be put back whole.
@@ -60,7 +62,7 @@ private:
     const QString windowTitle_;
     std::optional<GameHistory> history_;
     bool fileThere_ = false;
-    bool changedSinceKept_ = false;
+    QList<Change> sinceKept_;  // from the kept original to the file as it is now
     QLabel* info_;
     QTreeWidget* steps_;
     QPlainTextEdit* changes_;
