@@ -523,12 +523,9 @@ private slots:
             << false << true << other << kSavedWithMark;
         QTest::newRow("edited, changed elsewhere: written and named")
             << true << true << typed
-            << kSavedWithMark + "
-
-                   Changed elsewhere since this screen was opened,
-            and now
-            "
-            "overwritten with your text: Name of the game";
+            << kSavedWithMark +
+                   "\n\nChanged elsewhere since this screen was opened, and now "
+                   "overwritten with your text: Name of the game";
         QTest::newRow("edited, not changed elsewhere: written")
             << true << false << typed << kSavedWithMark;
         QTest::newRow("left alone, not changed elsewhere: written as loaded")
