@@ -194,7 +194,7 @@ private slots:
             dynamic_cast<FieldBox&>(*first).setFieldText(QStringLiteral("K"));
         }
         {
-            FailingWrites diskFull(budget);
+            FailingWrites diskFull(budget, FailingWrites::Writes::InPlace);
             window->findChild<QPushButton*>(button)->click();
         }
 

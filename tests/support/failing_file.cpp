@@ -35,11 +35,15 @@ private:
 
 }  // namespace
 
-FailingWrites::FailingWrites(qint64 budget) : written_(std::make_shared<qint64>(0)) {
+FailingWrites::FailingWrites(qint64 budget, Writes which) : written_(std::make_shared<qint64>(0)) {
     WriteSeam::Hooks hooks;
     hooks.device = [budget, written = written_](const QString& path) {
         return std::make_unique<FailingFile>(path, budget, written);
     };
+    if (which == Writes::InPlace) {
+        WriteSeam::install(std::move(hooks));
+        return;
+    }
     // As a full disk does: what fits is written, then the next write fails.
     hooks.write = [budget, written = written_](int descriptor, const char* data, qint64 size) {
         const qint64 room = std::min(size, budget - *written);

@@ -9,7 +9,12 @@
 // then a write fails with "No space left on device". Installed for the lifetime of the object.
 class FailingWrites {
 public:
-    explicit FailingWrites(qint64 budget);
+    // Which writes the disk fails: every one, or only those made in place (a screen's fields,
+    // a saved-game index), so that what a whole-file replace writes, such as the game file's
+    // history, still goes through.
+    enum class Writes { All, InPlace };
+
+    explicit FailingWrites(qint64 budget, Writes which = Writes::All);
     ~FailingWrites();
     FailingWrites(const FailingWrites&) = delete;
     FailingWrites& operator=(const FailingWrites&) = delete;
