@@ -1,6 +1,7 @@
 #include "patchcreator/patch_creator.h"
 
 #include "fields/kept_changes.h"
+#include "fields/step_changes.h"
 #include "gamefile/kept_original.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
@@ -542,7 +543,11 @@ void PatchCreator::restoreOriginal() {
                              .arg(game, keptOn(*original), changeCount(changes.value().size())))) {
         return;
     }
-    const FileResult<QByteArray> before = KeptOriginals::restore(*original, gameFilePath_);
+    const FileResult<std::optional<QByteArray>> before =
+        KeptOriginals::restore(*original, gameFilePath_, windowTitle(),
+                               [](const QByteArray& from, const QByteArray& to) {
+                                   return stepChanges(from, to);
+                               });
     refreshOriginal();
     if (before.ok()) {
         MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));

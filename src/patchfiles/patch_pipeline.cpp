@@ -1,5 +1,7 @@
 #include "patchfiles/patch_pipeline.h"
 
+#include "fields/step_changes.h"
+
 #include "gamefile/edition.h"
 
 #include <QCoreApplication>
@@ -137,8 +139,9 @@ Outcome<> apply(GameChange& game, const Check& check) {
     if (game.bytes() != check.original) {
         return PatchError{Kind::ChangedSinceCheck, game.path()};
     }
-    if (const FileResult<> written = game.write(check.patched, QStringLiteral("patch apply"));
-        !written.ok()) {
+    const StepCause cause = StepCause::change(QStringLiteral("patch apply"),
+                                              stepChanges(check.original, check.patched));
+    if (const FileResult<> written = game.write(check.patched, cause); !written.ok()) {
         return PatchError{written.error().replaced ? Kind::PartlyPatched : Kind::WriteFailed,
                           written.error().path, written.error().reason};
     }
