@@ -396,7 +396,9 @@ void HistoryPart::restoreOriginal() {
                       .arg(game, when(original->keptAt), changeCount(changes.value().size())))) {
         return;
     }
-    const FileResult<QByteArray> before = KeptOriginals::restore(*original, gameFilePath_);
+    const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
+        *original, gameFilePath_, windowTitle_,
+        [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
     refresh();
     if (before.ok()) {
         MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
