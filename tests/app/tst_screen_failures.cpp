@@ -194,7 +194,7 @@ private slots:
             dynamic_cast<FieldBox&>(*first).setFieldText(QStringLiteral("K"));
         }
         {
-            FailingWrites diskFull(budget, FailingWrites::Writes::InPlace);
+            FailingWrites diskFull(budget, FailingWrites::Writes::OutsideDataFolder);
             window->findChild<QPushButton*>(button)->click();
         }
 
@@ -254,6 +254,7 @@ private slots:
         {
             FileResult<GameChange> game = GameChange::open(fixture.path());
             QVERIFY(game.ok());
+            QVERIFY(game.value().keepOriginal().ok());
             StepCause cause;
             cause.cause = QStringLiteral("a test");
             QVERIFY(game.value().write(changed, cause).ok());

@@ -349,7 +349,7 @@ private slots:
                 row.writes.size() * (row.width + boxOf(editor.get(), row.box)->fieldText().size());
         }
         {
-            FailingWrites failing(budget);
+            FailingWrites failing(budget, FailingWrites::Writes::OutsideDataFolder);
             buttonOf(editor.get(), QStringLiteral("Command2"))->click();
         }
         QStringList prompts = messages.prompts();

@@ -157,7 +157,7 @@ private slots:
         InjuryRemover screen([&] { return fixture.path(); });
         MessageBox::Recorder messages;
         {
-            FailingWrites failing(4);
+            FailingWrites failing(4, FailingWrites::Writes::OutsideDataFolder);
             click(screen, QStringLiteral("Command23"));
         }
 

@@ -101,10 +101,11 @@ void showHistoryTab(const PatchCreator& creator) {
     child<QTabWidget>(creator, "tabs")->setCurrentWidget(child<QWidget>(creator, "historyTab"));
 }
 
-// Writes bytes over the game file as one step of its history, as the tool or a screen would.
+// Writes bytes over the game file as one step of its history, as the tool or a screen would,
+// keeping the file as it was first as its original.
 bool writeStep(const QString& path, const QByteArray& bytes, const QString& made) {
     FileResult<GameChange> game = GameChange::open(path);
-    if (!game.ok()) {
+    if (!game.ok() || !game.value().keepOriginal().ok()) {
         return false;
     }
     StepCause cause;

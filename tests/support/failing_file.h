@@ -9,10 +9,10 @@
 // then a write fails with "No space left on device". Installed for the lifetime of the object.
 class FailingWrites {
 public:
-    // Which writes the disk fails: every one, or only those made in place (a screen's fields,
-    // a saved-game index), so that what a whole-file replace writes, such as the game file's
-    // history, still goes through.
-    enum class Writes { All, InPlace };
+    // Which writes the disk fails: every one, or all but those to the user's data folder
+    // (KeptOriginals::folder()), as when the game lies on another disk than the history and
+    // kept originals, which are then still written.
+    enum class Writes { All, OutsideDataFolder };
 
     explicit FailingWrites(qint64 budget, Writes which = Writes::All);
     ~FailingWrites();

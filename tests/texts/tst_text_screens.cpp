@@ -458,7 +458,7 @@ private slots:
         const QByteArray nameSaved =
             withBytes(fixture.original(), FilePos(0x13FD81), padded("Korvane", 26));
         {
-            FailingWrites diskFull(26 + 7);
+            FailingWrites diskFull(26 + 7, FailingWrites::Writes::OutsideDataFolder);
             button(window, "Command2")->click();
         }
         QVERIFY(window.isVisible());
