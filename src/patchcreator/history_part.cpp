@@ -9,6 +9,7 @@
 #include "widgets/message_box.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -131,6 +132,7 @@ void HistoryPart::refresh() {
     changes_->clear();
     history_.reset();
     fileThere_ = false;
+    fileMissing_ = false;
     sinceKept_.clear();
     const QString game = native(gameFilePath_);
     FileResult<GameHistory> read = GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
@@ -153,6 +155,7 @@ void HistoryPart::refresh() {
     const std::optional<QByteArray> now = fileNow(gameFilePath_);
     fileThere_ = now.has_value();
     const GameHistory::Standing standing = history_->standingOf(now);
+    fileMissing_ = standing == GameHistory::Standing::Missing;
     const QList<Step>& steps = history_->steps();
     QString info = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3")
                        .arg(game, native(original->copyPath), when(original->keptAt));
@@ -240,7 +243,7 @@ void HistoryPart::updateButtons() {
     redo_->setEnabled(known && fileThere_ && !history_->redoable().isEmpty());
     goBack_->setEnabled(known && fileThere_ && number.has_value());
     makeOfStep_->setEnabled(known && fileThere_ && number.value_or(0) > 0);
-    restore_->setEnabled(known && !sinceKept_.isEmpty());
+    restore_->setEnabled(known && (fileMissing_ || !sinceKept_.isEmpty()));
     patchFromOriginal_->setEnabled(known);
 }
 
@@ -382,18 +385,25 @@ void HistoryPart::restoreOriginal() {
         refresh();
         return;
     }
-    // Counted again, as the file may have changed since the part was drawn.
-    const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
-    if (!changes.ok() || changes.value().isEmpty()) {
-        refresh();
-        return;
-    }
     const QString game = native(gameFilePath_);
-    if (!MessageBox::ask(
-            this, tr("Restore the original of %1?\n\nThe file's current contents "
-                     "will be replaced by the copy Korvane kept on %2, which undoes "
-                     "%3.")
-                      .arg(game, when(original->keptAt), changeCount(changes.value().size())))) {
+    QString question;
+    if (QFileInfo::exists(gameFilePath_)) {
+        // Counted again, as the file may have changed since the part was drawn.
+        const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
+        if (!changes.ok() || changes.value().isEmpty()) {
+            refresh();
+            return;
+        }
+        question = tr("Restore the original of %1?\n\nThe file's current contents "
+                      "will be replaced by the copy Korvane kept on %2, which undoes "
+                      "%3.")
+                       .arg(game, when(original->keptAt), changeCount(changes.value().size()));
+    } else {
+        question = tr("%1 is not there any more.\n\nMake it again from the copy Korvane kept on "
+                      "%2?")
+                       .arg(game, when(original->keptAt));
+    }
+    if (!MessageBox::ask(this, question)) {
         return;
     }
     const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(

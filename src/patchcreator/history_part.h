@@ -22,7 +22,8 @@ class QTreeWidget;
 // original: everything changed since it was kept). Undo, Redo and
 // going back to a step are written through GameChange as steps of their own, after asking when
 // something outside Korvane changed the places they write; a step's file before and after goes
-// to the Make part; the kept original can be put back whole.
+// to the Make part; the kept original can be put back whole, or made again where the game file
+// is gone.
 class HistoryPart : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +63,7 @@ private:
     const QString windowTitle_;
     std::optional<GameHistory> history_;
     bool fileThere_ = false;
+    bool fileMissing_ = false;
     QList<Change> sinceKept_;  // from the kept original to the file as it is now
     QLabel* info_;
     QTreeWidget* steps_;

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,6 +346,30 @@ private slots:
             QCOMPARE(changes->toPlainText(), kEditListed);
         }
         QCOMPARE(child<QPushButton>(creator, "restoreOriginal")->isEnabled(), !yes);
+    }
+
+    // A game file that is gone is made again from the original, after asking.
+    void aGoneFileIsMadeAgainFromTheOriginal() {
+        GameFixture fixture;
+        KeptFixture kept(fixture);
+        QVERIFY(kept.original);
+        QVERIFY(QFile::remove(fixture.path()));
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        const QString info = child<QLabel>(creator, "historyInfo")->text();
+        QVERIFY2(info.endsWith(QStringLiteral("The game file is not there.")), qPrintable(info));
+        QVERIFY(!child<QPushButton>(creator, "historyGoBack")->isEnabled());
+
+        MessageBox::Recorder messages;
+        messages.answerNext(true);
+        child<QPushButton>(creator, "restoreOriginal")->click();
+        QVERIFY2(messages.shown().value(0).prompt.startsWith(
+                     QStringLiteral("%1 is not there any more.").arg(native(fixture.path()))),
+                 qPrintable(messages.shown().value(0).prompt));
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(messages.prompts().mid(1),
+                 QStringList{QStringLiteral("The original of %1 has been restored.")
+                                 .arg(native(fixture.path()))});
     }
 
     // A restore that fails names the file and the reason, and says whether the file changed.
@@ -787,6 +812,8 @@ private slots:
         QVERIFY(writeStep(fixture.path(), first, "first"));
         QVERIFY(writeStep(fixture.path(), second, "second"));
         PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
         showHistoryTab(creator);
         const QString original = QStringLiteral("0: The original, as Korvane first saw it");
         QCOMPARE(stepRows(creator), (QStringList{"2: second", "1: first", original}));
@@ -795,14 +822,14 @@ private slots:
         QVERIFY(!child<QPushButton>(creator, "historyRedo")->isEnabled());
 
         MessageBox::Recorder messages;
-        child<QPushButton>(creator, "historyUndo")->click();
+        QVERIFY(pressByKey(creator, "historyUndo", Qt::Key_U));
         COMPARE_FILE(fixture.current(), first);
         QCOMPARE(stepRows(creator), (QStringList{"3: Patch Creator: Undo", "2 (taken back): second",
                                                  "1: first", original}));
-        child<QPushButton>(creator, "historyRedo")->click();
+        QVERIFY(pressByKey(creator, "historyRedo", Qt::Key_R));
         COMPARE_FILE(fixture.current(), second);
         selectStep(creator, 0);
-        child<QPushButton>(creator, "historyGoBack")->click();
+        QVERIFY(pressByKey(creator, "historyGoBack", Qt::Key_G));
         COMPARE_FILE(fixture.current(), fixture.original());
         selectStep(creator, 1);
         child<QPushButton>(creator, "historyGoBack")->click();
@@ -815,6 +842,26 @@ private slots:
                      QStringLiteral("%1 is now as it was when its original was kept.").arg(game),
                      QStringLiteral("%1 is now as it was after step 1.").arg(game)}));
         QCOMPARE(stepRows(creator).first(), QStringLiteral("6: Patch Creator: Go back to step 1"));
+    }
+
+    // A last step whose change never reached the file (Korvane was stopped in between) is
+    // marked, and the file is said to be as it was before it.
+    void aLastStepThatDidNotLandIsMarked() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(), edited(fixture), "first"));
+        StepCause cause;
+        cause.cause = QStringLiteral("second");
+        QVERIFY(GameHistory::record(fixture.path(), edited(fixture), svensk(edited(fixture)), cause)
+                    .ok());
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        QCOMPARE(stepRows(creator).mid(0, 2),
+                 (QStringList{"2 (did not land): second", "1: first"}));
+        const QString info = child<QLabel>(creator, "historyInfo")->text();
+        QVERIFY2(info.endsWith(QStringLiteral(
+                     "The last step did not land: the file is as it was before it.")),
+                 qPrintable(info));
     }
 
     // A place the history would write that was changed outside Korvane since is named, and
