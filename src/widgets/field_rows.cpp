@@ -49,6 +49,7 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
         saved.refused = step.error();
         return saved;
     }
+    QStringList written;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         FieldRow& row = rows[i];
         const QString text = row.box->fieldText();
@@ -59,18 +60,19 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
             }
             saved.overwritten.append(row.label);
         }
-        if (auto written = SaveFieldText(gameFilePath, row.field, text); !written.ok()) {
+        if (auto stopped = SaveFieldText(gameFilePath, row.field, text); !stopped.ok()) {
             row.loaded.reset();
-            QStringList labels;
-            for (const FieldRow& each : rows) {
-                labels.append(each.label);
+            QStringList notWritten;
+            for (qsizetype rest = i; rest < rows.size(); ++rest) {
+                notWritten.append(rows.at(rest).label);
             }
-            saved.failure =
-                PartialWrite::stoppedAt(PartialWrite::Wording::Texts,
-                                        tr("The changes could not all be saved to the game file."),
-                                        written.error(), labels, i);
+            // A row left as changed elsewhere is in neither list: it holds what it should.
+            saved.failure = PartialWrite{PartialWrite::Wording::Texts,
+                                         tr("The changes could not all be saved to the game file."),
+                                         stopped.error(), written, notWritten};
             break;
         }
+        written.append(row.label);
         // The field now holds the box's text padded with the blank: a Save tried again after a
         // failure further on finds it as written, not as changed elsewhere.
         row.loaded = text + QString(row.field.width - text.size(), QLatin1Char(' '));

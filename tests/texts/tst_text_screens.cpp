@@ -555,6 +555,32 @@ private slots:
                                FilePos(0x13FD81), name));
     }
 
+    // A field left as it was changed elsewhere is neither saved nor unsaved when a later
+    // field's write fails: the report names only the fields written and those not written.
+    void aFailureAfterAFieldChangedElsewhere() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        MessageBox::Recorder messages;
+        GameInfoScreen window(fixture.path());
+        QVERIFY(window.Form_Load());
+        window.show();
+        const QByteArray elsewhere =
+            withBytes(fixture.original(), FilePos(0x13FD81), padded("Changed elsewhere", 26));
+        writeFile(fixture.path(), elsewhere);
+        {
+            FailingWrites diskFull(0, FailingWrites::Writes::OutsideDataFolder);
+            button(window, "Command2")->click();
+        }
+        QVERIFY(window.isVisible());
+        const QString prompt = messages.shown().value(0).prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("Nothing was saved.\nNot saved: Version number "
+                                                "(may be partly written), Year version, "
+                                                "Language version\n")),
+                 qPrintable(prompt));
+        COMPARE_FILE(fixture.current(), elsewhere);
+        window.close();
+    }
+
     // Each menu button opens its screen modally on the menu's game file, and the screen is
     // gone once it closes.
     void menuButtonsOpenTheirScreens_data() {
