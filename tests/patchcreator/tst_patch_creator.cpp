@@ -340,6 +340,8 @@ private slots:
                      QStringList{QStringLiteral("The original of %1 has been restored.")
                                      .arg(native(fixture.path()))});
             QCOMPARE(changes->toPlainText(), QString());
+            QCOMPARE(stepRows(creator).first(),
+                     QStringLiteral("1: Patch Creator: Restore original"));
         } else {
             COMPARE_FILE(fixture.current(), edited(fixture));
             QCOMPARE(messages.shown().size(), 1);
