@@ -110,7 +110,9 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
                 stack.lines.append(items.size() == 1
                                        ? change.text
                                        : tr("%1 [from %2]").arg(change.text, itemName(item)));
-                stack.sourceByKey.insert(change.key, itemName(item));
+                if (!change.key.isEmpty()) {
+                    stack.sourceByKey.insert(change.key, itemName(item));
+                }
             }
             bytes = patched.value();
             ++index;
@@ -137,8 +139,10 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
         stack.clashes += plan.clashes.size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);
         for (qsizetype change = 0; change < plan.changes.size(); ++change) {
-            stack.sourceByKey.insert(plan.changes.at(change).key,
-                                     run.at(plan.changeSources.at(change)).source);
+            if (!plan.changes.at(change).key.isEmpty()) {
+                stack.sourceByKey.insert(plan.changes.at(change).key,
+                                         run.at(plan.changeSources.at(change)).source);
+            }
         }
         bytes = plan.changed;
     }

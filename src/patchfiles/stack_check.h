@@ -23,7 +23,8 @@ struct StackCheck {
     qsizetype clashes = 0;       // two mods that set the same bytes to different values
     qsizetype alreadyThere = 0;  // mod entries the file already holds
     QStringList names;           // each file of the list as the change list names it
-    // The field each change sets (its catalogue key), by the name of the file that sets it last.
+    // The name of the file that sets each field last, by the field's catalogue key; bytes
+    // outside every field have no key, and no source here.
     QHash<QString, QString> sourceByKey;
 
     // With a conflict or a clash, nothing may be written unless the user chooses to write over
