@@ -436,7 +436,7 @@ private slots:
         QVERIFY(!child<QPushButton>(creator, "patchFromOriginal")->isEnabled());
     }
 
-    // The Make part offers the kept original as the unchanged file, and the Original part's
+    // The Make part offers the kept original as the unchanged file, and the History part's
     // button puts it back there, with the main menu's file as the changed one unless one is
     // given, ready to compare.
     void makesAPatchFromTheOriginal_data() {
