@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
+#include "gamefile/kept_original.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
@@ -553,6 +554,34 @@ private slots:
         COMPARE_FILE(fixture.current(),
                      withBytes(savedUnchanged(fixture.original(), screenCase("gameinfo")),
                                FilePos(0x13FD81), name));
+    }
+
+    // A Save whose step cannot be added to the history (the history's disk cannot sync) is in
+    // the game file all the same; the confirmation says the Patch Creator cannot undo it.
+    void aStepThatCannotBeRecordedIsTold() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(KeptOriginals::keep(fixture.path(), fixture.original()).ok());
+        MessageBox::Recorder messages;
+        GameInfoScreen window(fixture.path());
+        QVERIFY(window.Form_Load());
+        box(window, "Text1")->setFieldText(QStringLiteral("Korvane"));
+        {
+            FailingSyncs failing;
+            button(window, "Command2")->click();
+        }
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageBox::Shown shown = messages.shown().first();
+        QCOMPARE(shown.icon, QMessageBox::Warning);
+        QVERIFY2(shown.prompt.startsWith(kSavedWithMark + QStringLiteral("\n\nThe change is in the "
+                                                                         "game file, but it could "
+                                                                         "not be added to the "
+                                                                         "file's history")),
+                 qPrintable(shown.prompt));
+        COMPARE_FILE(fixture.current(),
+                     withBytes(savedUnchanged(fixture.original(), screenCase("gameinfo")),
+                               FilePos(0x13FD81), padded("Korvane", 26)));
+        QCOMPARE(historyOf(fixture.path())->steps().size(), 0);
     }
 
     // A field left as it was changed elsewhere is neither saved nor unsaved when a later
