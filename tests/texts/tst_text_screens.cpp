@@ -573,11 +573,9 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         const MessageBox::Shown shown = messages.shown().first();
         QCOMPARE(shown.icon, QMessageBox::Warning);
-        QVERIFY2(shown.prompt.startsWith(kSavedWithMark + QStringLiteral("\n\nThe change is in the "
-                                                                         "game file, but it could "
-                                                                         "not be added to the "
-                                                                         "file's history")),
-                 qPrintable(shown.prompt));
+        const QString note = QStringLiteral(
+            "\n\nThe change is in the game file, but it could not be added to the file's history");
+        QVERIFY2(shown.prompt.startsWith(kSavedWithMark + note), qPrintable(shown.prompt));
         COMPARE_FILE(fixture.current(),
                      withBytes(savedUnchanged(fixture.original(), screenCase("gameinfo")),
                                FilePos(0x13FD81), padded("Korvane", 26)));
