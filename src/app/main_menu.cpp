@@ -83,7 +83,8 @@ MainMenu::MainMenu(QWidget* parent)
     patchCreator->setObjectName(QStringLiteral("OLE1"));
     patchCreator->setGeometry(twipsRect(2280, 1800, 615, 615));
     patchCreator->setPixmap(Artwork::patchCreatorIcon(patchCreator->size()));
-    patchCreator->setToolTip(tr("Patch Creator: double-click to make or apply a patch"));
+    patchCreator->setToolTip(
+        tr("Patch Creator: double-click to make or apply a patch, or to undo a change"));
     patchCreator->setAccessibleName(tr("Patch Creator"));
     connect(patchCreator, &PackagedObjectIcon::activated, this, &MainMenu::OLE1_Activate);
     setTabOrder(previous, patchCreator);

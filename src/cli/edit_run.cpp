@@ -4,6 +4,7 @@
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
+#include "fields/step_changes.h"
 #include "gamefile/kept_original.h"
 
 #include <QCoreApplication>
@@ -98,7 +99,9 @@ CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizet
     if (!kept.ok()) {
         return kept.error();
     }
-    if (auto written = game.write(changed, options.cause()); !written.ok()) {
+    if (auto written = game.write(
+            changed, StepCause::change(options.cause(), stepChanges(game.bytes(), changed)));
+        !written.ok()) {
         if (written.error().replaced) {
             return fileError(written.error());
         }

@@ -3,6 +3,7 @@
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
+#include "fields/step_changes.h"
 #include "fields/kept_changes.h"
 #include "gamefile/kept_original.h"
 
@@ -97,11 +98,13 @@ CliResult<> runRestore(const QStringList& arguments) {
     if (!kept.ok()) {
         return fileError(kept.error());
     }
-    const FileResult<QByteArray> before = KeptOriginals::restore(original.value(), gamePath);
+    const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
+        original.value(), gamePath, QStringLiteral("korvane-cli restore"),
+        [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
     if (!before.ok()) {
         return fileError(before.error());
     }
-    const QList<Change> changes = listChanges(before.value(), kept.value());
+    const QList<Change> changes = listChanges(before.value().value_or(QByteArray()), kept.value());
     printOut(changeListText(changes));
     printOut(changes.isEmpty()
                  ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))

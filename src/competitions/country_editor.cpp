@@ -181,10 +181,8 @@ void CountryEditor::saveChanges() {
             MessageBox::show(this, CountryCheck::kPrompt);
         }
     };
-    if (auto failure = SaveFieldRows(gameFilePath_, rows_, checkCountry)) {
-        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
-        return;
+    if (reportRowsSaved(this, SaveFieldRows(gameFilePath_, rows_, windowTitle(), checkCountry),
+                        kSavedPrompt)) {
+        accept();
     }
-    MessageBox::show(this, kSavedPrompt);
-    accept();
 }

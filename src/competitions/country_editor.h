@@ -26,8 +26,8 @@ protected:
 
 private:
     void buttonClicked(const QString& button);
-    // Writes every field in table order, warns about a blank country, confirms and closes.
-    // A failure keeps the screen open with its boxes as they are.
+    // Writes every field in table order (see SaveFieldRows), warns about a blank country,
+    // confirms and closes. A failure keeps the screen open with its boxes as they are.
     void saveChanges();
     void addRows();
     void addPictureAndButtons();

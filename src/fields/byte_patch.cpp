@@ -1,21 +1,25 @@
 #include "fields/byte_patch.h"
 
+#include "fields/screen_step.h"
 #include "gamefile/game_file.h"
 
 namespace {
 
-PartialWrite failureAt(const FileError& error, const QList<BytePatch>& patches, qsizetype failed) {
+QStringList labelsOf(const QList<BytePatch>& patches) {
     QStringList labels;
     for (const BytePatch& patch : patches) {
         labels.append(patch.label);
     }
-    return PartialWrite::stoppedAt(PartialWrite::Wording::Bytes, QString(), error, labels, failed);
+    return labels;
 }
 
-}  // namespace
+PartialWrite failureAt(const FileError& error, const QList<BytePatch>& patches, qsizetype failed) {
+    return PartialWrite::stoppedAt(PartialWrite::Wording::Bytes, QString(), error,
+                                   labelsOf(patches), failed);
+}
 
-std::optional<PartialWrite> WriteBytePatches(const QString& gameFilePath,
-                                             const QList<BytePatch>& patches) {
+std::optional<PartialWrite> writeOpening(const QString& gameFilePath,
+                                         const QList<BytePatch>& patches) {
     GameFile file(gameFilePath);
     if (auto opened = file.open(); !opened.ok()) {
         return failureAt(opened.error(), patches, 0);
@@ -35,26 +39,47 @@ std::optional<PartialWrite> WriteBytePatches(const QString& gameFilePath,
     return std::nullopt;
 }
 
-std::optional<PartialWrite> WriteBytePatchGroups(const QString& gameFilePath,
-                                                 const QList<QList<BytePatch>>& groups) {
+std::optional<PartialWrite> writeOpenings(const QString& gameFilePath,
+                                          const QList<QList<BytePatch>>& groups) {
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        std::optional<PartialWrite> failure = WriteBytePatches(gameFilePath, groups.at(g));
+        std::optional<PartialWrite> failure = writeOpening(gameFilePath, groups.at(g));
         if (!failure) {
             continue;
         }
         QStringList before;
         for (qsizetype earlier = 0; earlier < g; ++earlier) {
-            for (const BytePatch& patch : groups.at(earlier)) {
-                before.append(patch.label);
-            }
+            before += labelsOf(groups.at(earlier));
         }
         failure->written = before + failure->written;
         for (qsizetype later = g + 1; later < groups.size(); ++later) {
-            for (const BytePatch& patch : groups.at(later)) {
-                failure->notWritten.append(patch.label);
-            }
+            failure->notWritten += labelsOf(groups.at(later));
         }
         return failure;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+BytePatchRun WriteBytePatches(const QString& gameFilePath, const QList<BytePatch>& patches,
+                              const QString& cause) {
+    return WriteBytePatchGroups(gameFilePath, {patches}, cause);
+}
+
+BytePatchRun WriteBytePatchGroups(const QString& gameFilePath,
+                                  const QList<QList<BytePatch>>& groups, const QString& cause) {
+    FileResult<InPlaceStep> step = InPlaceStep::begin(gameFilePath);
+    if (!step.ok()) {
+        QList<BytePatch> all;
+        for (const QList<BytePatch>& group : groups) {
+            all += group;
+        }
+        return {failureAt(step.error(), all, 0), std::nullopt};
+    }
+    BytePatchRun run{writeOpenings(gameFilePath, groups), std::nullopt};
+    if (const FileResult<> recorded = recordScreenStep(step.value(), gameFilePath, cause);
+        !recorded.ok()) {
+        run.notRecorded = recorded.error();
+    }
+    return run;
 }

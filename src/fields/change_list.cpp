@@ -129,7 +129,7 @@ void listTextFields(Difference& difference, QList<Change>& changes) {
                 first = std::min(first, position.offset());
             }
         }
-        changes.append({first, text});
+        changes.append({first, text, field->key()});
     }
 }
 
@@ -145,7 +145,8 @@ void listInjuries(Difference& difference, QList<Change>& changes) {
                                   ? tr("restored")
                                   : tr("set to 0x%1").arg(quint8(now), 2, 16, QLatin1Char('0'));
         changes.append(
-            {at, tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.name, state)});
+            {at, tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.name, state),
+             kInjuriesWindow + QLatin1Char('.') + slot.nameButton});
         difference.name(at, 1);
     }
 }
@@ -177,7 +178,8 @@ void listWageLimit(Difference& difference, QList<Change>& changes) {
     const qint64 at = kWageLimitField.readPosition.offset();
     changes.append({at, tr("Wage limit: %1 to %2")
                             .arg(wageName(difference.original(at, kWageValueWidth), references),
-                                 wageName(difference.changed(at, kWageValueWidth), references))});
+                                 wageName(difference.changed(at, kWageValueWidth), references)),
+                     QStringLiteral("wageLimit")});
     for (FilePos position : kWageLimitField.positions) {
         difference.name(position.offset(), kWageValueWidth);
     }

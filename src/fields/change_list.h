@@ -11,6 +11,9 @@
 struct Change {
     qint64 offset = 0;  // the first differing byte, 0-based
     QString text;
+    // The field's key as mods and the tool name it ("english.Text5", "injuries.Command6",
+    // "wageLimit"); empty for bytes outside every field.
+    QString key = {};
 };
 
 // In file order. Empty when the two are the same.

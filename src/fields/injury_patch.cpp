@@ -12,23 +12,25 @@ BytePatch restoration(const InjurySlot& slot) {
 
 }  // namespace
 
-std::optional<PartialWrite> RemoveInjury(const QString& gameFilePath, const InjurySlot& slot) {
-    return WriteBytePatches(gameFilePath, {removal(slot)});
+BytePatchRun RemoveInjury(const QString& gameFilePath, const InjurySlot& slot,
+                          const QString& cause) {
+    return WriteBytePatches(gameFilePath, {removal(slot)}, cause);
 }
 
-std::optional<PartialWrite> RestoreInjury(const QString& gameFilePath, const InjurySlot& slot) {
-    return WriteBytePatches(gameFilePath, {restoration(slot)});
+BytePatchRun RestoreInjury(const QString& gameFilePath, const InjurySlot& slot,
+                           const QString& cause) {
+    return WriteBytePatches(gameFilePath, {restoration(slot)}, cause);
 }
 
-std::optional<PartialWrite> RemoveAllInjuries(const QString& gameFilePath) {
+BytePatchRun RemoveAllInjuries(const QString& gameFilePath, const QString& cause) {
     QList<BytePatch> patches;
     for (const InjurySlot& slot : injurySlots()) {
         patches.append(removal(slot));
     }
-    return WriteBytePatches(gameFilePath, patches);
+    return WriteBytePatches(gameFilePath, patches, cause);
 }
 
-std::optional<PartialWrite> RestoreAllInjuries(const QString& gameFilePath) {
+BytePatchRun RestoreAllInjuries(const QString& gameFilePath, const QString& cause) {
     QList<QList<BytePatch>> groups;
     for (const QList<InjurySlot>& group : injuryRestoreGroups()) {
         QList<BytePatch> patches;
@@ -37,5 +39,5 @@ std::optional<PartialWrite> RestoreAllInjuries(const QString& gameFilePath) {
         }
         groups.append(patches);
     }
-    return WriteBytePatchGroups(gameFilePath, groups);
+    return WriteBytePatchGroups(gameFilePath, groups, cause);
 }

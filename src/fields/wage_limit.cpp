@@ -57,10 +57,11 @@ QString wageLimitCaption(const WageValues& values) {
     return caption;
 }
 
-std::optional<PartialWrite> PatchWageLimit(const QString& gameFilePath, const QByteArray& value) {
+BytePatchRun PatchWageLimit(const QString& gameFilePath, const QByteArray& value,
+                            const QString& cause) {
     QList<BytePatch> patches;
     for (FilePos position : kWageLimitField.positions) {
         patches.append({position, value, hexPosition(position)});
     }
-    return WriteBytePatches(gameFilePath, patches);
+    return WriteBytePatches(gameFilePath, patches, cause);
 }

@@ -83,5 +83,7 @@ inline const WageChoice kWageChoices[] = {
      "Already Patched", "The wage limit has been set to 100K"},
 };
 
-// Writes the value at the five places, in order, within one opening of the game file.
-std::optional<PartialWrite> PatchWageLimit(const QString& gameFilePath, const QByteArray& value);
+// Writes the value at the five places, in order, within one opening of the game file, as one
+// step of its history made by cause (the screen's title).
+BytePatchRun PatchWageLimit(const QString& gameFilePath, const QByteArray& value,
+                            const QString& cause);

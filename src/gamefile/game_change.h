@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamefile/file_error.h"
+#include "gamefile/history_step.h"
 #include "gamefile/locked_file.h"
 
 #include <QByteArray>
@@ -27,9 +28,11 @@ public:
     // was made now.
     FileResult<bool> keepOriginal() const;
 
-    // Writes changed over the file; cause says what made the change ("set", "patch apply",
-    // "restore"). A change that leaves every byte as it was writes nothing.
-    FileResult<> write(const QByteArray& changed, const QString& cause);
+    // Writes changed over the file and records it as a step of the file's history (GameHistory):
+    // the history is checked first (a damaged one stops the change, nothing written), the step
+    // is recorded, then the file replaced. cause says what made the change and lists it by field
+    // (stepChanges). A change that leaves every byte as it was writes and records nothing.
+    FileResult<> write(const QByteArray& changed, const StepCause& cause);
 
 private:
     explicit GameChange(LockedFile file);

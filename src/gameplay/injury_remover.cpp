@@ -2,6 +2,7 @@
 
 #include "fields/injury_patch.h"
 #include "fields/injury_slots.h"
+#include "widgets/history_note.h"
 #include "widgets/message_box.h"
 #include "widgets/twips.h"
 
@@ -77,22 +78,22 @@ InjuryRemover::InjuryRemover(std::function<QString()> gameFilePath, QWidget* par
 }
 
 void InjuryRemover::removeOne(const InjurySlot& slot) {
-    report(RemoveInjury(gameFilePath_(), slot), injuryRemovedMessage(slot),
+    report(RemoveInjury(gameFilePath_(), slot, windowTitle()), injuryRemovedMessage(slot),
            tr("%1 injury could not be removed.").arg(possessive(slot.name)));
 }
 
 void InjuryRemover::restoreOne(const InjurySlot& slot) {
-    report(RestoreInjury(gameFilePath_(), slot), injuryRestoredMessage(slot),
+    report(RestoreInjury(gameFilePath_(), slot, windowTitle()), injuryRestoredMessage(slot),
            tr("%1 injury could not be restored.").arg(possessive(slot.name)));
 }
 
 void InjuryRemover::Command22_Click() {
-    report(RemoveAllInjuries(gameFilePath_()), kAllInjuriesRemovedMessage,
+    report(RemoveAllInjuries(gameFilePath_(), windowTitle()), kAllInjuriesRemovedMessage,
            tr("The injuries could not all be removed."));
 }
 
 void InjuryRemover::Command23_Click() {
-    report(RestoreAllInjuries(gameFilePath_()), kAllInjuriesRestoredMessage,
+    report(RestoreAllInjuries(gameFilePath_(), windowTitle()), kAllInjuriesRestoredMessage,
            tr("The injuries could not all be restored."));
 }
 
@@ -100,12 +101,13 @@ void InjuryRemover::Command1_Click() {
     reject();
 }
 
-void InjuryRemover::report(std::optional<PartialWrite> failure, const QString& done,
-                           const QString& failedHeadline) {
-    if (failure) {
-        failure->headline = failedHeadline;
-        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
+void InjuryRemover::report(BytePatchRun run, const QString& done, const QString& failedHeadline) {
+    const QString note = run.notRecorded ? notRecordedNote(*run.notRecorded) : QString();
+    if (run.failure) {
+        run.failure->headline = failedHeadline;
+        MessageBox::show(this, run.failure->prompt() + note, QString(), QMessageBox::Warning);
         return;
     }
-    MessageBox::show(this, done);
+    MessageBox::show(this, done + note, QString(),
+                     run.notRecorded ? QMessageBox::Warning : QMessageBox::NoIcon);
 }

@@ -27,8 +27,7 @@ private:
     void removeOne(const InjurySlot& slot);
     void restoreOne(const InjurySlot& slot);
     // The success message, or, after a failure, what was and was not written.
-    void report(std::optional<PartialWrite> failure, const QString& done,
-                const QString& failedHeadline);
+    void report(BytePatchRun run, const QString& done, const QString& failedHeadline);
 
     std::function<QString()> gameFilePath_;
 };

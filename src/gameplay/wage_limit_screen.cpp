@@ -1,5 +1,6 @@
 #include "gameplay/wage_limit_screen.h"
 
+#include "widgets/history_note.h"
 #include "widgets/message_box.h"
 #include "widgets/screen_font.h"
 #include "widgets/twips.h"
@@ -113,10 +114,13 @@ void WageLimitScreen::patch(const WageButton& button) {
                          QString::fromLatin1(choice.alreadySetTitle));
         return;
     }
-    if (auto failure = PatchWageLimit(gameFilePath_, values_.*choice.value)) {
-        failure->headline = tr("The wage limit could not be set.");
-        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
+    BytePatchRun run = PatchWageLimit(gameFilePath_, values_.*choice.value, windowTitle());
+    const QString note = run.notRecorded ? notRecordedNote(*run.notRecorded) : QString();
+    if (run.failure) {
+        run.failure->headline = tr("The wage limit could not be set.");
+        MessageBox::show(this, run.failure->prompt() + note, QString(), QMessageBox::Warning);
         return;
     }
-    MessageBox::show(this, QString::fromLatin1(choice.successPrompt));
+    MessageBox::show(this, QString::fromLatin1(choice.successPrompt) + note, QString(),
+                     run.notRecorded ? QMessageBox::Warning : QMessageBox::NoIcon);
 }

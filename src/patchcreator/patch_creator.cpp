@@ -1,9 +1,10 @@
 #include "patchcreator/patch_creator.h"
 
-#include "fields/kept_changes.h"
+#include "fields/step_changes.h"
 #include "gamefile/kept_original.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
+#include "patchcreator/history_part.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
 #include "patchformat/patch_error.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,16 +73,6 @@ QStringList localFiles(const QMimeData* data) {
     return paths;
 }
 
-QString changeCount(qsizetype count) {
-    return count == 1 ? PatchCreator::tr("1 change") : PatchCreator::tr("%1 changes").arg(count);
-}
-
-QString keptOn(const KeptOriginal& original) {
-    return original.keptAt.isValid()
-               ? QLocale().toString(original.keptAt.toLocalTime(), QLocale::ShortFormat)
-               : PatchCreator::tr("an unknown date");
-}
-
 }  // namespace
 
 PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
@@ -97,16 +87,19 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     tabs_->addTab(makeTab_, tr("&Make a patch"));
     applyTab_ = createApplyTab();
     tabs_->addTab(applyTab_, tr("A&pply a patch"));
-    originalTab_ = createOriginalTab();
-    tabs_->addTab(originalTab_, tr("Origi&nal"));
+    historyTab_ = new HistoryPart(gameFilePath, windowTitle(), this);
+    tabs_->addTab(historyTab_, tr("Histor&y"));
+    connect(historyTab_, &HistoryPart::stepToMake, this, &PatchCreator::makeOfStep);
+    connect(historyTab_, &HistoryPart::patchFromOriginal, this,
+            &PatchCreator::makePatchFromOriginal);
     gamePath_->setText(gameFilePath);
     if (const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath)) {
         unchangedPath_->setText(native(original->copyPath));
     }
     // Read afresh each time: the file may have changed since the tab was last shown.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (tabs_->widget(index) == originalTab_) {
-            refreshOriginal();
+        if (tabs_->widget(index) == historyTab_) {
+            historyTab_->refresh();
         }
     });
 
@@ -162,6 +155,11 @@ QWidget* PatchCreator::createMakeTab() {
     changedPath_ = addPathRow(tab, 1, "changedPath", tr("C&hanged game file:"), kGameFilter, false);
     compare_ = button("compareButton", tr("Compa&re"), tab);
     connect(compare_, &QPushButton::clicked, this, &PatchCreator::compareFiles);
+    madeFrom_ = new QLabel(tab);
+    madeFrom_->setObjectName(QStringLiteral("madeFrom"));
+    madeFrom_->setWordWrap(true);
+    madeFrom_->setTextFormat(Qt::PlainText);
+    grid->addWidget(madeFrom_, 2, 0, 1, 2);
     grid->addWidget(compare_, 2, 2);
 
     grid->addWidget(new QLabel(tr("What the patch will change:"), tab), 3, 0, 1, 3);
@@ -245,13 +243,7 @@ QWidget* PatchCreator::createApplyTab() {
 
     connect(gamePath_, &QLineEdit::textChanged, this, [this] { applyListChanged(); });
     for (QLineEdit* path : {unchangedPath_, changedPath_}) {
-        connect(path, &QLineEdit::textChanged, this, [this] {
-            pair_.reset();
-            madeChanges_->clear();
-            for (QPushButton* action : {saveBps_, saveIps_, saveMod_, saveList_, copyList_}) {
-                action->setEnabled(false);
-            }
-        });
+        connect(path, &QLineEdit::textChanged, this, [this] { setPair(std::nullopt); });
     }
     applyListChanged();
     return tab;
@@ -324,34 +316,6 @@ void PatchCreator::dropEvent(QDropEvent* event) {
     addToApplyList(paths);
 }
 
-QWidget* PatchCreator::createOriginalTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("originalTab"));
-    auto* layout = new QVBoxLayout(tab);
-    originalInfo_ = new QLabel(tab);
-    originalInfo_->setObjectName(QStringLiteral("originalInfo"));
-    originalInfo_->setWordWrap(true);
-    originalInfo_->setTextFormat(Qt::PlainText);
-    originalInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(originalInfo_);
-    originalChanges_ =
-        changeView("originalChanges", tr("What has changed since the original was kept"), tab);
-    layout->addWidget(originalChanges_);
-
-    auto* buttons = new QHBoxLayout;
-    restore_ = button("restoreOriginal", tr("Re&store original..."), tab);
-    patchFromOriginal_ = button("patchFromOriginal", tr("Make a pa&tch from the original"), tab);
-    for (QPushButton* action : {restore_, patchFromOriginal_}) {
-        action->setEnabled(false);
-        buttons->addWidget(action);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(restore_, &QPushButton::clicked, this, &PatchCreator::restoreOriginal);
-    connect(patchFromOriginal_, &QPushButton::clicked, this, &PatchCreator::makePatchFromOriginal);
-    return tab;
-}
-
 void PatchCreator::compareFiles() {
     const Outcome<PatchFiles::Pair> compared =
         PatchFiles::compare(QDir::fromNativeSeparators(unchangedPath_->text()),
@@ -361,11 +325,31 @@ void PatchCreator::compareFiles() {
                          QMessageBox::Warning);
         return;
     }
-    pair_ = compared.value();
-    madeChanges_->setPlainText(changeListText(pair_->changes));
+    setPair(compared.value());
+}
+
+void PatchCreator::setPair(std::optional<PatchFiles::Pair> pair) {
+    pair_ = std::move(pair);
+    madeFrom_->clear();
+    madeChanges_->setPlainText(pair_ ? changeListText(pair_->changes) : QString());
     for (QPushButton* action : {saveBps_, saveIps_, saveMod_, saveList_, copyList_}) {
-        action->setEnabled(true);
+        action->setEnabled(pair_.has_value());
     }
+}
+
+void PatchCreator::makeOfStep(const QByteArray& before, const QByteArray& after,
+                              const QString& name) {
+    // The boxes name no file of the pair, which is made in memory.
+    unchangedPath_->clear();
+    changedPath_->clear();
+    QStringList inputs{gameFilePath_};
+    if (const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_)) {
+        inputs.append(original->copyPath);
+    }
+    setPair(PatchFiles::Pair{before, after, listChanges(before, after), inputs});
+    madeFrom_->setText(tr("Made from %1: the game file before and after it.").arg(name));
+    tabs_->setCurrentWidget(makeTab_);
+    saveBps_->setFocus();
 }
 
 void PatchCreator::savePatch(PatchFiles::Format format) {
@@ -476,11 +460,15 @@ void PatchCreator::applyPatch() {
                                  QString(), QMessageBox::Warning)) {
                 return;
             }
-            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check));
+            StepCause cause;
+            cause.cause =
+                tr("%1: applied %2").arg(windowTitle(), stack_->names.join(QStringLiteral(", ")));
+            cause.changes =
+                stepChanges(stack_->check.original, stack_->check.patched, stack_->sourceByKey);
+            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check, cause));
         }
     }
     const bool onePatch = stack_->onePatch;
-    const QByteArray patched = stack_->check.patched;
     stack_.reset();
     apply_->setEnabled(false);
     if (!failed) {
@@ -488,83 +476,14 @@ void PatchCreator::applyPatch() {
             onePatch ? tr("The patch has been applied to %1.").arg(native(game))
                      : tr("The files of the list have been applied to %1.").arg(native(game)));
     }
-    // What the file holds after a patch written whole is known without reading it again.
-    refreshOriginal(!failed && game == gameFilePath_ ? &patched : nullptr);
     showOutcome(failed, onePatch ? tr("The patch has been applied to the game file.")
                                  : tr("The files of the list have been applied to the game file."));
-}
-
-void PatchCreator::refreshOriginal(const QByteArray* now) {
-    const QString game = native(gameFilePath_);
-    const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
-    originalChanges_->clear();
-    restore_->setEnabled(false);
-    patchFromOriginal_->setEnabled(original.has_value());
-    if (!original) {
-        originalInfo_->setText(tr("No original is kept for %1, so there is nothing to restore or "
-                                  "to make a patch from.")
-                                   .arg(game));
-        return;
-    }
-    QString info = tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n\n")
-                       .arg(game, native(original->copyPath), keptOn(*original));
-    const FileResult<QList<Change>> changes =
-        now ? changesSinceKept(*original, *now) : changesSinceKept(*original, gameFilePath_);
-    if (!changes.ok()) {
-        info += tr("What has changed since cannot be told: %1.").arg(changes.error().describe());
-    } else if (changes.value().isEmpty()) {
-        info += tr("The file is as it was kept.");
-    } else {
-        info += tr("Changed since then (%1):").arg(changeCount(changes.value().size()));
-        originalChanges_->setPlainText(changeListText(changes.value()));
-        restore_->setEnabled(true);
-    }
-    originalInfo_->setText(info);
-}
-
-void PatchCreator::restoreOriginal() {
-    const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
-    if (!original) {
-        refreshOriginal();
-        return;
-    }
-    // Counted again, as the file may have changed since the tab was drawn.
-    const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
-    if (!changes.ok() || changes.value().isEmpty()) {
-        refreshOriginal();
-        return;
-    }
-    const QString game = native(gameFilePath_);
-    if (!MessageBox::ask(this,
-                         tr("Restore the original of %1?\n\nThe file's current contents "
-                            "will be replaced by the copy Korvane kept on %2, which undoes "
-                            "%3.")
-                             .arg(game, keptOn(*original), changeCount(changes.value().size())))) {
-        return;
-    }
-    const FileResult<QByteArray> before = KeptOriginals::restore(*original, gameFilePath_);
-    refreshOriginal();
-    if (before.ok()) {
-        MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
-        return;
-    }
-    const QString failure =
-        tr("File: %1\nReason: %2").arg(native(before.error().path), before.error().reason);
-    MessageBox::show(this,
-                     before.error().replaced
-                         ? tr("The original of %1 has been put back, but not every step "
-                              "succeeded.\n\n%2")
-                               .arg(game, failure)
-                         : tr("The original of %1 could not be restored.\n\n%2\n\nThe file is "
-                              "as it was.")
-                               .arg(game, failure),
-                     QString(), QMessageBox::Warning);
 }
 
 void PatchCreator::makePatchFromOriginal() {
     const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
     if (!original) {
-        refreshOriginal();
+        historyTab_->refresh();
         return;
     }
     unchangedPath_->setText(native(original->copyPath));

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class HistoryPart;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -14,10 +15,11 @@ class QPushButton;
 class QTabWidget;
 
 // The Patch Creator (window "patchcreator"), opened from the main menu's icon: makes a patch or
-// a mod from an unchanged and a changed copy of the game, applies a list of patches and mods to
-// a game file as one change, and puts back the original Korvane kept of the main menu's game
-// file, each time showing what changes in the game's own terms before anything is written.
-// Files dropped onto the window join the list of files to apply.
+// a mod from an unchanged and a changed copy of the game (or from a step of the main menu's game
+// file), applies a list of patches and mods to a game file as one change, and shows the history
+// of the main menu's game file (HistoryPart), from which changes are undone, made again, gone
+// back to or the original put back, each time showing what changes in the game's own terms
+// before anything is written. Files dropped onto the window join the list of files to apply.
 class PatchCreator : public ScreenDialog {
     Q_OBJECT
 public:
@@ -29,7 +31,6 @@ public slots:
     void compareFiles();
     void checkPatch();
     void applyPatch();
-    void restoreOriginal();
     void makePatchFromOriginal();
     // Adds files to the end of the list of patches and mods to apply.
     void addToApplyList(const QStringList& paths);
@@ -41,11 +42,11 @@ protected:
 private:
     QWidget* createMakeTab();
     QWidget* createApplyTab();
-    QWidget* createOriginalTab();
-    // The original tab afresh; now is what the game file holds, when the caller knows it.
-    void refreshOriginal(const QByteArray* now = nullptr);
     QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
                           const QString& filter, bool forSaving);
+    // The Make part's pair is the file before and after a step of the game file.
+    void makeOfStep(const QByteArray& before, const QByteArray& after, const QString& name);
+    void setPair(std::optional<PatchFiles::Pair> pair);
     void savePatch(PatchFiles::Format format);
     void saveMod();
     void chooseApplyFiles();
@@ -60,10 +61,11 @@ private:
     QTabWidget* tabs_;
     QWidget* makeTab_;
     QWidget* applyTab_;
-    QWidget* originalTab_;
+    HistoryPart* historyTab_;
     QLineEdit* unchangedPath_;
     QLineEdit* changedPath_;
     QPushButton* compare_;
+    QLabel* madeFrom_;
     QPlainTextEdit* madeChanges_;
     QPushButton* saveBps_;
     QPushButton* saveIps_;
@@ -78,10 +80,6 @@ private:
     QLabel* verdict_;
     QPlainTextEdit* patchChanges_;
     QPushButton* apply_;
-    QLabel* originalInfo_;
-    QPlainTextEdit* originalChanges_;
-    QPushButton* restore_;
-    QPushButton* patchFromOriginal_;
 
     std::optional<PatchFiles::Pair> pair_;
     std::optional<PatchFiles::StackCheck> stack_;

@@ -94,6 +94,9 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
     StackCheck stack;
     stack.items = items.size();
     stack.onePatch = items.size() == 1 && !items.first().mod;
+    for (const Item& item : items) {
+        stack.names.append(itemName(item));
+    }
     QByteArray bytes = game.value();
     for (qsizetype index = 0; index < items.size();) {
         const Item& item = items.at(index);
@@ -107,6 +110,9 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
                 stack.lines.append(items.size() == 1
                                        ? change.text
                                        : tr("%1 [from %2]").arg(change.text, itemName(item)));
+                if (!change.key.isEmpty()) {
+                    stack.sourceByKey.insert(change.key, itemName(item));
+                }
             }
             bytes = patched.value();
             ++index;
@@ -132,6 +138,12 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
         stack.conflicts += plan.count(Mods::EntryStatus::Conflict);
         stack.clashes += plan.clashes.size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);
+        for (qsizetype change = 0; change < plan.changes.size(); ++change) {
+            if (!plan.changes.at(change).key.isEmpty()) {
+                stack.sourceByKey.insert(plan.changes.at(change).key,
+                                         run.at(plan.changeSources.at(change)).source);
+            }
+        }
         bytes = plan.changed;
     }
     stack.check = Check{game.value(), bytes, listChanges(game.value(), bytes)};

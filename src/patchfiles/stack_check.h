@@ -5,6 +5,7 @@
 #include "patchformat/patch_error.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ struct StackCheck {
     qsizetype conflicts = 0;     // mod entries whose field holds neither value the mod names
     qsizetype clashes = 0;       // two mods that set the same bytes to different values
     qsizetype alreadyThere = 0;  // mod entries the file already holds
+    QStringList names;           // each file of the list as the change list names it
+    // The name of the file that sets each field last, by the field's catalogue key; bytes
+    // outside every field have no key, and no source here.
+    QHash<QString, QString> sourceByKey;
 
     // With a conflict or a clash, nothing may be written unless the user chooses to write over
     // them; the check's bytes are then what writing over them gives, the later file winning.

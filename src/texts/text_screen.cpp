@@ -1,9 +1,7 @@
 #include "texts/text_screen.h"
 
-#include "widgets/field_box_io.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/field_text_edit.h"
-#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -60,8 +58,7 @@ void TextScreen::addFieldRows(std::span<const TextFieldLayout> layout) {
         if (auto* lines = dynamic_cast<FieldTextEdit*>(box)) {
             fitOneLine(lines);
         }
-        rows_.append(FieldRow{row.name, row.field, box});
-        kinds_.append(row.kind);
+        rows_.append(FieldRow{row.name, row.field, box, row.kind});
     }
 }
 
@@ -96,21 +93,11 @@ void TextScreen::setFocusOrder(std::initializer_list<const char*> names) {
 }
 
 FileResult<> TextScreen::load() {
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-        const FieldRow& row = rows_.at(i);
-        FileResult<> loaded = LoadFieldText(gameFilePath_, row.field, *row.box, kinds_.at(i));
-        if (!loaded.ok()) {
-            return loaded;
-        }
-    }
-    return {};
+    return LoadFieldRows(gameFilePath_, rows_);
 }
 
 void TextScreen::saveChanges() {
-    if (const auto failure = SaveFieldRows(gameFilePath_, rows_)) {
-        MessageBox::show(this, failure->prompt(), QString(), QMessageBox::Warning);
-        return;
+    if (reportRowsSaved(this, SaveFieldRows(gameFilePath_, rows_, windowTitle()), confirmation_)) {
+        accept();
     }
-    MessageBox::show(this, confirmation_);
-    accept();
 }

@@ -42,8 +42,9 @@ protected:
     // opens.
     void setFocusOrder(std::initializer_list<const char*> names);
 
-    // Writes every field, then confirms and closes. When a write fails the screen stays open
-    // with its boxes as they are, and the user is told which fields were written before it.
+    // Writes every field (see SaveFieldRows), then confirms and closes. When a write fails the
+    // screen stays open with its boxes as they are, and the user is told which fields were
+    // written before it.
     void saveChanges();
 
 private:
@@ -51,5 +52,4 @@ private:
     QString gameFilePath_;
     QString confirmation_;
     QList<FieldRow> rows_;
-    QList<BoxKind> kinds_;
 };

@@ -7,6 +7,7 @@
 class FieldBox;
 
 // LoadFieldText into a box: one opening of the game file, the field read at its read
-// position and put into the box as a box of its kind shows it (BoxText::loaded).
-FileResult<> LoadFieldText(const QString& gameFilePath, const Field& field, FieldBox& box,
-                           BoxKind kind = BoxKind::Line);
+// position and put into the box as a box of its kind shows it (BoxText::loaded). Gives the field
+// text the box was given.
+FileResult<QString> LoadFieldText(const QString& gameFilePath, const Field& field, FieldBox& box,
+                                  BoxKind kind = BoxKind::Line);

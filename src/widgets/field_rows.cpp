@@ -1,10 +1,15 @@
 #include "widgets/field_rows.h"
 
+#include "fields/screen_step.h"
+#include "gamefile/code_page.h"
 #include "gamefile/field_access.h"
 #include "widgets/field_box.h"
 #include "widgets/field_box_io.h"
+#include "widgets/history_note.h"
+#include "widgets/message_box.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -12,35 +17,98 @@ QString tr(const char* text) {
     return QCoreApplication::translate("FieldRows", text);
 }
 
+// Whether the field was changed since the screen read it, in what its box would show: the
+// file read before the Save's first write against what the box was given.
+bool changedSinceLoaded(const FieldRow& row, const QByteArray& now) {
+    const qint64 at = row.field.readPosition.offset();
+    if (!row.loaded || at + row.field.width > now.size()) {
+        return false;
+    }
+    const QString text = CodePage::decode(now.mid(at, row.field.width));
+    return BoxText::loaded(text, row.field.width, row.kind) != *row.loaded;
+}
+
 }  // namespace
 
-FileResult<> LoadFieldRows(const QString& gameFilePath, const QList<FieldRow>& rows) {
-    for (const FieldRow& row : rows) {
-        if (auto loaded = LoadFieldText(gameFilePath, row.field, *row.box); !loaded.ok()) {
-            return loaded;
+FileResult<> LoadFieldRows(const QString& gameFilePath, QList<FieldRow>& rows) {
+    for (FieldRow& row : rows) {
+        FileResult<QString> loaded = LoadFieldText(gameFilePath, row.field, *row.box, row.kind);
+        if (!loaded.ok()) {
+            return loaded.error();
         }
+        row.loaded = loaded.value();
     }
     return {};
 }
 
-std::optional<PartialWrite> SaveFieldRows(const QString& gameFilePath, const QList<FieldRow>& rows,
-                                          const std::function<void(const FieldRow&)>& afterSaved) {
+RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, const QString& cause,
+                        const std::function<void(const FieldRow&)>& afterSaved) {
+    FileResult<InPlaceStep> step = InPlaceStep::begin(gameFilePath);
+    RowsSaved saved;
+    if (!step.ok()) {
+        saved.refused = step.error();
+        return saved;
+    }
+    QStringList written;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const FieldRow& row = rows.at(i);
-        if (auto saved = SaveFieldText(gameFilePath, row.field, row.box->fieldText());
-            !saved.ok()) {
-            QStringList labels;
-            for (const FieldRow& each : rows) {
-                labels.append(each.label);
+        FieldRow& row = rows[i];
+        const QString text = row.box->fieldText();
+        const bool edited = !row.loaded || text != *row.loaded;
+        if (changedSinceLoaded(row, step.value().before())) {
+            if (!edited) {
+                continue;
             }
-            return PartialWrite::stoppedAt(
-                PartialWrite::Wording::Texts,
-                tr("The changes could not all be saved to the game file."), saved.error(), labels,
-                i);
+            saved.overwritten.append(row.label);
         }
+        if (auto stopped = SaveFieldText(gameFilePath, row.field, text); !stopped.ok()) {
+            row.loaded.reset();
+            QStringList notWritten;
+            for (qsizetype rest = i; rest < rows.size(); ++rest) {
+                notWritten.append(rows.at(rest).label);
+            }
+            // A row left as changed elsewhere is in neither list: it holds what it should.
+            saved.failure = PartialWrite{PartialWrite::Wording::Texts,
+                                         tr("The changes could not all be saved to the game file."),
+                                         stopped.error(), written, notWritten};
+            break;
+        }
+        written.append(row.label);
+        // The field now holds the box's text padded with the blank: a Save tried again after a
+        // failure further on finds it as written, not as changed elsewhere.
+        row.loaded = text + QString(row.field.width - text.size(), QLatin1Char(' '));
         if (afterSaved) {
             afterSaved(row);
         }
     }
-    return std::nullopt;
+    if (const FileResult<> recorded = recordScreenStep(step.value(), gameFilePath, cause);
+        !recorded.ok()) {
+        saved.notRecorded = recorded.error();
+    }
+    return saved;
+}
+
+bool reportRowsSaved(QWidget* screen, const RowsSaved& saved, const QString& confirmation) {
+    if (saved.refused) {
+        MessageBox::show(
+            screen,
+            tr("The changes were not saved.\n\nFile: %1\nReason: %2\n\nNothing was "
+               "written to the game file. Your texts are still on the screen.")
+                .arg(QDir::toNativeSeparators(saved.refused->path), saved.refused->reason),
+            QString(), QMessageBox::Warning);
+        return false;
+    }
+    const QString note = saved.notRecorded ? notRecordedNote(*saved.notRecorded) : QString();
+    if (saved.failure) {
+        MessageBox::show(screen, saved.failure->prompt() + note, QString(), QMessageBox::Warning);
+        return false;
+    }
+    QString prompt = confirmation;
+    if (!saved.overwritten.isEmpty()) {
+        prompt += tr("\n\nChanged elsewhere since this screen was opened, and now overwritten "
+                     "with your text: %1")
+                      .arg(saved.overwritten.join(QStringLiteral(", ")));
+    }
+    MessageBox::show(screen, prompt + note, QString(),
+                     saved.notRecorded ? QMessageBox::Warning : QMessageBox::NoIcon);
+    return true;
 }

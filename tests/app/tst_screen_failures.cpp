@@ -1,11 +1,13 @@
 #include "app/application.h"
 #include "competitions/country_editor.h"
 #include "fields/country_tables.h"
+#include "gamefile/game_change.h"
 #include "gameplay/injury_remover.h"
 #include "gameplay/wage_limit_screen.h"
 #include "savegames/saved_game_renamer.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
+#include "support/history_files.h"
 #include "support/layout_check.h"
 #include "support/open_windows.h"
 #include "texts/credits_screen.h"
@@ -103,7 +105,8 @@ private slots:
     }
 
     // The disk fills after the first write: the report names what reached the file and what
-    // did not, the screen stays open, and the file holds that one write and nothing else.
+    // did not, the screen stays open, and the file holds that one write and nothing else. The
+    // game file's history records that write as one step, which takes the file back exactly.
     void partialWriteIsReportedAndKept_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("button");
@@ -173,6 +176,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, report);
         GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
         const QString index = QDir(fixture.folder()).filePath(QStringLiteral("Gamess16.idx"));
         writeFile(index, indexBytes());
         QVERIFY(QDir::setCurrent(fixture.folder()));
@@ -190,7 +194,7 @@ private slots:
             dynamic_cast<FieldBox&>(*first).setFieldText(QStringLiteral("K"));
         }
         {
-            FailingWrites diskFull(budget);
+            FailingWrites diskFull(budget, FailingWrites::Writes::OutsideDataFolder);
             window->findChild<QPushButton*>(button)->click();
         }
 
@@ -204,7 +208,76 @@ private slots:
         QVERIFY2(prompt.contains(expected), qPrintable(prompt));
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
-        COMPARE_FILE(after.readAll(), withBytes(before, FilePos(position), bytes));
+        const QByteArray written = after.readAll();
+        COMPARE_FILE(written, withBytes(before, FilePos(position), bytes));
+        window->close();
+
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), path == fixture.path() ? 1 : 0);
+        if (path == fixture.path()) {
+            QCOMPARE(history->steps().first().cause, window->windowTitle());
+            const FileResult<GameHistory::Plan> undo = history->planUndo(written);
+            QVERIFY(undo.ok());
+            COMPARE_FILE(undo.value().bytes, before);
+        }
+    }
+
+    // A history that is damaged stops a Save before its first write: the warning names the
+    // damaged file of the history, the screen stays open and the game file is as it was.
+    void damagedHistoryStopsTheSave_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        for (const CountryFirstRow& country : kCountries) {
+            QTest::newRow(country.window) << country.window << country.save;
+        }
+        QTest::newRow("gameinfo") << "gameinfo"
+                                  << "Command2";
+        QTest::newRow("credits") << "credits"
+                                 << "Command2";
+        QTest::newRow("fanclub") << "fanclub"
+                                 << "Command1";
+        QTest::newRow("startpics") << "startpics"
+                                   << "Command2";
+        QTest::newRow("wages") << "wages"
+                               << "Command1";
+        QTest::newRow("injuries") << "injuries"
+                                  << "Command22";
+    }
+    void damagedHistoryStopsTheSave() {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        // A history of one change outside every field, then damaged.
+        const QByteArray changed = withBytes(fixture.original(), FilePos(0x200), "\xAB");
+        {
+            FileResult<GameChange> game = GameChange::open(fixture.path());
+            QVERIFY(game.ok());
+            QVERIFY(game.value().keepOriginal().ok());
+            StepCause cause;
+            cause.cause = QStringLiteral("a test");
+            QVERIFY(game.value().write(changed, cause).ok());
+        }
+        const QString folder = historyOf(fixture.path())->folder();
+        damageHistory(fixture.path());
+
+        MessageBox::Recorder messages;
+        std::unique_ptr<ScreenDialog> window = screens().at(screen)(fixture.path());
+        QVERIFY(window->Form_Load());
+        window->show();
+        if (auto* first = window->findChild<QWidget*>(QStringLiteral("Text1"))) {
+            dynamic_cast<FieldBox&>(*first).setFieldText(QStringLiteral("K"));
+        }
+        window->findChild<QPushButton*>(button)->click();
+
+        QVERIFY(window->isVisible());
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
+        const QString prompt = messages.shown().first().prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("File: ") + QDir::toNativeSeparators(folder)),
+                 qPrintable(prompt));
+        COMPARE_FILE(fixture.current(), changed);
         window->close();
     }
 

@@ -5,6 +5,7 @@
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
+#include "support/history_files.h"
 #include "support/layout_check.h"
 #include "support/modal_driver.h"
 #include "support/open_windows.h"
@@ -180,7 +181,8 @@ private slots:
     }
 
     // Each box gets its own text, so a box wired to the wrong field shows; an over-long text is
-    // cut by the box to the field's width.
+    // cut by the box to the field's width. The Save is one step of the game file's history,
+    // made by the screen, which takes the file back exactly.
     void typedTextsArePaddedAtEveryPosition_data() {
         addScreenColumn();
         QTest::addColumn<bool>("overlong");
@@ -193,6 +195,7 @@ private slots:
         QFETCH(QString, country);
         QFETCH(bool, overlong);
         GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
         MessageBox::Recorder messages;
         auto editor = openScreen(country, fixture.path());
         QVERIFY(editor);
@@ -211,7 +214,18 @@ private slots:
         }
         buttonOf(editor.get(), buttonsOf(country).save)->click();
         QCOMPARE(messages.prompts(), QStringList{kSaved});
-        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), rows, texts));
+        const QByteArray saved = fixture.current();
+        COMPARE_FILE(saved, savedFile(fixture.original(), rows, texts));
+
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 1);
+        QCOMPARE(history->steps().first().cause, editor->windowTitle());
+        QCOMPARE(history->steps().first().changes.size(), rows.size());
+        const FileResult<GameHistory::Plan> undo = history->planUndo(saved);
+        QVERIFY(undo.ok());
+        QVERIFY(undo.value().mismatches.isEmpty());
+        COMPARE_FILE(undo.value().bytes, fixture.original());
     }
 
     // Cancel, the title-bar close button, Escape and Enter after editing: only Cancel (and Enter
@@ -335,7 +349,7 @@ private slots:
                 row.writes.size() * (row.width + boxOf(editor.get(), row.box)->fieldText().size());
         }
         {
-            FailingWrites failing(budget);
+            FailingWrites failing(budget, FailingWrites::Writes::OutsideDataFolder);
             buttonOf(editor.get(), QStringLiteral("Command2"))->click();
         }
         QStringList prompts = messages.prompts();

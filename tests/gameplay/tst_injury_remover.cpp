@@ -4,6 +4,7 @@
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
+#include "support/history_files.h"
 #include "support/layout_check.h"
 #include "support/open_windows.h"
 #include "widgets/message_box.h"
@@ -117,19 +118,34 @@ private slots:
         QCOMPARE(pathReads, clicks);
     }
 
+    // Each button is one step of the game file's history, made by the screen, naming every
+    // slot it wrote, and taking the file back exactly.
     void removeAllThenUndoAll() {
         GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
         InjuryRemover screen([&] { return fixture.path(); });
         MessageBox::Recorder messages;
 
         click(screen, QStringLiteral("Command22"));
-        COMPARE_FILE(fixture.current(), withSlotBytes(fixture.original(), allSlots(), '\0'));
+        const QByteArray removed = withSlotBytes(fixture.original(), allSlots(), '\0');
+        COMPARE_FILE(fixture.current(), removed);
+        std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 1);
+        QCOMPARE(history->steps().first().cause, QStringLiteral("Injuries"));
+        QCOMPARE(history->steps().first().changes.size(), 20);
+        const FileResult<GameHistory::Plan> undo = history->planUndo(removed);
+        QVERIFY(undo.ok());
+        COMPARE_FILE(undo.value().bytes, fixture.original());
 
         click(screen, QStringLiteral("Command23"));
         // The fixture holds every name whole, so each slot is back to its restore letter.
         COMPARE_FILE(fixture.current(), fixture.original());
         QCOMPARE(messages.prompts(), QStringList({"All injuries have been removed!",
                                                   "All injuries have been restored!"}));
+        history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 2);
     }
 
     // "Undo All Changes" opens the file once per letter, A, J, T, ...: the groups before a
@@ -141,7 +157,7 @@ private slots:
         InjuryRemover screen([&] { return fixture.path(); });
         MessageBox::Recorder messages;
         {
-            FailingWrites failing(4);
+            FailingWrites failing(4, FailingWrites::Writes::OutsideDataFolder);
             click(screen, QStringLiteral("Command23"));
         }
 

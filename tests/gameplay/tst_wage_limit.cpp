@@ -195,7 +195,7 @@ private slots:
         QVERIFY(screen.Form_Load());
         MessageBox::Recorder messages;
         {
-            FailingWrites failing(4);
+            FailingWrites failing(4, FailingWrites::Writes::OutsideDataFolder);
             click(screen, QStringLiteral("Command3"));
         }
 

@@ -1,7 +1,9 @@
 #include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
+#include "fields/step_changes.h"
 #include "gamefile/edition.h"
+#include "gamefile/game_change.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
@@ -11,6 +13,7 @@
 #include "support/counting_reads.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
+#include "support/history_files.h"
 #include "support/main_menu_flow.h"
 #include "support/modal_driver.h"
 #include "support/open_windows.h"
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -93,8 +98,42 @@ T* child(const QObject& parent, const char* name) {
     return parent.findChild<T*>(QLatin1String(name));
 }
 
-void showOriginalTab(const PatchCreator& creator) {
-    child<QTabWidget>(creator, "tabs")->setCurrentWidget(child<QWidget>(creator, "originalTab"));
+void showHistoryTab(const PatchCreator& creator) {
+    child<QTabWidget>(creator, "tabs")->setCurrentWidget(child<QWidget>(creator, "historyTab"));
+}
+
+// Writes bytes over the game file as one step of its history, as the tool or a screen would,
+// keeping the file as it was first as its original.
+bool writeStep(const QString& path, const QByteArray& bytes, const QString& made) {
+    FileResult<GameChange> game = GameChange::open(path);
+    if (!game.ok() || !game.value().keepOriginal().ok()) {
+        return false;
+    }
+    StepCause cause;
+    cause.cause = made;
+    cause.changes = stepChanges(game.value().bytes(), bytes);
+    return game.value().write(bytes, cause).ok();
+}
+
+// The rows of the History part's list, each as its number (with its marks) and what made it.
+QStringList stepRows(const PatchCreator& creator) {
+    QStringList rows;
+    auto* steps = child<QTreeWidget>(creator, "historySteps");
+    for (int row = 0; row < steps->topLevelItemCount(); ++row) {
+        rows.append(steps->topLevelItem(row)->text(0) + QStringLiteral(": ") +
+                    steps->topLevelItem(row)->text(2));
+    }
+    return rows;
+}
+
+// Selects the row of the History part that shows the step (0: the original).
+void selectStep(const PatchCreator& creator, int number) {
+    auto* steps = child<QTreeWidget>(creator, "historySteps");
+    for (int row = 0; row < steps->topLevelItemCount(); ++row) {
+        if (steps->topLevelItem(row)->data(0, Qt::UserRole).toInt() == number) {
+            steps->setCurrentItem(steps->topLevelItem(row));
+        }
+    }
 }
 
 QStringList listed(const PatchCreator& creator) {
@@ -142,6 +181,14 @@ QString verdictOf(const PatchCreator& creator) {
 
 const FilePos kPremierLeague(0x1401B5);                                   // english.Text5, 16 bytes
 const QList<FilePos> kNationality{FilePos(0x1452F9), FilePos(0x1424C5)};  // english.Text1, 7
+
+// bytes with the English nationality changed at both its places.
+QByteArray svensk(QByteArray bytes) {
+    for (const FilePos position : kNationality) {
+        bytes = withBytes(bytes, position, "Svensk ");
+    }
+    return bytes;
+}
 
 }  // namespace
 
@@ -229,9 +276,9 @@ private slots:
         QVERIFY(KeptOriginals::forget(*kept).ok());
     }
 
-    // The Original part, reached by its access key, lists what changed since the original was
-    // kept, read afresh each time it is shown.
-    void originalListsWhatChangedSinceKept() {
+    // The History part, reached by its access key, shows the original and lists what changed
+    // since it was kept, read afresh each time it is shown.
+    void historyListsWhatChangedSinceKept() {
         GameFixture fixture;
         KeptFixture kept(fixture);
         QVERIFY(kept.original);
@@ -240,24 +287,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&creator));
         writeFile(fixture.path(), edited(fixture));
 
-        QTest::keyClick(&creator, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(&creator, Qt::Key_Y, Qt::AltModifier);
         auto* tabs = child<QTabWidget>(creator, "tabs");
-        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("originalTab"));
-        auto* info = child<QLabel>(creator, "originalInfo");
-        auto* changes = child<QPlainTextEdit>(creator, "originalChanges");
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("historyTab"));
+        auto* info = child<QLabel>(creator, "historyInfo");
+        auto* changes = child<QPlainTextEdit>(creator, "historyChanges");
         auto* restore = child<QPushButton>(creator, "restoreOriginal");
         QVERIFY2(info->text().contains(native(kept.original->copyPath)), qPrintable(info->text()));
-        QVERIFY2(info->text().endsWith(QStringLiteral("Changed since then (1 change):")),
-                 qPrintable(info->text()));
+        QCOMPARE(stepRows(creator),
+                 QStringList{QStringLiteral("0: The original, as Korvane first saw it")});
         QCOMPARE(changes->toPlainText(), kEditListed);
-        QVERIFY(!changes->accessibleName().isEmpty());
         QVERIFY(restore->isEnabled());
+        QVERIFY(!child<QPushButton>(creator, "historyUndo")->isEnabled());
+        QVERIFY(!child<QPushButton>(creator, "historyMakeOfStep")->isEnabled());
 
         writeFile(fixture.path(), fixture.original());
         tabs->setCurrentIndex(0);
-        showOriginalTab(creator);
-        QVERIFY2(info->text().endsWith(QStringLiteral("The file is as it was kept.")),
-                 qPrintable(info->text()));
+        showHistoryTab(creator);
         QCOMPARE(changes->toPlainText(), QString());
         QVERIFY(!restore->isEnabled());
         QVERIFY(child<QPushButton>(creator, "patchFromOriginal")->isEnabled());
@@ -276,7 +322,7 @@ private slots:
         QVERIFY(kept.original);
         writeFile(fixture.path(), edited(fixture));
         PatchCreator creator(fixture.path());
-        showOriginalTab(creator);
+        showHistoryTab(creator);
 
         MessageBox::Recorder messages;
         messages.answerNext(yes);
@@ -286,19 +332,46 @@ private slots:
         QVERIFY2(question.prompt.contains(native(fixture.path())), qPrintable(question.prompt));
         QVERIFY2(question.prompt.contains(QStringLiteral("undoes 1 change.")),
                  qPrintable(question.prompt));
-        auto* changes = child<QPlainTextEdit>(creator, "originalChanges");
+        auto* changes = child<QPlainTextEdit>(creator, "historyChanges");
+        selectStep(creator, 0);
         if (yes) {
             COMPARE_FILE(fixture.current(), fixture.original());
             QCOMPARE(messages.prompts().mid(1),
                      QStringList{QStringLiteral("The original of %1 has been restored.")
                                      .arg(native(fixture.path()))});
             QCOMPARE(changes->toPlainText(), QString());
+            QCOMPARE(stepRows(creator).first(),
+                     QStringLiteral("1: Patch Creator: Restore original"));
         } else {
             COMPARE_FILE(fixture.current(), edited(fixture));
             QCOMPARE(messages.shown().size(), 1);
             QCOMPARE(changes->toPlainText(), kEditListed);
         }
         QCOMPARE(child<QPushButton>(creator, "restoreOriginal")->isEnabled(), !yes);
+    }
+
+    // A game file that is gone is made again from the original, after asking.
+    void aGoneFileIsMadeAgainFromTheOriginal() {
+        GameFixture fixture;
+        KeptFixture kept(fixture);
+        QVERIFY(kept.original);
+        QVERIFY(QFile::remove(fixture.path()));
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        const QString info = child<QLabel>(creator, "historyInfo")->text();
+        QVERIFY2(info.endsWith(QStringLiteral("The game file is not there.")), qPrintable(info));
+        QVERIFY(!child<QPushButton>(creator, "historyGoBack")->isEnabled());
+
+        MessageBox::Recorder messages;
+        messages.answerNext(true);
+        child<QPushButton>(creator, "restoreOriginal")->click();
+        QVERIFY2(messages.shown().value(0).prompt.startsWith(
+                     QStringLiteral("%1 is not there any more.").arg(native(fixture.path()))),
+                 qPrintable(messages.shown().value(0).prompt));
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(messages.prompts().mid(1),
+                 QStringList{QStringLiteral("The original of %1 has been restored.")
+                                 .arg(native(fixture.path()))});
     }
 
     // A restore that fails names the file and the reason, and says whether the file changed.
@@ -309,8 +382,10 @@ private slots:
         QTest::newRow("disk full: file as it was")
             << false << QStringLiteral("The original of %1 could not be restored.")
             << QStringLiteral("No space left on device");
-        QTest::newRow("folder not synced: file replaced")
-            << true << QStringLiteral("The original of %1 has been put back, but not every step")
+        // The step that records the restore is written first; a folder that cannot be synced
+        // then stops the restore before the game file is touched.
+        QTest::newRow("folder not synced: file as it was")
+            << true << QStringLiteral("The original of %1 could not be restored.")
             << QStringLiteral("folder could not be synced");
     }
     void failedRestoreSaysWhereTheFileIs() {
@@ -322,7 +397,7 @@ private slots:
         QVERIFY(kept.original);
         writeFile(fixture.path(), edited(fixture));
         PatchCreator creator(fixture.path());
-        showOriginalTab(creator);
+        showHistoryTab(creator);
 
         MessageBox::Recorder messages;
         messages.answerNext(true);
@@ -342,26 +417,26 @@ private slots:
         QVERIFY2(failure.prompt.startsWith(headline.arg(native(fixture.path()))),
                  qPrintable(failure.prompt));
         QVERIFY2(failure.prompt.contains(reason), qPrintable(failure.prompt));
-        QCOMPARE(failure.prompt.endsWith(QStringLiteral("The file is as it was.")),
-                 !folderSyncFails);
-        COMPARE_FILE(fixture.current(), folderSyncFails ? fixture.original() : edited(fixture));
-        QCOMPARE(child<QPushButton>(creator, "restoreOriginal")->isEnabled(), !folderSyncFails);
+        QVERIFY(failure.prompt.endsWith(QStringLiteral("The file is as it was.")));
+        COMPARE_FILE(fixture.current(), edited(fixture));
+        QVERIFY(child<QPushButton>(creator, "restoreOriginal")->isEnabled());
     }
 
     void withoutAKeptOriginalNothingIsOffered() {
         GameFixture fixture;
         PatchCreator creator(fixture.path());
         QCOMPARE(child<QLineEdit>(creator, "unchangedPath")->text(), QString());
-        showOriginalTab(creator);
-        QCOMPARE(child<QLabel>(creator, "originalInfo")->text(),
-                 QStringLiteral("No original is kept for %1, so there is nothing to restore or to "
-                                "make a patch from.")
+        showHistoryTab(creator);
+        QCOMPARE(child<QLabel>(creator, "historyInfo")->text(),
+                 QStringLiteral("Korvane has not changed %1 yet, so it has no history: there is "
+                                "nothing to undo, to restore or to make a patch from.")
                      .arg(native(fixture.path())));
+        QCOMPARE(stepRows(creator), QStringList());
         QVERIFY(!child<QPushButton>(creator, "restoreOriginal")->isEnabled());
         QVERIFY(!child<QPushButton>(creator, "patchFromOriginal")->isEnabled());
     }
 
-    // The Make part offers the kept original as the unchanged file, and the Original part's
+    // The Make part offers the kept original as the unchanged file, and the History part's
     // button puts it back there, with the main menu's file as the changed one unless one is
     // given, ready to compare.
     void makesAPatchFromTheOriginal_data() {
@@ -386,7 +461,7 @@ private slots:
 
         unchanged->setText(given);
         changed->setText(changedGiven ? given : QString());
-        showOriginalTab(creator);
+        showHistoryTab(creator);
         child<QPushButton>(creator, "patchFromOriginal")->click();
         QCOMPARE(child<QTabWidget>(creator, "tabs")->currentWidget()->objectName(),
                  QStringLiteral("makeTab"));
@@ -550,6 +625,7 @@ private slots:
     // A patch and two mods on other fields go on as one replace of the game file.
     void aPatchAndTwoModsApplyAsOne() {
         GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
         const QString folder = fixture.folder() + u'/';
         const QByteArray credits = withBytes(fixture.original(), FilePos(0x1412B1), "Korvane Ltd");
         const QString patch = writeBps(folder + "credits.bps", fixture.original(), credits);
@@ -580,7 +656,24 @@ private slots:
         const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
         QVERIFY(kept);
         COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
-        QVERIFY(KeptOriginals::forget(*kept).ok());
+
+        // One step, naming the files applied and, for each field, the file that set it.
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 1);
+        const Step& step = history->steps().first();
+        QCOMPARE(step.cause,
+                 QStringLiteral("Patch Creator: applied credits.bps, Swedish league, Svensk"));
+        QMap<QString, QString> sources;
+        for (const StepChange& change : step.changes) {
+            sources.insert(change.key, change.source);
+        }
+        QCOMPARE(sources, (QMap<QString, QString>{{"credits.Text5", "credits.bps"},
+                                                  {"english.Text5", "Swedish league"},
+                                                  {"english.Text1", "Svensk"}}));
+        const FileResult<GameHistory::Plan> undo = history->planUndo(expected);
+        QVERIFY(undo.ok());
+        COMPARE_FILE(undo.value().bytes, fixture.original());
     }
 
     // A disk that cannot sync: no original can be kept, which the user is asked about, and
@@ -709,6 +802,145 @@ private slots:
         ModalDriver driver([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         child<QPushButton>(creator, "saveMod")->click();
         QCOMPARE(saveAs.asked(), 0);
+    }
+
+    // Undo takes back the last step and Redo makes it again; going back reaches any step or the
+    // original. Each is written as a step of its own, and the file is compared whole each time.
+    void undoRedoAndGoBack() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        const QByteArray first = edited(fixture);
+        const QByteArray second = svensk(first);
+        QVERIFY(writeStep(fixture.path(), first, "first"));
+        QVERIFY(writeStep(fixture.path(), second, "second"));
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        showHistoryTab(creator);
+        const QString original = QStringLiteral("0: The original, as Korvane first saw it");
+        QCOMPARE(stepRows(creator), (QStringList{"2: second", "1: first", original}));
+        auto* changes = child<QPlainTextEdit>(creator, "historyChanges");
+        QCOMPARE(changes->toPlainText() + u'\n', changeListText(listChanges(first, second)));
+        QVERIFY(!child<QPushButton>(creator, "historyRedo")->isEnabled());
+
+        MessageBox::Recorder messages;
+        QVERIFY(pressByKey(creator, "historyUndo", Qt::Key_U));
+        COMPARE_FILE(fixture.current(), first);
+        QCOMPARE(stepRows(creator), (QStringList{"3: Patch Creator: Undo", "2 (taken back): second",
+                                                 "1: first", original}));
+        QVERIFY(pressByKey(creator, "historyRedo", Qt::Key_R));
+        COMPARE_FILE(fixture.current(), second);
+        selectStep(creator, 0);
+        QVERIFY(pressByKey(creator, "historyGoBack", Qt::Key_G));
+        COMPARE_FILE(fixture.current(), fixture.original());
+        selectStep(creator, 1);
+        child<QPushButton>(creator, "historyGoBack")->click();
+        COMPARE_FILE(fixture.current(), first);
+        const QString game = native(fixture.path());
+        QCOMPARE(messages.prompts(),
+                 (QStringList{
+                     QStringLiteral("Step 2 of %1 has been undone.").arg(game),
+                     QStringLiteral("Step 2 of %1 has been made again.").arg(game),
+                     QStringLiteral("%1 is now as it was when its original was kept.").arg(game),
+                     QStringLiteral("%1 is now as it was after step 1.").arg(game)}));
+        QCOMPARE(stepRows(creator).first(), QStringLiteral("6: Patch Creator: Go back to step 1"));
+    }
+
+    // A last step whose change never reached the file (Korvane was stopped in between) is
+    // marked, and the file is said to be as it was before it.
+    void aLastStepThatDidNotLandIsMarked() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(), edited(fixture), "first"));
+        StepCause cause;
+        cause.cause = QStringLiteral("second");
+        QVERIFY(GameHistory::record(fixture.path(), edited(fixture), svensk(edited(fixture)), cause)
+                    .ok());
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        QCOMPARE(stepRows(creator).mid(0, 2),
+                 (QStringList{"2 (did not land): second", "1: first"}));
+        const QString info = child<QLabel>(creator, "historyInfo")->text();
+        QVERIFY2(info.endsWith(QStringLiteral(
+                     "The last step did not land: the file is as it was before it.")),
+                 qPrintable(info));
+    }
+
+    // A place the history would write that was changed outside Korvane since is named, and
+    // asked about; only Yes writes, and then the step's value goes there.
+    void aPlaceChangedOutsideKorvaneIsAskedAbout_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes undoes") << true;
+        QTest::newRow("No leaves the file") << false;
+    }
+    void aPlaceChangedOutsideKorvaneIsAskedAbout() {
+        QFETCH(bool, yes);
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(), edited(fixture), "first"));
+        const QByteArray outside =
+            withBytes(fixture.original(), kPremierLeague, "Outside Korvane ");
+        writeFile(fixture.path(), outside);
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        QVERIFY2(child<QLabel>(creator, "historyInfo")
+                     ->text()
+                     .endsWith(QStringLiteral("it was changed outside Korvane since.")),
+                 qPrintable(child<QLabel>(creator, "historyInfo")->text()));
+
+        MessageBox::Recorder messages;
+        messages.answerNext(yes);
+        child<QPushButton>(creator, "historyUndo")->click();
+        const MessageBox::Shown question = messages.shown().value(0);
+        QVERIFY(question.question);
+        QVERIFY2(question.prompt.contains(QStringLiteral("English leagues / Premier league")),
+                 qPrintable(question.prompt));
+        COMPARE_FILE(fixture.current(), yes ? fixture.original() : outside);
+        QCOMPARE(messages.shown().size(), yes ? 2 : 1);
+    }
+
+    // A step's file before and after goes to the Make part, made in memory from the history;
+    // the mod saved from it turns the file before the step into the file after it exactly.
+    void makesAModOfAStep() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        const QByteArray first = edited(fixture);
+        const QByteArray second = svensk(first);
+        QVERIFY(writeStep(fixture.path(), first, "first"));
+        QVERIFY(writeStep(fixture.path(), second, "second"));
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        showHistoryTab(creator);
+        selectStep(creator, 2);
+        QVERIFY(pressByKey(creator, "historyMakeOfStep", Qt::Key_F));
+        QCOMPARE(child<QTabWidget>(creator, "tabs")->currentWidget()->objectName(),
+                 QStringLiteral("makeTab"));
+        QCOMPARE(child<QPlainTextEdit>(creator, "madeChanges")->toPlainText(),
+                 changeListText(listChanges(first, second)));
+        QVERIFY2(child<QLabel>(creator, "madeFrom")->text().contains(QStringLiteral("step 2")),
+                 qPrintable(child<QLabel>(creator, "madeFrom")->text()));
+
+        const QString path = fixture.folder() + QStringLiteral("/step2.json");
+        SaveDialog::Answers saveAs;
+        saveAs.answerNext(path);
+        MessageBox::Recorder messages;
+        ModalDriver driver([](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
+            if (!name) {
+                modal->close();
+                return;
+            }
+            QTest::keyClicks(name, "Step two");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        child<QPushButton>(creator, "saveMod")->click();
+        QCOMPARE(messages.prompts(),
+                 QStringList{QStringLiteral("The mod has been saved to %1.").arg(native(path))});
+        const auto mod = Mods::readMod(readAtMost(path, 100000).value());
+        QVERIFY(mod.ok());
+        COMPARE_FILE(Mods::planMods(first, {{"Step two", mod.value()}}, false).changed, second);
+        COMPARE_FILE(fixture.current(), second);
     }
 
     void escapeCloses() {

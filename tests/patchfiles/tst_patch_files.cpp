@@ -65,7 +65,7 @@ private slots:
             QFAIL(qPrintable(check.error().reason));
         }
         QCOMPARE(check.value().changes.size(), 2);
-        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value()).ok());
+        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value(), {}).ok());
         COMPARE_FILE(contents(workshop.gamePath), workshop.changed);
 
         const auto again = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
@@ -246,7 +246,7 @@ private slots:
         const QByteArray edited =
             withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
         writeFile(workshop.gamePath, edited);
-        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value());
+        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value(), {});
         QVERIFY(!applied.ok());
         QCOMPARE(applied.error().kind, Kind::ChangedSinceCheck);
         QCOMPARE(applied.error().path, workshop.gamePath);

@@ -1,8 +1,10 @@
 #include "support/failing_file.h"
 
+#include "gamefile/kept_original.h"
 #include "gamefile/write_seam.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -35,13 +37,26 @@ private:
 
 }  // namespace
 
-FailingWrites::FailingWrites(qint64 budget) : written_(std::make_shared<qint64>(0)) {
+FailingWrites::FailingWrites(qint64 budget, Writes which) : written_(std::make_shared<qint64>(0)) {
+    const auto isSpared = [which](const QString& path) {
+        const QString folder = QFileInfo(KeptOriginals::folder()).canonicalFilePath();
+        return which == Writes::OutsideDataFolder && !folder.isEmpty() &&
+               QFileInfo(path).canonicalFilePath().startsWith(folder + u'/');
+    };
     WriteSeam::Hooks hooks;
-    hooks.device = [budget, written = written_](const QString& path) {
+    hooks.device = [budget, written = written_,
+                    isSpared](const QString& path) -> std::unique_ptr<QFile> {
+        if (isSpared(path)) {
+            return std::make_unique<QFile>(path);
+        }
         return std::make_unique<FailingFile>(path, budget, written);
     };
     // As a full disk does: what fits is written, then the next write fails.
-    hooks.write = [budget, written = written_](int descriptor, const char* data, qint64 size) {
+    hooks.write = [budget, written = written_, isSpared](int descriptor, const char* data,
+                                                         qint64 size) {
+        if (isSpared(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(descriptor)))) {
+            return qint64(::write(descriptor, data, std::size_t(size)));
+        }
         const qint64 room = std::min(size, budget - *written);
         if (room <= 0) {
             errno = ENOSPC;

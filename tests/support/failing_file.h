@@ -9,7 +9,12 @@
 // then a write fails with "No space left on device". Installed for the lifetime of the object.
 class FailingWrites {
 public:
-    explicit FailingWrites(qint64 budget);
+    // Which writes the disk fails: every one, or all but those to the user's data folder
+    // (KeptOriginals::folder()), as when the game lies on another disk than the history and
+    // kept originals, which are then still written.
+    enum class Writes { All, OutsideDataFolder };
+
+    explicit FailingWrites(qint64 budget, Writes which = Writes::All);
     ~FailingWrites();
     FailingWrites(const FailingWrites&) = delete;
     FailingWrites& operator=(const FailingWrites&) = delete;

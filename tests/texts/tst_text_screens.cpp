@@ -1,8 +1,10 @@
 #include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
+#include "gamefile/kept_original.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
+#include "support/history_files.h"
 #include "support/layout_check.h"
 #include "support/main_menu_flow.h"
 #include "support/modal_driver.h"
@@ -477,7 +479,7 @@ private slots:
         const QByteArray nameSaved =
             withBytes(fixture.original(), FilePos(0x13FD81), padded("Korvane", 26));
         {
-            FailingWrites diskFull(26 + 7);
+            FailingWrites diskFull(26 + 7, FailingWrites::Writes::OutsideDataFolder);
             button(window, "Command2")->click();
         }
         QVERIFY(window.isVisible());
@@ -496,6 +498,134 @@ private slots:
         button(window, "Command2")->click();
         QCOMPARE(messages.prompts(), QStringList{kSavedWithMark});
         COMPARE_FILE(fixture.current(), withBytes(nameSaved, FilePos(0x145599), "2.0 "));
+    }
+
+    // A Save is one step of the game file's history, made by the screen and naming the fields
+    // it changed; taking it back gives the file as it was, byte for byte.
+    void aSaveIsOneStep() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        MessageBox::Recorder messages;
+        GameInfoScreen window(fixture.path());
+        QVERIFY(window.Form_Load());
+        box(window, "Text1")->setFieldText(QStringLiteral("Korvane"));
+        button(window, "Command2")->click();
+        QCOMPARE(messages.prompts(), QStringList{kSavedWithMark});
+
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 1);
+        const Step& step = history->steps().first();
+        QCOMPARE(step.kind, StepKind::Change);
+        QCOMPARE(step.cause, QStringLiteral("Game Info"));
+        QStringList keys;
+        for (const StepChange& change : step.changes) {
+            keys.append(change.key);
+        }
+        QVERIFY2(keys.contains(QStringLiteral("gameinfo.Text1")), qPrintable(keys.join(u' ')));
+        const FileResult<GameHistory::Plan> undo = history->planUndo(fixture.current());
+        QVERIFY(undo.ok());
+        QVERIFY(undo.value().mismatches.isEmpty());
+        COMPARE_FILE(undo.value().bytes, fixture.original());
+    }
+
+    // A field changed elsewhere (another window, the tool) after the screen read it: a box the
+    // user left alone leaves it as it now is; a box the user edited writes over it, and the
+    // confirmation says so.
+    void aFieldChangedElsewhere_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<QByteArray>("name");  // the name of the game after the Save
+        QTest::addColumn<QString>("confirmation");
+        const QByteArray loaded = padded("Touchline Chief 97/98", 26);
+        const QByteArray other = padded("Changed elsewhere", 26);
+        const QByteArray typed = padded("Korvane", 26);
+        QTest::newRow("left alone, changed elsewhere: stays")
+            << false << true << other << kSavedWithMark;
+        QTest::newRow("edited, changed elsewhere: written and named")
+            << true << true << typed
+            << kSavedWithMark +
+                   "\n\nChanged elsewhere since this screen was opened, and now "
+                   "overwritten with your text: Name of the game";
+        QTest::newRow("edited, not changed elsewhere: written")
+            << true << false << typed << kSavedWithMark;
+        QTest::newRow("left alone, not changed elsewhere: written as loaded")
+            << false << false << loaded << kSavedWithMark;
+    }
+    void aFieldChangedElsewhere() {
+        QFETCH(bool, edited);
+        QFETCH(bool, elsewhere);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, confirmation);
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        MessageBox::Recorder messages;
+        GameInfoScreen window(fixture.path());
+        QVERIFY(window.Form_Load());
+        if (elsewhere) {
+            writeFile(fixture.path(), withBytes(fixture.original(), FilePos(0x13FD81),
+                                                padded("Changed elsewhere", 26)));
+        }
+        if (edited) {
+            box(window, "Text1")->setFieldText(QStringLiteral("Korvane"));
+        }
+        button(window, "Command2")->click();
+        QCOMPARE(messages.prompts(), QStringList{confirmation});
+        COMPARE_FILE(fixture.current(),
+                     withBytes(savedUnchanged(fixture.original(), screenCase("gameinfo")),
+                               FilePos(0x13FD81), name));
+    }
+
+    // A Save whose step cannot be added to the history (the history's disk cannot sync) is in
+    // the game file all the same; the confirmation says the Patch Creator cannot undo it.
+    void aStepThatCannotBeRecordedIsTold() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(KeptOriginals::keep(fixture.path(), fixture.original()).ok());
+        MessageBox::Recorder messages;
+        GameInfoScreen window(fixture.path());
+        QVERIFY(window.Form_Load());
+        box(window, "Text1")->setFieldText(QStringLiteral("Korvane"));
+        {
+            FailingSyncs failing;
+            button(window, "Command2")->click();
+        }
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageBox::Shown shown = messages.shown().first();
+        QCOMPARE(shown.icon, QMessageBox::Warning);
+        const QString note = QStringLiteral(
+            "\n\nThe change is in the game file, but it could not be added to the file's history");
+        QVERIFY2(shown.prompt.startsWith(kSavedWithMark + note), qPrintable(shown.prompt));
+        COMPARE_FILE(fixture.current(),
+                     withBytes(savedUnchanged(fixture.original(), screenCase("gameinfo")),
+                               FilePos(0x13FD81), padded("Korvane", 26)));
+        QCOMPARE(historyOf(fixture.path())->steps().size(), 0);
+    }
+
+    // A field left as it was changed elsewhere is neither saved nor unsaved when a later
+    // field's write fails: the report names only the fields written and those not written.
+    void aFailureAfterAFieldChangedElsewhere() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        MessageBox::Recorder messages;
+        GameInfoScreen window(fixture.path());
+        QVERIFY(window.Form_Load());
+        window.show();
+        const QByteArray elsewhere =
+            withBytes(fixture.original(), FilePos(0x13FD81), padded("Changed elsewhere", 26));
+        writeFile(fixture.path(), elsewhere);
+        {
+            FailingWrites diskFull(0, FailingWrites::Writes::OutsideDataFolder);
+            button(window, "Command2")->click();
+        }
+        QVERIFY(window.isVisible());
+        const QString prompt = messages.shown().value(0).prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("Nothing was saved.\nNot saved: Version number "
+                                                "(may be partly written), Year version, "
+                                                "Language version\n")),
+                 qPrintable(prompt));
+        COMPARE_FILE(fixture.current(), elsewhere);
+        window.close();
     }
 
     // Each menu button opens its screen modally on the menu's game file, and the screen is

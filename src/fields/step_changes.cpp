@@ -1,0 +1,40 @@
+#include "fields/step_changes.h"
+
+#include "fields/change_list.h"
+#include "fields/field_catalogue.h"
+#include "gamefile/file_pos.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
+                              const QHash<QString, QString>& sourceByKey) {
+    QList<StepChange> named;
+    for (const Change& change : listChanges(before, after)) {
+        named.append({change.key, change.text, sourceByKey.value(change.key)});
+    }
+    return named;
+}
+
+QString rangeName(qint64 offset, qint64 length) {
+    QStringList names;
+    for (const CatalogueField& field : fieldCatalogue()) {
+        if (field.file != FieldFile::Game) {
+            continue;
+        }
+        for (FilePos position : field.field.positions) {
+            const qint64 start = position.offset();
+            if (start < offset + length && offset < start + field.field.width) {
+                const QString name = QStringLiteral("%1 / %2").arg(field.screenTitle, field.label);
+                if (!names.contains(name)) {
+                    names.append(name);
+                }
+                break;
+            }
+        }
+    }
+    if (names.isEmpty()) {
+        return QCoreApplication::translate("StepChanges", "bytes at %1").arg(hexOffset(offset));
+    }
+    return names.join(QStringLiteral(", "));
+}

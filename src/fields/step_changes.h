@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gamefile/history_step.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// A step's change list: what differs between the file before and after, named as the change
+// list names it (listChanges), each line with its field's key and, where sourceByKey names one,
+// the mod or patch that set the field.
+QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
+                              const QHash<QString, QString>& sourceByKey = {});
+
+// The fields a range of the file lies in, as the change list names them ("English leagues /
+// Premier league"), joined with ", "; bytes outside every field by their position ("bytes at
+// 0x1a2b"). For telling where a file was changed outside Korvane.
+QString rangeName(qint64 offset, qint64 length);

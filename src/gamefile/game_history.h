@@ -1,0 +1,107 @@
+#pragma once
+
+#include "gamefile/file_error.h"
+#include "gamefile/history_step.h"
+#include "gamefile/kept_original.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A game file's history, kept where its original is kept: one folder per game file under
+// KeptOriginals::folder() (named as the kept copies are, from the game file's path), holding
+// the original as Korvane first saw it, its note, and every step since, in files that are only
+// ever added to through the safe replace. Nothing in it is followed through a link or opened
+// where it could block; a store file that is missing, damaged, of the wrong kind or naming
+// another game file is never written over: every change stops with a FileError that names the
+// damaged file and says what to do (GameHistory::repair).
+class GameHistory {
+public:
+    // How much of the store is read and checked. Quick is what every change does first: the note,
+    // the kept copy's size, the steps' file names and the last step. Full reads and checks every
+    // step and the kept copy's checksum, for listing, undo, redo and restore.
+    enum class Depth { Quick, Full };
+
+    // The history of the game file at gamePath, which need not exist any more. A file Korvane has
+    // never changed has an empty history (no original, no steps); a damaged store is an error.
+    static FileResult<GameHistory> read(const QString& gamePath, Depth depth);
+
+    const QString& gamePath() const { return gamePath_; }  // as KeptOriginals::keyPath gives it
+    const QString& folder() const { return folder_; }
+    const std::optional<KeptOriginal>& original() const { return original_; }
+    // Oldest first. With Depth::Quick, only the last step is read.
+    const QList<Step>& steps() const { return steps_; }
+    int lastNumber() const { return lastNumber_; }
+    // The store's size in bytes, every file of the folder counted.
+    qint64 storeBytes() const { return storeBytes_; }
+
+    // The steps whose change is in the file now, oldest first: what undo takes back, from the end.
+    QList<int> done() const;
+    // The steps undo took back that redo can make again, next first.
+    QList<int> redoable() const;
+
+    // How the file as it is now stands against the history.
+    enum class Standing {
+        AsLastLeft,        // what the last step left (or the original, with no steps)
+        LastNotLanded,     // as before the last step: the change it records stopped before landing
+        ChangedElsewhere,  // anything else: changed outside Korvane, or swapped for another copy
+        Missing,           // the game file is not there
+    };
+    Standing standingOf(const std::optional<QByteArray>& now) const;
+
+    // A range that no longer holds what a step left there (or, for a redo, what it found).
+    struct Mismatch {
+        qint64 offset = 0;
+        QByteArray expected;
+        QByteArray found;
+    };
+    // What the file would be after an undo, a redo or a going back, and the step that records it.
+    // mismatches lists the ranges changed since by something other than Korvane; the caller
+    // names them and writes nothing unless forced (the bytes then hold the step's values there).
+    struct Plan {
+        QByteArray bytes;
+        StepCause cause;
+        QList<Mismatch> mismatches;
+    };
+    // Needs Depth::Full. An error when there is nothing to undo or redo, or no such step.
+    FileResult<Plan> planUndo(const QByteArray& now) const;
+    FileResult<Plan> planRedo(const QByteArray& now) const;
+    // target: a step's number, or 0 for the original (the kept copy's bytes).
+    FileResult<Plan> planBack(const QByteArray& now, int target) const;
+
+    // Records a step: after the store is checked (Quick) and before the change it describes is
+    // made, so that a crash in between leaves a step the file does not show yet (LastNotLanded),
+    // never a change the history does not hold. The caller holds the game file's lock.
+    static FileResult<Step> record(const QString& gamePath, const QByteArray& before,
+                                   const QByteArray& after, const StepCause& cause);
+
+    // Moves the whole folder aside (beside it, named "<folder>.damaged-<UTC time>") and starts a
+    // new history whose original is now (the game file as it is now). Returns the folder the
+    // damaged files were kept in.
+    static FileResult<QString> repair(const QString& gamePath, const QByteArray& now);
+
+    // Drops the history and the kept original; the next change keeps the file as it is then.
+    static FileResult<> forget(const QString& gamePath);
+
+    // The kept copy's bytes, checked (Depth::Full only).
+    const QByteArray& originalBytes() const { return originalBytes_; }
+
+private:
+    // The steps whose change reached the file: all but a last one that the file does not show.
+    QList<Step> landedSteps(bool lastLanded) const;
+    bool lastLanded(const QByteArray& now) const;
+    FileResult<Plan> reverse(const QByteArray& now, const QList<Step>& steps,
+                             StepCause cause) const;
+
+    friend class HistoryReader;
+    QString gamePath_;
+    QString folder_;
+    std::optional<KeptOriginal> original_;
+    QByteArray originalBytes_;
+    QList<Step> steps_;
+    QByteArray lastStepFile_;
+    int lastNumber_ = 0;
+    qint64 storeBytes_ = 0;
+};

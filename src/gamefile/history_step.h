@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One step of a game file's history: one change Korvane wrote to the file, whoever wrote it (a
+// screen's Save, a command of the tool, the Patch Creator, a restore, an undo or a redo). A step
+// holds what is needed to take it back exactly: the old and new bytes of every range it changed,
+// and a checksum of the whole file before and after, never a copy of the file.
+
+// A run of bytes the step changed: what the file held there before it, and after.
+struct StepRange {
+    qint64 offset = 0;  // 0-based
+    QByteArray before;
+    // As long as before, except in a range that reaches the end of the file: a patch that
+    // changes the file's length leaves its tail there (before: the old tail, after: the new).
+    QByteArray after;
+};
+
+// One line of the step's change list, named by field by the layer that knows the fields.
+struct StepChange {
+    QString key;     // the field's catalogue key ("english.Text5"), empty for bytes of no field
+    QString text;    // the change list's line, as the Patch Creator names the change
+    QString source;  // the mod or patch that set it, empty when the step's cause alone did
+};
+
+enum class StepKind {
+    Change,   // anything but what follows: a Save, set, import, patch apply
+    Undo,     // took back the steps in takesBack (newest first)
+    Redo,     // made again the step in takesBack (one)
+    Back,     // went back to the file as it was after step target (any step, 0: the original)
+    Restore,  // put the kept original back
+};
+
+// The whole file at one moment: its size and checksum (XXH3, 128 bits, as hex).
+struct FileMark {
+    qint64 size = -1;
+    QByteArray checksum;
+
+    bool operator==(const FileMark&) const = default;
+};
+
+// Names the changes between two copies of the file by field, for a writer in this layer that
+// cannot (the fields are known above it).
+using StepNamer =
+    std::function<QList<StepChange>(const QByteArray& before, const QByteArray& after)>;
+
+// What a writer tells of the change it is about to make; the history adds the rest.
+struct StepCause {
+    StepKind kind = StepKind::Change;
+    // What made it: the screen's window title, the tool's command line, the mods and patches.
+    QString cause;
+    QList<StepChange> changes;
+    QList<int> takesBack;  // Undo, Redo
+    int target = -1;       // Back
+
+    // A plain change (StepKind::Change).
+    static StepCause change(QString cause, QList<StepChange> changes = {}) {
+        return {StepKind::Change, std::move(cause), std::move(changes), {}, -1};
+    }
+};
+
+struct Step {
+    int number = 0;  // 1, 2, ... in the order written; never reused
+    QDateTime at;    // UTC
+    StepKind kind = StepKind::Change;
+    QString cause;
+    QList<StepChange> changes;
+    QList<int> takesBack;
+    int target = -1;
+    FileMark before;
+    FileMark after;
+    QList<StepRange> ranges;
+};
+
+// The mark of bytes.
+FileMark fileMarkOf(const QByteArray& bytes);
+
+// The ranges where after differs from before, close runs joined; a difference in length is the
+// last range's.
+QList<StepRange> rangesBetween(const QByteArray& before, const QByteArray& after);
