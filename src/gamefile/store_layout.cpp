@@ -68,8 +68,9 @@ QString earlierNoteOf(const QString& key) {
 }
 
 FileResult<Lock> Lock::take(const QString& key) {
+    // The data folder is the user's: what stands there instead is no damage to the store.
     if (auto made = StoreFiles::makeFolder(KeptOriginals::folder()); !made.ok()) {
-        return made.error();
+        return FileError{made.error().path, made.error().reason};
     }
     const QString path = basePath(key) + QStringLiteral(".lock");
     const int descriptor =

@@ -89,12 +89,12 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
 
 bool reportRowsSaved(QWidget* screen, const RowsSaved& saved, const QString& confirmation) {
     if (saved.refused) {
-        MessageBox::show(
-            screen,
-            tr("The changes were not saved.\n\nFile: %1\nReason: %2\n\nNothing was "
-               "written to the game file. Your texts are still on the screen.")
-                .arg(QDir::toNativeSeparators(saved.refused->path), saved.refused->reason),
-            QString(), QMessageBox::Warning);
+        // Told as a Save that stopped before its first write, as every screen tells one.
+        PartialWrite nothing;
+        nothing.wording = PartialWrite::Wording::Texts;
+        nothing.headline = tr("The changes could not all be saved to the game file.");
+        nothing.error = *saved.refused;
+        MessageBox::show(screen, nothing.prompt(), QString(), QMessageBox::Warning);
         return false;
     }
     const QString note = saved.notRecorded ? notRecordedNote(*saved.notRecorded) : QString();
