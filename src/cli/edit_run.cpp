@@ -3,6 +3,7 @@
 #include "cli/file_io.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
+#include "fields/step_changes.h"
 #include "gamefile/kept_original.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ ChangeOptions::ChangeOptions(CommandLine& line)
 }
 
 QString ChangeOptions::cause() const {
-    return QStringLiteral("korvane-cli ") + line_.command();
+    return line_.typed();
 }
 
 CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
@@ -66,14 +67,32 @@ CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const Chan
 }
 
 CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
-                         const QString& done) {
+                         const QString& done, const QString& source) {
     const QList<Change> changes = listChanges(game.bytes(), changed);
     printOut(changeListText(changes));
-    return writeToldChanges(game, changed, changes.size(), options, done);
+    QHash<QString, QString> sourceByKey;
+    if (!source.isEmpty()) {
+        for (const Change& change : changes) {
+            if (!change.key.isEmpty()) {
+                sourceByKey.insert(change.key, source);
+            }
+        }
+    }
+    return writeToldChanges(game, changed, changes.size(), options, done, sourceByKey);
+}
+
+CliFailure writeFailure(const FileError& error, const QString& gamePath) {
+    if (error.replaced) {
+        return fileError(error);
+    }
+    return allOf(
+        {fileError(error),
+         CliFailure{kFileError, tr("nothing was written to %1").arg(shownPath(gamePath))}});
 }
 
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
-                             const ChangeOptions& options, const QString& done) {
+                             const ChangeOptions& options, const QString& done,
+                             const QHash<QString, QString>& sourceByKey) {
     const QString file = shownPath(game.path());
     if (changes == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
@@ -86,12 +105,11 @@ CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizet
     if (auto kept = keepOriginal(game, options); !kept.ok()) {
         return kept.error();
     }
-    if (auto written = game.write(changed, options.cause()); !written.ok()) {
-        if (written.error().replaced) {
-            return fileError(written.error());
-        }
-        return allOf({fileError(written.error()),
-                      CliFailure{kFileError, tr("nothing was written to %1").arg(file)}});
+    StepCause cause;
+    cause.cause = options.cause();
+    cause.changes = stepChanges(game.bytes(), changed, sourceByKey);
+    if (auto written = game.write(changed, cause); !written.ok()) {
+        return writeFailure(written.error(), game.path());
     }
     const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
                                          : tr("%1 changes written to %2.").arg(changes).arg(file);

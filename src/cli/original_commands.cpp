@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/history_access.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/kept_changes.h"
+#include "gamefile/game_history.h"
 #include "gamefile/kept_original.h"
 
 #include <QCoreApplication>
@@ -45,7 +47,8 @@ CliResult<> runOriginal(const QStringList& arguments) {
         return original.error();
     }
     if (line.parser().isSet(forget)) {
-        if (auto forgotten = KeptOriginals::forget(original.value()); !forgotten.ok()) {
+        // The history's steps are told against the original: without it they mean nothing.
+        if (auto forgotten = GameHistory::forget(gamePath); !forgotten.ok()) {
             return fileError(forgotten.error());
         }
         printOut(tr("The kept original of %1 was dropped; the next change keeps the file as it "
@@ -53,18 +56,23 @@ CliResult<> runOriginal(const QStringList& arguments) {
                      .arg(shownPath(gamePath)));
         return {};
     }
+    // Where the copy is comes first: it is the news when the game file is gone.
+    printOut(tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
+                 .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),
+                      original.value().keptAt.toString(Qt::ISODate)));
+    if (isMissing(gamePath)) {
+        printOut(
+            tr("The game file is not there (deleted or moved); 'korvane-cli restore' puts "
+               "the original back at that path.\n"));
+        return {};
+    }
     const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
     if (!since.ok()) {
         return fileError(since.error());
     }
     const QList<Change>& changes = since.value();
-    QString text =
-        tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
-            .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),
-                 original.value().keptAt.toString(Qt::ISODate));
-    text += changes.isEmpty() ? tr("The file is as it was kept.\n")
-                              : tr("Changed since then:\n") + changeListText(changes);
-    printOut(text);
+    printOut(changes.isEmpty() ? tr("The file is as it was kept.\n")
+                               : tr("Changed since then:\n") + changeListText(changes));
     return {};
 }
 
@@ -86,9 +94,23 @@ CliResult<> runRestore(const QStringList& arguments) {
     if (!kept.ok()) {
         return fileError(kept.error());
     }
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
+    if (!now.ok()) {
+        return now.error();
+    }
+    warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
     const FileResult<QByteArray> before = KeptOriginals::restore(original.value(), gamePath);
     if (!before.ok()) {
         return fileError(before.error());
+    }
+    if (!now.value()) {
+        printOut(
+            tr("The original of %1 has been put back at that path.\n").arg(shownPath(gamePath)));
+        return {};
     }
     const QList<Change> changes = listChanges(before.value(), kept.value());
     printOut(changeListText(changes));

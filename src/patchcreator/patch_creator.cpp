@@ -476,7 +476,9 @@ void PatchCreator::applyPatch() {
                                  QString(), QMessageBox::Warning)) {
                 return;
             }
-            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check));
+            StepCause cause;
+            cause.cause = windowTitle();
+            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check, cause));
         }
     }
     const bool onePatch = stack_->onePatch;

@@ -133,12 +133,11 @@ Outcome<Check> check(const QString& patchPath, const QString& gamePath, const In
     return Check{game.value(), patched.value(), listChanges(game.value(), patched.value())};
 }
 
-Outcome<> apply(GameChange& game, const Check& check) {
+Outcome<> apply(GameChange& game, const Check& check, const StepCause& cause) {
     if (game.bytes() != check.original) {
         return PatchError{Kind::ChangedSinceCheck, game.path()};
     }
-    if (const FileResult<> written = game.write(check.patched, QStringLiteral("patch apply"));
-        !written.ok()) {
+    if (const FileResult<> written = game.write(check.patched, cause); !written.ok()) {
         return PatchError{written.error().replaced ? Kind::PartlyPatched : Kind::WriteFailed,
                           written.error().path, written.error().reason};
     }
@@ -153,12 +152,12 @@ Outcome<GameChange> openCheckedGame(const QString& gamePath) {
     return std::move(game.value());
 }
 
-Outcome<> apply(const QString& gamePath, const Check& check) {
+Outcome<> apply(const QString& gamePath, const Check& check, const StepCause& cause) {
     Outcome<GameChange> game = openCheckedGame(gamePath);
     if (!game.ok()) {
         return game.error();
     }
-    return apply(game.value(), check);
+    return apply(game.value(), check, cause);
 }
 
 }  // namespace PatchFiles

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/change_list.h"
+#include "gamefile/history_step.h"
 #include "patchfiles/file_input.h"
 #include "patchfiles/patch_formats.h"
 #include "patchformat/bps.h"
@@ -66,10 +67,10 @@ Outcome<Check> check(const QString& patchPath, const QString& gamePath, const In
 Outcome<GameChange> openCheckedGame(const QString& gamePath);
 
 // Writes a checked patch's result over the game file opened for the change, only if it still
-// holds what was checked.
-Outcome<> apply(GameChange& game, const Check& check);
+// holds what was checked; cause is the step the file's history records for it.
+Outcome<> apply(GameChange& game, const Check& check, const StepCause& cause);
 
 // The same, opening the game file for it.
-Outcome<> apply(const QString& gamePath, const Check& check);
+Outcome<> apply(const QString& gamePath, const Check& check, const StepCause& cause);
 
 }  // namespace PatchFiles
