@@ -24,6 +24,10 @@ CliResult<> keepOriginal(const GameChange& game, const ChangeOptions& options) {
         }
         return {};
     }
+    if (kept.error().damaged) {
+        // Going on without a copy would not help: a damaged store stops every change.
+        return writeFailure(kept.error(), game.path());
+    }
     if (options.noBackup()) {
         printWarning(tr("%1; going on without one (--no-backup)").arg(kept.error().reason));
         return {};
@@ -105,10 +109,10 @@ CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizet
     if (auto kept = keepOriginal(game, options); !kept.ok()) {
         return kept.error();
     }
-    StepCause cause;
-    cause.cause = options.cause();
-    cause.changes = stepChanges(game.bytes(), changed, sourceByKey);
-    if (auto written = game.write(changed, cause); !written.ok()) {
+    if (auto written = game.write(
+            changed,
+            StepCause::change(options.cause(), stepChanges(game.bytes(), changed, sourceByKey)));
+        !written.ok()) {
         return writeFailure(written.error(), game.path());
     }
     const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)

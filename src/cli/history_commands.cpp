@@ -4,6 +4,7 @@
 #include "cli/json_output.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
+#include "gamefile/store_layout.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -121,6 +122,10 @@ CliResult<> repairHistory(const QString& gamePath) {
                      .arg(shownPath(gamePath)));
         return {};
     }
+    if (!history.error().damaged) {
+        // A failure of the system (a folder that cannot be read) is no damage to move aside.
+        return fileError(history.error());
+    }
     const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
     if (!now.ok()) {
         return now.error();
@@ -131,9 +136,10 @@ CliResult<> repairHistory(const QString& gamePath) {
                              "as it is; put it back first")
                               .arg(shownPath(gamePath))};
     }
-    printOut(tr("The history of %1 is damaged: %2\nIts files are moved aside, into a folder "
-                "beside the history's, and a new history starts from the file as it is now.\n")
-                 .arg(shownPath(gamePath), describedFile(history.error())));
+    const QString folder = StoreLayout::folderOf(KeptOriginals::keyPath(gamePath));
+    printOut(tr("The history Korvane keeps of %1 is damaged (%2).\nIts files are moved aside, to "
+                "%3.damaged-TIME, and a new history starts from the file as it is now.\n")
+                 .arg(shownPath(gamePath), shownPath(history.error().path), shownPath(folder)));
     const FileResult<QString> aside = GameHistory::repair(gamePath, *now.value());
     if (!aside.ok()) {
         return fileError(aside.error());

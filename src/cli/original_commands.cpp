@@ -4,6 +4,7 @@
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/kept_changes.h"
+#include "fields/step_changes.h"
 #include "gamefile/game_history.h"
 #include "gamefile/kept_original.h"
 
@@ -15,14 +16,23 @@ QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
 }
 
+CliFailure noOriginal(const QString& gamePath) {
+    return inputError(tr("%1: no original is kept for this file; the first command that "
+                         "changes it keeps it as it is then")
+                          .arg(shownPath(gamePath)));
+}
+
+// The kept original, as the history's note names it: a damaged store is told as such (status 2),
+// never as an original that was not kept.
 CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
-    std::optional<KeptOriginal> original = KeptOriginals::find(gamePath);
-    if (!original) {
-        return inputError(tr("%1: no original is kept for this file; the first command that "
-                             "changes it keeps it as it is then")
-                              .arg(shownPath(gamePath)));
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
     }
-    return *original;
+    if (!history.value().original()) {
+        return noOriginal(gamePath);
+    }
+    return *history.value().original();
 }
 
 }  // namespace
@@ -42,19 +52,25 @@ CliResult<> runOriginal(const QStringList& arguments) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
-    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
-    if (!original.ok()) {
-        return original.error();
-    }
     if (line.parser().isSet(forget)) {
+        // A damaged store can be dropped too: that is one way out of it.
+        if (const FileResult<GameHistory> history =
+                GameHistory::read(gamePath, GameHistory::Depth::Quick);
+            history.ok() && !history.value().original()) {
+            return noOriginal(gamePath);
+        }
         // The history's steps are told against the original: without it they mean nothing.
         if (auto forgotten = GameHistory::forget(gamePath); !forgotten.ok()) {
             return fileError(forgotten.error());
         }
-        printOut(tr("The kept original of %1 was dropped; the next change keeps the file as it "
-                    "is then.\n")
+        printOut(tr("The kept original of %1 was dropped, and its history with it; the next "
+                    "change keeps the file as it is then.\n")
                      .arg(shownPath(gamePath)));
         return {};
+    }
+    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
+    if (!original.ok()) {
+        return original.error();
     }
     // Where the copy is comes first: it is the news when the game file is gone.
     printOut(tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
@@ -86,33 +102,41 @@ CliResult<> runRestore(const QStringList& arguments) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
-    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
-    if (!original.ok()) {
-        return original.error();
-    }
-    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
-    if (!kept.ok()) {
-        return fileError(kept.error());
-    }
     const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
     if (!history.ok()) {
         return history.error();
+    }
+    if (!history.value().original()) {
+        return noOriginal(gamePath);
+    }
+    const KeptOriginal& original = *history.value().original();
+    const FileResult<QByteArray> kept = KeptOriginals::read(original);
+    if (!kept.ok()) {
+        return fileError(kept.error());
     }
     const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
     if (!now.ok()) {
         return now.error();
     }
     warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
-    const FileResult<QByteArray> before = KeptOriginals::restore(original.value(), gamePath);
+    const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
+        original, gamePath, line.typed(), [](const QByteArray& from, const QByteArray& to) {
+            // A file that was gone has no fields to name: the step says what became of it.
+            return from.isNull() ? QList<StepChange>{{QString(),
+                                                      tr("The file was not there: made again from "
+                                                         "its original"),
+                                                      QString()}}
+                                 : stepChanges(from, to);
+        });
     if (!before.ok()) {
         return fileError(before.error());
     }
-    if (!now.value()) {
+    if (!before.value()) {
         printOut(
             tr("The original of %1 has been put back at that path.\n").arg(shownPath(gamePath)));
         return {};
     }
-    const QList<Change> changes = listChanges(before.value(), kept.value());
+    const QList<Change> changes = listChanges(*before.value(), kept.value());
     printOut(changeListText(changes));
     printOut(changes.isEmpty()
                  ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))

@@ -37,37 +37,6 @@ struct StepOptions {
     QCommandLineOption dryRun;
 };
 
-// Why there is no such step to go to, or nothing to undo or redo; empty when there is.
-QString unreachable(const GameHistory& history, const Goal& goal, const QString& game) {
-    switch (goal.kind) {
-        case Goal::Kind::Undo:
-            return history.done().isEmpty()
-                       ? tr("%1: there is nothing to undo: no change Korvane made is in the "
-                            "file now")
-                             .arg(game)
-                       : QString();
-        case Goal::Kind::Redo:
-            return history.redoable().isEmpty()
-                       ? tr("%1: there is nothing to redo: redo makes again what undo took "
-                            "back, until the next change")
-                             .arg(game)
-                       : QString();
-        case Goal::Kind::Back:
-            if (goal.target == 0 && history.original()) {
-                return QString();
-            }
-            for (const Step& step : history.steps()) {
-                if (step.number == goal.target) {
-                    return QString();
-                }
-            }
-            return tr("%1: there is no step %2; 'korvane-cli history' lists them")
-                .arg(game)
-                .arg(goal.target);
-    }
-    return QString();
-}
-
 FileResult<GameHistory::Plan> planOf(const GameHistory& history, const QByteArray& now,
                                      const Goal& goal) {
     switch (goal.kind) {
@@ -122,15 +91,16 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
     if (!history.ok()) {
         return history.error();
     }
-    if (const QString why = unreachable(history.value(), goal, game); !why.isEmpty()) {
-        return inputError(why);
-    }
     warnOfStanding(gamePath, history.value(), history.value().standingOf(file.bytes()));
     FileResult<GameHistory::Plan> planned = planOf(history.value(), file.bytes(), goal);
     if (!planned.ok()) {
-        return fileError(planned.error());
+        // Nothing to undo or redo, or no such step: the history was read, it just has no way
+        // there.
+        return inputError(describedFile(planned.error()));
     }
     GameHistory::Plan& plan = planned.value();
+    plan.cause.cause = line.typed();
+    plan.cause.changes = stepChanges(file.bytes(), plan.bytes);
     printOut(stepChangesText(plan.cause.changes, QString()));
     const bool force = line.parser().isSet(options.force);
     for (const GameHistory::Mismatch& mismatch : plan.mismatches) {
@@ -148,11 +118,14 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
                              "anyway")
                               .arg(game));
     }
+    if (plan.bytes == file.bytes()) {
+        printOut(tr("No changes: %1 already holds all of this.\n").arg(game));
+        return {};
+    }
     if (line.parser().isSet(options.dryRun)) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(game));
         return {};
     }
-    plan.cause.cause = line.typed();
     if (auto written = file.write(plan.bytes, plan.cause); !written.ok()) {
         return writeFailure(written.error(), gamePath);
     }

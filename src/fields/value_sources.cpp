@@ -19,6 +19,11 @@ QHash<QString, ValueSource> valueSources(const GameHistory& history) {
                 sources.insert(change.key, {step->number, step->at, step->cause, change.source});
             }
         }
+        // A restore put every field back as the original held it: what steps before it set is
+        // no longer in the file, though they stay on the undo stack below it.
+        if (step->kind == StepKind::Restore) {
+            break;
+        }
     }
     return sources;
 }

@@ -15,6 +15,9 @@ struct FileError {
     // The file's new contents took its place before the failure (its folder could not be synced
     // after the rename), so "the file is as it was" would be untrue.
     bool replaced = false;
+    // The file is one of Korvane's own store that is not what Korvane wrote there (a link, a
+    // pipe, a file too large or not whole): damage to tell, never a passing failure to retry.
+    bool damaged = false;
 
     // "<path>: <reason>", with the path in the platform's own separators.
     QString describe() const;

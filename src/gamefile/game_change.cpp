@@ -1,6 +1,7 @@
 #include "gamefile/game_change.h"
 
 #include "gamefile/edition.h"
+#include "gamefile/game_history.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/whole_file.h"
 
@@ -27,10 +28,14 @@ FileResult<bool> GameChange::keepOriginal() const {
     return KeptOriginals::keep(path(), bytes());
 }
 
-FileResult<> GameChange::write(const QByteArray& changed, const QString& cause) {
-    Q_UNUSED(cause);
+FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
     if (changed == bytes()) {
         return {};
+    }
+    // Recorded before the replace: a crash in between leaves a step the file does not show yet,
+    // which the history tells as not landed, never a change it does not hold.
+    if (auto recorded = GameHistory::record(path(), bytes(), changed, cause); !recorded.ok()) {
+        return recorded.error();
     }
     return file_.replace(changed);
 }

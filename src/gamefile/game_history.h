@@ -85,11 +85,23 @@ public:
     // Drops the history and the kept original; the next change keeps the file as it is then.
     static FileResult<> forget(const QString& gamePath);
 
+    // The kept copy's bytes, checked (Depth::Full only).
+    const QByteArray& originalBytes() const { return originalBytes_; }
+
 private:
+    // The steps whose change reached the file: all but a last one that the file does not show.
+    QList<Step> landedSteps(bool lastLanded) const;
+    bool lastLanded(const QByteArray& now) const;
+    FileResult<Plan> reverse(const QByteArray& now, const QList<Step>& steps,
+                             StepCause cause) const;
+
+    friend class HistoryReader;
     QString gamePath_;
     QString folder_;
     std::optional<KeptOriginal> original_;
+    QByteArray originalBytes_;
     QList<Step> steps_;
+    QByteArray lastStepFile_;
     int lastNumber_ = 0;
     qint64 storeBytes_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // One step of a game file's history: one change Korvane wrote to the file, whoever wrote it (a
 // screen's Save, a command of the tool, the Patch Creator, a restore, an undo or a redo). A step
 // holds what is needed to take it back exactly: the old and new bytes of every range it changed,
@@ -42,6 +44,11 @@ struct FileMark {
     bool operator==(const FileMark&) const = default;
 };
 
+// Names the changes between two copies of the file by field, for a writer in this layer that
+// cannot (the fields are known above it).
+using StepNamer =
+    std::function<QList<StepChange>(const QByteArray& before, const QByteArray& after)>;
+
 // What a writer tells of the change it is about to make; the history adds the rest.
 struct StepCause {
     StepKind kind = StepKind::Change;
@@ -50,6 +57,11 @@ struct StepCause {
     QList<StepChange> changes;
     QList<int> takesBack;  // Undo, Redo
     int target = -1;       // Back
+
+    // A plain change (StepKind::Change).
+    static StepCause change(QString cause, QList<StepChange> changes = {}) {
+        return {StepKind::Change, std::move(cause), std::move(changes), {}, -1};
+    }
 };
 
 struct Step {

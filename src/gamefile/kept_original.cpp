@@ -2,64 +2,60 @@
 
 #include "gamefile/edition.h"
 #include "gamefile/game_change.h"
+#include "gamefile/game_history.h"
 #include "gamefile/locked_file.h"
+#include "gamefile/store_files.h"
+#include "gamefile/store_layout.h"
+#include "gamefile/store_note.h"
 #include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace KeptOriginals {
 
 namespace {
 
-// A kept copy is as long as the file it keeps (kLargestGameFile at most); its note is a few
-// lines.
-constexpr qint64 kLargestNote = 64 * 1024;
-
 QString tr(const char* text) {
     return QCoreApplication::translate("KeptOriginals", text);
 }
 
-QString basePath(const QString& key) {
-    const QByteArray hash =
-        QCryptographicHash::hash(SystemPath::encode(key), QCryptographicHash::Sha256)
-            .toHex()
-            .left(32);
-    return folder() + QLatin1Char('/') + QString::fromLatin1(hash);
-}
-
-QByteArray digest(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-QString copyPathOf(const QString& key) {
-    return basePath(key) + QStringLiteral(".exe");
-}
-
-QString notePathOf(const QString& key) {
-    return basePath(key) + QStringLiteral(".json");
-}
-
 FileError notKept(const QString& path, const FileError& error) {
+    if (error.damaged) {
+        return error;
+    }
     return FileError{path, tr("no copy of the original could be kept in %1: %2")
                                .arg(QDir::toNativeSeparators(folder()), error.describe())};
+}
+
+// The user's data folder as the base-directory rules give it: XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share. A relative one is ignored, as those rules say, so the
+// store never lands in whatever folder the program was started from.
+QString dataHome() {
+    const QByteArray set = qgetenv("XDG_DATA_HOME");
+    if (set.startsWith('/')) {
+        return SystemPath::decode(set);
+    }
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+bool gameFileIsThere(const QString& gamePath) {
+    struct stat status {};
+    return ::stat(SystemPath::encode(gamePath).constData(), &status) == 0 || errno != ENOENT;
 }
 
 }  // namespace
 
 QString folder() {
     // Both programs keep their copies in one place, whatever each calls itself.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/korvane/originals");
+    return dataHome() + QStringLiteral("/korvane/originals");
 }
 
 QString keyPath(const QString& gamePath) {
@@ -71,53 +67,51 @@ QString keyPath(const QString& gamePath) {
 }
 
 std::optional<KeptOriginal> find(const QString& gamePath) {
-    // The note alone says an original was kept: a copy gone missing since is told when it is
-    // read, rather than replaced unseen by the file as it is now.
-    const QString key = keyPath(gamePath);
-    const FileResult<QByteArray> note = readAtMost(notePathOf(key), kLargestNote);
-    if (!note.ok()) {
-        return std::nullopt;
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
+    return history.ok() ? history.value().original() : std::nullopt;
+}
+
+FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
+    if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
+        return made.error();
     }
-    const QJsonObject fields = QJsonDocument::fromJson(note.value()).object();
-    // The note's "key" holds the path's bytes, which a JSON text cannot always carry; notes
-    // written before it was added name the path alone.
-    const QJsonValue bytes = fields.value(QStringLiteral("key"));
-    if (bytes.isString()
-            ? QByteArray::fromHex(bytes.toString().toLatin1()) != SystemPath::encode(key)
-            : fields.value(QStringLiteral("path")).toString() != key) {
-        return std::nullopt;
+    // The copy first: a note without its copy would claim an original that is not there.
+    const QString copy = StoreLayout::copyOf(key);
+    if (auto copied = StoreFiles::write(copy, bytes); !copied.ok()) {
+        return copied.error();
     }
-    return KeptOriginal{
-        key, copyPathOf(key),
-        QDateTime::fromString(fields.value(QStringLiteral("kept")).toString(), Qt::ISODate),
-        fields.value(QStringLiteral("size")).toInteger(-1),
-        QByteArray::fromHex(fields.value(QStringLiteral("sha256")).toString().toLatin1())};
+    if (auto noted = StoreFiles::write(StoreLayout::noteOf(key), StoreNote::make(key, bytes));
+        !noted.ok()) {
+        // A note that took its place stays with its copy: both are kept, only not yet synced.
+        if (!noted.error().replaced) {
+            ::unlink(SystemPath::encode(copy).constData());
+        }
+        return noted.error();
+    }
+    return {};
 }
 
 FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
-    if (find(gamePath)) {
+    const QString key = keyPath(gamePath);
+    // Read once before the lock, which also moves an earlier Korvane's copy into place.
+    if (auto before = GameHistory::read(gamePath, GameHistory::Depth::Quick); !before.ok()) {
+        return before.error();
+    } else if (before.value().original()) {
         return false;
     }
-    const QString key = keyPath(gamePath);
-    std::error_code made;
-    std::filesystem::create_directories(SystemPath::encode(folder()).toStdString(), made);
-    if (made) {
-        return notKept(gamePath, FileError{folder(), QString::fromStdString(made.message())});
+    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
+    if (!lock.ok()) {
+        return notKept(gamePath, lock.error());
     }
-    // The copy first: a note without its copy would claim an original that is not there.
-    if (auto copied = replaceWholeFile(copyPathOf(key), bytes); !copied.ok()) {
-        return notKept(gamePath, copied.error());
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
     }
-    const QJsonObject note{
-        {QStringLiteral("path"), key},
-        {QStringLiteral("key"), QString::fromLatin1(SystemPath::encode(key).toHex())},
-        {QStringLiteral("kept"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("size"), bytes.size()},
-        {QStringLiteral("sha256"), QString::fromLatin1(digest(bytes).toHex())},
-    };
-    if (auto noted = replaceWholeFile(notePathOf(key), QJsonDocument(note).toJson()); !noted.ok()) {
-        QFile::remove(copyPathOf(key));
-        return notKept(gamePath, noted.error());
+    if (history.value().original()) {
+        return false;
+    }
+    if (auto kept = keepUnderLock(key, bytes); !kept.ok()) {
+        return notKept(gamePath, kept.error());
     }
     return true;
 }
@@ -135,43 +129,65 @@ FileResult<bool> keepFile(const QString& gamePath) {
 }
 
 FileResult<QByteArray> read(const KeptOriginal& original) {
-    FileResult<QByteArray> bytes = readAtMost(original.copyPath, kLargestGameFile);
-    if (!bytes.ok()) {
+    const FileResult<std::optional<QByteArray>> bytes =
+        StoreFiles::read(original.copyPath, kLargestGameFile);
+    if (!bytes.ok() || !bytes.value()) {
         return FileError{original.copyPath,
-                         tr("the kept copy cannot be read: %1").arg(bytes.error().reason)};
+                         tr("the kept copy cannot be read: %1")
+                             .arg(bytes.ok() ? systemReason(ENOENT) : bytes.error().reason)};
     }
-    if (bytes.value().size() != original.size || digest(bytes.value()) != original.sha256) {
+    if (!StoreNote::holds(original, *bytes.value())) {
         return FileError{original.copyPath,
-                         tr("the kept copy is damaged: it is no longer the file Korvane kept")};
+                         tr("the kept copy is damaged: it is no longer the file Korvane kept"),
+                         false, true};
     }
-    return bytes;
+    return *bytes.value();
 }
 
-FileResult<QByteArray> restore(const KeptOriginal& original, const QString& gamePath) {
-    const FileResult<QByteArray> kept = read(original);
-    if (!kept.ok()) {
-        return kept.error();
+FileResult<std::optional<QByteArray>> restore(const KeptOriginal& original, const QString& gamePath,
+                                              const QString& cause, const StepNamer& namer) {
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        return history.error();
+    }
+    Q_UNUSED(original);  // the history reads and checks the same note and copy
+    const QByteArray& kept = history.value().originalBytes();
+    if (editionOfLength(kept.size()) == Edition::Other) {
+        return FileError{history.value().original()->copyPath,
+                         tr("the kept copy is %1 bytes long, which is no edition of the game; it "
+                            "is not put back")
+                             .arg(kept.size())};
+    }
+    StepCause step{StepKind::Restore, cause, {}, {}, 0};
+    if (!gameFileIsThere(gamePath)) {
+        // The game file is gone: the original is made again at its path, recorded first.
+        if (namer) {
+            step.changes = namer(QByteArray(), kept);
+        }
+        if (auto recorded = GameHistory::record(gamePath, QByteArray(), kept, step);
+            !recorded.ok()) {
+            return recorded.error();
+        }
+        if (auto written = replaceWholeFile(gamePath, kept); !written.ok()) {
+            return written.error();
+        }
+        return std::optional<QByteArray>();
     }
     FileResult<GameChange> game = GameChange::open(gamePath, GameChange::Expect::AnyLength);
     if (!game.ok()) {
         return game.error();
     }
-    if (auto restored = game.value().write(kept.value(), QStringLiteral("restore"));
-        !restored.ok()) {
+    if (namer) {
+        step.changes = namer(game.value().bytes(), kept);
+    }
+    if (auto restored = game.value().write(kept, step); !restored.ok()) {
         return restored.error();
     }
-    return game.value().bytes();
+    return std::optional<QByteArray>(game.value().bytes());
 }
 
 FileResult<> forget(const KeptOriginal& original) {
-    const QString key = original.gamePath;
-    for (const QString& path : {notePathOf(key), copyPathOf(key)}) {
-        QFile file(path);
-        if (file.exists() && !file.remove()) {
-            return FileError{path, file.errorString()};
-        }
-    }
-    return {};
+    return GameHistory::forget(original.gamePath);
 }
 
 }  // namespace KeptOriginals

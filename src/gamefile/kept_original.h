@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamefile/file_error.h"
+#include "gamefile/history_step.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,16 +11,19 @@
 
 // Korvane keeps a copy of each game file as it was when Korvane first opened it, so that the
 // player can always go back. The copies live in the user's data folder
-// (~/.local/share/korvane/originals), keyed by the game file's canonical path: the copy
-// "<key>.exe" and "<key>.json", which names the game file, when it was kept, and the copy's size
-// and SHA-256. The window and
-// korvane-cli share them.
+// (~/.local/share/korvane/originals, or under XDG_DATA_HOME when that is an absolute path), one
+// folder per game file, named from the game file's canonical path: the copy "original.exe" and
+// its note "original.json", which names the game file, when it was kept, and the copy's size and
+// checksums; the file's history (GameHistory) lies beside them. The window and korvane-cli share
+// them. Nothing kept is ever written over: a note or copy that is missing, damaged or names
+// another file stops every change with a message naming it.
 struct KeptOriginal {
     QString gamePath;  // the game file's canonical path
     QString copyPath;
     QDateTime keptAt;  // UTC
-    qint64 size = -1;  // of the copy, and its SHA-256, so a damaged copy is never put back
+    qint64 size = -1;  // of the copy, and its checksums, so a damaged copy is never put back
     QByteArray sha256;
+    QByteArray xxh128;  // hex; empty in a note written before the history was kept
 };
 
 namespace KeptOriginals {
@@ -31,12 +35,14 @@ QString folder();
 // absolute path while it does not exist.
 QString keyPath(const QString& gamePath);
 
-// The original kept for the game file, if there is one.
+// The original kept for the game file, if there is one and its note can be read (a damaged
+// store is told by GameHistory::read and by every change).
 std::optional<KeptOriginal> find(const QString& gamePath);
 
 // Keeps bytes (the game file as it is now) as its original, unless one is kept already; the copy
 // is written the safe way, through a temporary file, so a half copy never counts as kept.
-// Returns whether a copy was made now.
+// Returns whether a copy was made now. A store that is damaged, or cannot be read, is an error:
+// nothing is written over it.
 FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes);
 
 // Keeps the game file as it is now, read under the lock every Korvane takes, unless an original
@@ -48,11 +54,18 @@ FileResult<bool> keepFile(const QString& gamePath);
 FileResult<QByteArray> read(const KeptOriginal& original);
 
 // Puts the kept original back over the game file, the one way a game file is changed
-// (GameChange); a file that holds it already is not written. Returns the bytes the file held
-// before.
-FileResult<QByteArray> restore(const KeptOriginal& original, const QString& gamePath);
+// (GameChange), and records it as a step; a file that holds it already is not written. A game
+// file that is gone (deleted or moved away) is made again at its path. Returns the bytes the
+// file held before, or nothing when it was gone.
+// cause says what asked for it; namer names the change list.
+FileResult<std::optional<QByteArray>> restore(const KeptOriginal& original, const QString& gamePath,
+                                              const QString& cause, const StepNamer& namer = {});
 
-// Drops the copy, so the next opening keeps the file as it is then.
+// Keeps bytes as the original of the game file at key, which has none: for the store's own
+// writers, which hold the store's lock.
+FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes);
+
+// Drops the copy and the history, so the next opening keeps the file as it is then.
 FileResult<> forget(const KeptOriginal& original);
 
 }  // namespace KeptOriginals

@@ -1,6 +1,7 @@
 #include "patchcreator/patch_creator.h"
 
 #include "fields/kept_changes.h"
+#include "fields/step_changes.h"
 #include "gamefile/kept_original.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
@@ -476,9 +477,10 @@ void PatchCreator::applyPatch() {
                                  QString(), QMessageBox::Warning)) {
                 return;
             }
-            StepCause cause;
-            cause.cause = windowTitle();
-            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check, cause));
+            failed = errorOf(PatchFiles::apply(
+                opened.value(), stack_->check,
+                StepCause::change(windowTitle(),
+                                  stepChanges(stack_->check.original, stack_->check.patched))));
         }
     }
     const bool onePatch = stack_->onePatch;
@@ -544,7 +546,9 @@ void PatchCreator::restoreOriginal() {
                              .arg(game, keptOn(*original), changeCount(changes.value().size())))) {
         return;
     }
-    const FileResult<QByteArray> before = KeptOriginals::restore(*original, gameFilePath_);
+    const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
+        *original, gameFilePath_, windowTitle(),
+        [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
     refreshOriginal();
     if (before.ok()) {
         MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));

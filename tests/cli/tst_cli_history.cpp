@@ -13,8 +13,10 @@
 
 namespace {
 
-// The Premier league box of the English screen: 16 bytes at 0x1401B5 (counted from 0).
-constexpr qint64 kPremierLeague = 0x1401B5;
+// The Premier league and Division One boxes of the English screen, as the field listing counts
+// positions (from 1).
+constexpr FilePos kPremierLeague(0x1401B5);
+constexpr FilePos kDivisionOne(0x1401C6);
 
 // Five changes of five fields, one for each "setN" of an action list.
 const QStringList kAssignments{
@@ -35,11 +37,6 @@ QJsonObject historyOf(const GameFixture& game) {
 
 QJsonArray stepsOf(const GameFixture& game) {
     return historyOf(game).value("steps").toArray();
-}
-
-// Every file of the history's folder, by name.
-QStringList storeFiles(const GameFixture& game) {
-    return QDir(historyOf(game).value("folder").toString()).entryList(QDir::Files);
 }
 
 }  // namespace
@@ -129,8 +126,10 @@ private slots:
         QTest::newRow("undo of three steps of five")
             << QStringList{"set1", "set2#2", "set3", "set4", "set5", "undo", "undo", "undo"} << "2";
         QTest::newRow("redo") << QStringList{"set1", "set2#2", "undo", "redo"} << "2";
-        QTest::newRow("redo of two undos, oldest last")
-            << QStringList{"set1#1", "set2", "set3", "undo", "undo", "redo"} << "1";
+        QTest::newRow("redo after two undos makes the later undone first")
+            << QStringList{"set1", "set2#2", "set3", "undo", "undo", "redo"} << "2";
+        QTest::newRow("two redos after two undos")
+            << QStringList{"set1", "set2", "set3#3", "undo", "undo", "redo", "redo"} << "3";
         QTest::newRow("a change after an undo ends redo")
             << QStringList{"set1", "set2", "undo", "set3#3", "redo!1"} << "3";
         QTest::newRow("nothing to undo") << QStringList{"set1", "undo", "undo!1"} << "0";
@@ -214,20 +213,20 @@ private slots:
     // A place changed outside Korvane since the step undo would take back is named, and nothing
     // is written; --force writes the step's values there. A change elsewhere stays as it is.
     void undoWhereTheFileWasChangedOutside_data() {
-        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<FilePos>("position");
         QTest::addColumn<QByteArray>("outside");
         QTest::addColumn<bool>("refused");
         QTest::newRow("the field undo takes back")
             << kPremierLeague << QByteArray("Elitserien      ") << true;
-        QTest::newRow("another field") << qint64(0x1401C6) << QByteArray("Superettan  ") << false;
+        QTest::newRow("another field") << kDivisionOne << QByteArray("Superettan  ") << false;
     }
     void undoWhereTheFileWasChangedOutside() {
-        QFETCH(qint64, offset);
+        QFETCH(FilePos, position);
         QFETCH(QByteArray, outside);
         QFETCH(bool, refused);
         GameFixture game;
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
-        const QByteArray edited = withBytes(game.current(), FilePos(offset + 1), outside);
+        const QByteArray edited = withBytes(game.current(), position, outside);
         writeFile(game.path(), edited);
 
         const CliRun undone = runCli({"undo", game.path()});
@@ -235,7 +234,7 @@ private slots:
                  qPrintable(undone.err));
         if (!refused) {
             QCOMPARE(undone.status, 0);
-            COMPARE_FILE(game.current(), withBytes(game.original(), FilePos(offset + 1), outside));
+            COMPARE_FILE(game.current(), withBytes(game.original(), position, outside));
             return;
         }
         QCOMPARE(undone.status, 1);
@@ -282,9 +281,8 @@ private slots:
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
         const QByteArray changed = game.current();
         const QString folder = historyOf(game).value("folder").toString();
-        const QStringList notes = QDir(folder).entryList({"*.json"}, QDir::Files);
-        QVERIFY2(!notes.isEmpty(), qPrintable(storeFiles(game).join(' ')));
-        const QString note = folder + "/" + notes.first();
+        const QString note = folder + "/original.json";
+        QVERIFY(QFile::exists(note));
         writeFile(note, {});
 
         for (const QStringList& arguments :
@@ -325,12 +323,13 @@ private slots:
         QCOMPARE(shown.status, 0);
         const QStringList lines = shown.out.split('\n');
         const qsizetype premier =
-            lines.indexOf(QRegularExpression(".*Premier league: Allsvenskan"));
+            lines.indexOf(QRegularExpression(".*Premier league: Allsvenskan.*"));
         QVERIFY2(premier >= 0, qPrintable(shown.out));
         QVERIFY2(lines.at(premier + 1).contains("set by step 1") &&
                      lines.at(premier + 1).contains("from Swedish league"),
                  qPrintable(shown.out));
-        const qsizetype division = lines.indexOf(QRegularExpression(".*Division One: Superettan"));
+        const qsizetype division =
+            lines.indexOf(QRegularExpression(".*Division One: Superettan.*"));
         QVERIFY2(lines.value(division + 1).contains("set by step 2 ("), qPrintable(shown.out));
         QVERIFY(!lines.value(division + 1).contains("from"));
 

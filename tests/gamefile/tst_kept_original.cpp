@@ -32,9 +32,10 @@ private slots:
         QVERIFY(kept->keptAt.isValid());
         COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
 
-        const FileResult<QByteArray> before = KeptOriginals::restore(*kept, fixture.path());
+        const FileResult<std::optional<QByteArray>> before =
+            KeptOriginals::restore(*kept, fixture.path(), QStringLiteral("test"));
         QVERIFY(before.ok());
-        COMPARE_FILE(before.value(), modded);
+        COMPARE_FILE(*before.value(), modded);
         COMPARE_FILE(fixture.current(), fixture.original());
 
         QVERIFY(KeptOriginals::forget(*kept).ok());
@@ -54,34 +55,46 @@ private slots:
     }
 
     // A copy gone missing or damaged since it was kept is never put back, and the file as it is
-    // now is not kept in its place unseen.
+    // now is never kept in its place: keeping stops and names it.
     void missingOrDamagedCopyIsNeverPutBack_data() {
         QTest::addColumn<bool>("missing");  // else one byte of the copy changed
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("copy missing") << true << "the kept copy cannot be read";
-        QTest::newRow("copy damaged") << false << "the kept copy is damaged";
+        QTest::addColumn<QString>("keepSays");
+        QTest::addColumn<QString>("readSays");
+        QTest::newRow("copy missing") << true << "the kept original is missing"
+                                      << "the kept copy cannot be read";
+        QTest::newRow("copy damaged") << false << ""
+                                      << "the kept copy is damaged";
     }
     void missingOrDamagedCopyIsNeverPutBack() {
         QFETCH(bool, missing);
-        QFETCH(QString, reason);
+        QFETCH(QString, keepSays);
+        QFETCH(QString, readSays);
         GameFixture fixture;
         QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         const KeptOriginal kept = *KeptOriginals::find(fixture.path());
+        const QByteArray damaged = edited(fixture.original(), "damaged");
         if (missing) {
             QVERIFY(QFile::remove(kept.copyPath));
         } else {
-            writeFile(kept.copyPath, edited(fixture.original(), "damaged"));
+            writeFile(kept.copyPath, damaged);
         }
         const QByteArray modded = edited(fixture.original(), "Allsvenskan");
         writeFile(fixture.path(), modded);
 
-        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value(), false);
-        const FileResult<QByteArray> read =
-            KeptOriginals::read(*KeptOriginals::find(fixture.path()));
+        const FileResult<bool> again = KeptOriginals::keepFile(fixture.path());
+        if (missing) {
+            QVERIFY(!again.ok());
+            QVERIFY2(again.error().reason.contains(keepSays), qPrintable(again.error().reason));
+            QVERIFY(!QFile::exists(kept.copyPath));
+        } else {
+            // Its size is as kept: only the checksum, read when it is needed, tells.
+            QCOMPARE(again.value(), false);
+            COMPARE_FILE(fileBytes(kept.copyPath), damaged);
+        }
+        const FileResult<QByteArray> read = KeptOriginals::read(kept);
         QVERIFY(!read.ok());
-        QVERIFY2(read.error().reason.startsWith(reason), qPrintable(read.error().reason));
-        const FileResult<QByteArray> restored = KeptOriginals::restore(kept, fixture.path());
-        QVERIFY(!restored.ok());
+        QVERIFY2(read.error().reason.startsWith(readSays), qPrintable(read.error().reason));
+        QVERIFY(!KeptOriginals::restore(kept, fixture.path(), QStringLiteral("test")).ok());
         COMPARE_FILE(fixture.current(), modded);
         QVERIFY(KeptOriginals::forget(kept).ok());
     }

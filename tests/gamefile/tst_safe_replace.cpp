@@ -293,7 +293,8 @@ private slots:
                 ::_exit(3);
             }
             const FailingWrites full(budget);
-            const FileResult<> done = change.value().write(edited(fixture), QStringLiteral("test"));
+            const FileResult<> done =
+                change.value().write(edited(fixture), StepCause::change(QStringLiteral("test")));
             ::_exit(!done.ok() && done.error().replaced == !written.isEmpty() ? 0 : 1);
         }
         int status = -1;
@@ -325,7 +326,7 @@ private slots:
             FileResult<GameChange> first = GameChange::open(fixture.path());
             QVERIFY(first.ok());
             const FileResult<> written =
-                first.value().write(edited(fixture), QStringLiteral("test"));
+                first.value().write(edited(fixture), StepCause::change(QStringLiteral("test")));
             WriteSeam::install({});
             QVERIFY(written.ok());
         }

@@ -309,8 +309,10 @@ private slots:
         QTest::newRow("disk full: file as it was")
             << false << QStringLiteral("The original of %1 could not be restored.")
             << QStringLiteral("No space left on device");
-        QTest::newRow("folder not synced: file replaced")
-            << true << QStringLiteral("The original of %1 has been put back, but not every step")
+        // The step that records the restore is written first; a folder that cannot be synced
+        // then stops the restore before the game file is touched.
+        QTest::newRow("folder not synced: file as it was")
+            << true << QStringLiteral("The original of %1 could not be restored.")
             << QStringLiteral("folder could not be synced");
     }
     void failedRestoreSaysWhereTheFileIs() {
@@ -342,10 +344,9 @@ private slots:
         QVERIFY2(failure.prompt.startsWith(headline.arg(native(fixture.path()))),
                  qPrintable(failure.prompt));
         QVERIFY2(failure.prompt.contains(reason), qPrintable(failure.prompt));
-        QCOMPARE(failure.prompt.endsWith(QStringLiteral("The file is as it was.")),
-                 !folderSyncFails);
-        COMPARE_FILE(fixture.current(), folderSyncFails ? fixture.original() : edited(fixture));
-        QCOMPARE(child<QPushButton>(creator, "restoreOriginal")->isEnabled(), !folderSyncFails);
+        QVERIFY(failure.prompt.endsWith(QStringLiteral("The file is as it was.")));
+        COMPARE_FILE(fixture.current(), edited(fixture));
+        QVERIFY(child<QPushButton>(creator, "restoreOriginal")->isEnabled());
     }
 
     void withoutAKeptOriginalNothingIsOffered() {

@@ -14,11 +14,7 @@ using Kind = PatchError::Kind;
 // The window's reading: regular files only.
 constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
-StepCause patchCause() {
-    StepCause cause;
-    cause.cause = QStringLiteral("patch apply");
-    return cause;
-}
+const StepCause kPatchCause = StepCause::change(QStringLiteral("patch apply"));
 
 // An unchanged game, a changed copy and a third copy to patch, side by side.
 struct Workshop {
@@ -71,7 +67,7 @@ private slots:
             QFAIL(qPrintable(check.error().reason));
         }
         QCOMPARE(check.value().changes.size(), 2);
-        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value(), patchCause()).ok());
+        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value(), kPatchCause).ok());
         COMPARE_FILE(contents(workshop.gamePath), workshop.changed);
 
         const auto again = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
@@ -252,7 +248,7 @@ private slots:
         const QByteArray edited =
             withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
         writeFile(workshop.gamePath, edited);
-        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value(), patchCause());
+        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value(), kPatchCause);
         QVERIFY(!applied.ok());
         QCOMPARE(applied.error().kind, Kind::ChangedSinceCheck);
         QCOMPARE(applied.error().path, workshop.gamePath);

@@ -119,12 +119,16 @@ GameFixture::GameFixture(const QString& fileName)
     writeFile(path_, original_);
 }
 
-QByteArray GameFixture::current() const {
-    QFile file(path_);
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return QByteArray();
     }
     return file.readAll();
+}
+
+QByteArray GameFixture::current() const {
+    return fileBytes(path_);
 }
 
 void GameFixture::place(FilePos position, const QByteArray& bytes) {

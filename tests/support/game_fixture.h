@@ -44,6 +44,9 @@ QByteArray firstDifference(const QByteArray& actual, const QByteArray& expected)
 // Writes bytes to a new file at path.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// The bytes of the file at path; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 #define COMPARE_FILE(actual, expected)                                        \
     do {                                                                      \
         const QByteArray difference_ = firstDifference((actual), (expected)); \

@@ -1,0 +1,574 @@
+#include "gamefile/game_history.h"
+
+#include "gamefile/edition.h"
+#include "gamefile/step_record.h"
+#include "gamefile/store_files.h"
+#include "gamefile/store_layout.h"
+#include "gamefile/store_note.h"
+#include "gamefile/system_path.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("GameHistory", text);
+}
+
+constexpr qint64 kLargestNote = 64 * 1024;
+// A step holds the old and new bytes of what it changed, as hex: a restore over a swapped copy
+// changes the whole file.
+constexpr qint64 kLargestStepFile = 64LL * 1024 * 1024;
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString repairAdvice(const QString& gamePath) {
+    return tr("'korvane-cli history %1 --repair' keeps the damaged files aside and starts a new "
+              "history from the file as it is now")
+        .arg(shown(gamePath));
+}
+
+FileError damaged(const QString& gamePath, const QString& file, const QString& what) {
+    return FileError{file,
+                     tr("the history Korvane keeps of %1 is damaged: %2; %3")
+                         .arg(shown(gamePath), what, repairAdvice(gamePath)),
+                     false, true};
+}
+
+// A store file that could not be used: damage, or a failure of the system worth another try.
+FileError storeError(const QString& gamePath, const FileError& error) {
+    if (error.damaged) {
+        return damaged(gamePath, error.path, error.reason);
+    }
+    return FileError{error.path, tr("the history Korvane keeps of %1 cannot be read: %2")
+                                     .arg(shown(gamePath), error.reason)};
+}
+
+// The names in a folder, without following anything.
+FileResult<QStringList> namesIn(const QString& folder) {
+    DIR* directory = ::opendir(SystemPath::encode(folder).constData());
+    if (!directory) {
+        return FileError{folder, systemReason(errno)};
+    }
+    QStringList names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QString name = SystemPath::decode(entry->d_name);
+        if (name != QStringLiteral(".") && name != QStringLiteral("..")) {
+            names.append(name);
+        }
+    }
+    const int error = errno;
+    ::closedir(directory);
+    if (error != 0) {
+        return FileError{folder, systemReason(error)};
+    }
+    return names;
+}
+
+qint64 sizeOnDisk(const QString& folder, const QStringList& names) {
+    qint64 total = 0;
+    for (const QString& name : names) {
+        struct stat status {};
+        if (::lstat(SystemPath::encode(folder + u'/' + name).constData(), &status) == 0) {
+            total += status.st_size;
+        }
+    }
+    return total;
+}
+
+// Moves the copy and note an earlier Korvane kept beside the folders into the game file's own
+// folder, copy first: a note is never without its copy.
+FileResult<> moveEarlierLayout(const QString& key) {
+    const FileResult<std::optional<qint64>> note =
+        StoreFiles::size(StoreLayout::earlierNoteOf(key));
+    if (!note.ok() || !note.value()) {
+        return note.ok() ? FileResult<>() : note.error();
+    }
+    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
+        return made.error();
+    }
+    const std::pair<QString, QString> moves[] = {
+        {StoreLayout::earlierCopyOf(key), StoreLayout::copyOf(key)},
+        {StoreLayout::earlierNoteOf(key), StoreLayout::noteOf(key)}};
+    for (const auto& [from, to] : moves) {
+        const FileResult<std::optional<qint64>> there = StoreFiles::size(from);
+        if (!there.ok()) {
+            return there.error();
+        }
+        if (there.value() && ::rename(SystemPath::encode(from).constData(),
+                                      SystemPath::encode(to).constData()) != 0) {
+            return FileError{from, systemReason(errno)};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// Reads a game file's store into a GameHistory, checking as it goes.
+class HistoryReader {
+public:
+    HistoryReader(const QString& gamePath, GameHistory::Depth depth)
+        : depth_(depth), key_(KeptOriginals::keyPath(gamePath)) {
+        history_.gamePath_ = key_;
+        history_.folder_ = StoreLayout::folderOf(key_);
+    }
+
+    FileResult<GameHistory> read() {
+        if (auto moved = moveEarlierLayout(key_); !moved.ok()) {
+            return storeError(key_, moved.error());
+        }
+        const FileResult<bool> folder = StoreFiles::isFolder(history_.folder_);
+        if (!folder.ok()) {
+            return storeError(key_, folder.error());
+        }
+        if (!folder.value()) {
+            return history_;
+        }
+        const FileResult<QStringList> names = namesIn(history_.folder_);
+        if (!names.ok()) {
+            return storeError(key_, names.error());
+        }
+        history_.storeBytes_ = sizeOnDisk(history_.folder_, names.value());
+        std::map<int, QString> stepFiles;
+        for (const QString& name : names.value()) {
+            if (const int first = StoreLayout::firstStepOfName(name)) {
+                stepFiles.emplace(first, history_.folder_ + u'/' + name);
+            }
+        }
+        if (auto original = readOriginal(!stepFiles.empty()); !original.ok()) {
+            return original.error();
+        }
+        if (auto steps = readSteps(stepFiles); !steps.ok()) {
+            return steps.error();
+        }
+        return history_;
+    }
+
+private:
+    FileResult<> readOriginal(bool hasSteps) {
+        const QString notePath = StoreLayout::noteOf(key_);
+        const QString copyPath = StoreLayout::copyOf(key_);
+        const FileResult<std::optional<QByteArray>> note = StoreFiles::read(notePath, kLargestNote);
+        if (!note.ok()) {
+            return storeError(key_, note.error());
+        }
+        const FileResult<std::optional<qint64>> copySize = StoreFiles::size(copyPath);
+        if (!copySize.ok()) {
+            return storeError(key_, copySize.error());
+        }
+        if (!note.value()) {
+            if (copySize.value() || hasSteps) {
+                return damaged(key_, notePath,
+                               tr("the note that describes the kept original is "
+                                  "missing"));
+            }
+            return {};
+        }
+        const std::optional<KeptOriginal> original = StoreNote::read(*note.value(), key_);
+        if (!original) {
+            return damaged(key_, notePath,
+                           tr("the note that describes the kept original cannot be read, or "
+                              "names another file"));
+        }
+        if (!copySize.value()) {
+            return damaged(key_, copyPath, tr("the kept original is missing"));
+        }
+        if (*copySize.value() != original->size) {
+            return damaged(key_, copyPath,
+                           tr("the kept original is %1 bytes long, not the %2 bytes kept")
+                               .arg(*copySize.value())
+                               .arg(original->size));
+        }
+        if (depth_ == GameHistory::Depth::Full) {
+            const FileResult<std::optional<QByteArray>> copy =
+                StoreFiles::read(copyPath, kLargestGameFile);
+            if (!copy.ok()) {
+                return storeError(key_, copy.error());
+            }
+            if (!copy.value() || !StoreNote::holds(*original, *copy.value())) {
+                return damaged(key_, copyPath,
+                               tr("the kept original is no longer the file Korvane kept"));
+            }
+            history_.originalBytes_ = *copy.value();
+        }
+        history_.original_ = original;
+        return {};
+    }
+
+    FileResult<> readSteps(const std::map<int, QString>& stepFiles) {
+        if (stepFiles.empty()) {
+            return {};
+        }
+        int expected = 1;
+        for (const auto& [first, path] : stepFiles) {
+            if (first != expected) {
+                return damaged(key_, StoreLayout::stepFileOf(key_, expected),
+                               tr("the file of steps %1 to %2 is missing")
+                                   .arg(expected)
+                                   .arg(expected + StoreLayout::kStepsPerFile - 1));
+            }
+            expected += StoreLayout::kStepsPerFile;
+        }
+        const bool all = depth_ == GameHistory::Depth::Full;
+        for (auto each = stepFiles.begin(); each != stepFiles.end(); ++each) {
+            const bool last = std::next(each) == stepFiles.end();
+            if (!all && !last) {
+                continue;
+            }
+            if (auto read = readStepFile(each->first, each->second, last); !read.ok()) {
+                return read.error();
+            }
+        }
+        return {};
+    }
+
+    FileResult<> readStepFile(int first, const QString& path, bool last) {
+        const FileResult<std::optional<QByteArray>> bytes =
+            StoreFiles::read(path, kLargestStepFile);
+        if (!bytes.ok()) {
+            return storeError(key_, bytes.error());
+        }
+        if (!bytes.value()) {
+            return damaged(key_, path, tr("a file of steps went missing while it was read"));
+        }
+        const QByteArray& text = *bytes.value();
+        const QList<QByteArray> lines = text.split('\n');
+        // A whole step file ends with a line break, so its last piece is empty.
+        const qsizetype count = lines.size() - 1;
+        const bool whole = !text.isEmpty() && text.endsWith('\n');
+        if (!whole || count > StoreLayout::kStepsPerFile ||
+            (!last && count != StoreLayout::kStepsPerFile)) {
+            return damaged(key_, path, tr("the file of steps is not whole"));
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            std::optional<Step> step = StepRecord::fromLine(lines.at(i));
+            if (!step || step->number != first + i) {
+                return damaged(key_, path, tr("step %1 cannot be read").arg(first + int(i)));
+            }
+            history_.steps_.append(*step);
+        }
+        history_.lastNumber_ = first + int(count) - 1;
+        if (last) {
+            history_.lastStepFile_ = text;
+        }
+        return {};
+    }
+
+    GameHistory::Depth depth_;
+    QString key_;
+    GameHistory history_;
+};
+
+FileResult<GameHistory> GameHistory::read(const QString& gamePath, Depth depth) {
+    return HistoryReader(gamePath, depth).read();
+}
+
+QList<Step> GameHistory::landedSteps(bool lastLanded) const {
+    QList<Step> landed;
+    for (qsizetype i = 0; i < steps_.size(); ++i) {
+        const Step& step = steps_.at(i);
+        const bool isLast = i + 1 == steps_.size();
+        // A step the next one found undone never reached the file: its write stopped after the
+        // step was recorded.
+        const bool reached =
+            isLast ? lastLanded
+                   : !(steps_.at(i + 1).before == step.before && step.before != step.after);
+        if (reached) {
+            landed.append(step);
+        }
+    }
+    return landed;
+}
+
+bool GameHistory::lastLanded(const QByteArray& now) const {
+    if (steps_.isEmpty()) {
+        return true;
+    }
+    const FileMark mark = fileMarkOf(now);
+    const Step& last = steps_.last();
+    return !(mark == last.before && mark != last.after);
+}
+
+namespace {
+
+// The undo stack and the redo stack after the steps, in order.
+struct Stacks {
+    QList<int> done;
+    QList<int> redoable;  // the next to redo last
+};
+
+Stacks stacksOf(const QList<Step>& steps) {
+    Stacks stacks;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+            case StepKind::Change:
+            case StepKind::Back:
+            case StepKind::Restore:
+                stacks.done.append(step.number);
+                stacks.redoable.clear();
+                break;
+            case StepKind::Undo:
+                for (int taken : step.takesBack) {
+                    stacks.done.removeOne(taken);
+                    stacks.redoable.append(taken);
+                }
+                break;
+            case StepKind::Redo:
+                for (int made : step.takesBack) {
+                    stacks.redoable.removeOne(made);
+                    stacks.done.append(made);
+                }
+                break;
+        }
+    }
+    return stacks;
+}
+
+const Step* stepNumbered(const QList<Step>& steps, int number) {
+    for (const Step& step : steps) {
+        if (step.number == number) {
+            return &step;
+        }
+    }
+    return nullptr;
+}
+
+// Sets what (before or after) over each range of step in bytes, checking that each holds the
+// other first; a range that does not is a mismatch.
+void applyRanges(QByteArray& bytes, const Step& step, bool undo,
+                 QList<GameHistory::Mismatch>& mismatches) {
+    QList<StepRange> ranges = step.ranges;
+    if (undo) {
+        std::reverse(ranges.begin(), ranges.end());
+    }
+    for (const StepRange& range : ranges) {
+        const QByteArray& expected = undo ? range.after : range.before;
+        const QByteArray& wanted = undo ? range.before : range.after;
+        const QByteArray found = bytes.mid(range.offset, expected.size());
+        if (found != expected ||
+            (range.offset + expected.size() < bytes.size() && expected.size() != wanted.size())) {
+            mismatches.append({range.offset, expected, found});
+        }
+        if (range.offset > bytes.size()) {
+            continue;
+        }
+        if (expected.size() == wanted.size() && range.offset + wanted.size() <= bytes.size()) {
+            bytes.replace(range.offset, wanted.size(), wanted);
+        } else {
+            // The tail of a change of length: the file ends where the step left it.
+            bytes.truncate(range.offset);
+            bytes.append(wanted);
+        }
+    }
+}
+
+}  // namespace
+
+QList<int> GameHistory::done() const {
+    return stacksOf(landedSteps(true)).done;
+}
+
+QList<int> GameHistory::redoable() const {
+    QList<int> next = stacksOf(landedSteps(true)).redoable;
+    std::reverse(next.begin(), next.end());
+    return next;
+}
+
+GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& now) const {
+    if (!now) {
+        return Standing::Missing;
+    }
+    if (steps_.isEmpty()) {
+        return !original_ || StoreNote::holds(*original_, *now) ? Standing::AsLastLeft
+                                                                : Standing::ChangedElsewhere;
+    }
+    const FileMark mark = fileMarkOf(*now);
+    if (mark == steps_.last().after) {
+        return Standing::AsLastLeft;
+    }
+    return mark == steps_.last().before ? Standing::LastNotLanded : Standing::ChangedElsewhere;
+}
+
+FileResult<GameHistory::Plan> GameHistory::planUndo(const QByteArray& now) const {
+    const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
+    if (stacks.done.isEmpty()) {
+        return FileError{gamePath_, tr("there is nothing to undo: no change Korvane made to the "
+                                       "file is left in it")};
+    }
+    const Step* step = stepNumbered(steps_, stacks.done.last());
+    if (step->before.size < 0) {
+        return FileError{gamePath_, tr("step %1 put the file back where it was missing; there is "
+                                       "no file to take it back to")
+                                        .arg(step->number)};
+    }
+    Plan plan{now, StepCause{StepKind::Undo, QString(), {}, {step->number}, -1}, {}};
+    applyRanges(plan.bytes, *step, true, plan.mismatches);
+    return plan;
+}
+
+FileResult<GameHistory::Plan> GameHistory::planRedo(const QByteArray& now) const {
+    const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
+    if (stacks.redoable.isEmpty()) {
+        return FileError{gamePath_, tr("there is nothing to redo: no undo has been made since the "
+                                       "last change")};
+    }
+    const Step* step = stepNumbered(steps_, stacks.redoable.last());
+    Plan plan{now, StepCause{StepKind::Redo, QString(), {}, {step->number}, -1}, {}};
+    applyRanges(plan.bytes, *step, false, plan.mismatches);
+    return plan;
+}
+
+FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int target) const {
+    if (target == 0) {
+        if (!original_) {
+            return FileError{gamePath_, tr("no original is kept for this file")};
+        }
+        return Plan{originalBytes_, StepCause{StepKind::Restore, QString(), {}, {}, 0}, {}};
+    }
+    if (!stepNumbered(steps_, target)) {
+        return FileError{
+            gamePath_,
+            tr("the history has no step %1; its steps are 1 to %2").arg(target).arg(lastNumber_)};
+    }
+    QList<Step> after;
+    for (const Step& step : landedSteps(lastLanded(now))) {
+        if (step.number > target) {
+            after.prepend(step);
+        }
+    }
+    Plan plan{now, StepCause{StepKind::Back, QString(), {}, {}, target}, {}};
+    for (const Step& step : after) {
+        if (step.before.size < 0) {
+            return FileError{gamePath_, tr("step %1 put the file back where it was missing; "
+                                           "there is no way back past it")
+                                            .arg(step.number)};
+        }
+        applyRanges(plan.bytes, step, true, plan.mismatches);
+    }
+    return plan;
+}
+
+FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& before,
+                                     const QByteArray& after, const StepCause& cause) {
+    const QString key = KeptOriginals::keyPath(gamePath);
+    // Looked at before the lock is taken: with no original kept (the user went on without one,
+    // or the store cannot be made) there is no history to add to, and nothing to lock.
+    if (auto first = read(gamePath, Depth::Quick); !first.ok() || !first.value().original()) {
+        return first.ok() ? FileResult<Step>(Step{}) : FileResult<Step>(first.error());
+    }
+    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
+    if (!lock.ok()) {
+        return storeError(key, lock.error());
+    }
+    const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    Step step;
+    if (!history.value().original()) {
+        // No original kept (the user went on without one): there is no history to add to.
+        return step;
+    }
+    step.number = history.value().lastNumber() + 1;
+    step.at = QDateTime::currentDateTimeUtc();
+    step.kind = cause.kind;
+    step.cause = cause.cause;
+    step.changes = cause.changes;
+    step.takesBack = cause.takesBack;
+    step.target = cause.target;
+    step.before = before.isNull() ? FileMark{} : fileMarkOf(before);
+    step.after = fileMarkOf(after);
+    if (!before.isNull()) {
+        step.ranges = rangesBetween(before, after);
+    }
+    const bool startsFile = (step.number - 1) % StoreLayout::kStepsPerFile == 0;
+    const QByteArray bytes =
+        (startsFile ? QByteArray() : history.value().lastStepFile_) + StepRecord::line(step);
+    const QString path = StoreLayout::stepFileOf(key, step.number);
+    if (auto written = StoreFiles::write(path, bytes); !written.ok()) {
+        if (written.error().replaced) {
+            // The step is in its file; only its folder's sync failed. Said, but the step stands.
+            return FileError{
+                path,
+                tr("the step was recorded in the history, but %1").arg(written.error().reason)};
+        }
+        return storeError(key, written.error());
+    }
+    return step;
+}
+
+FileResult<QString> GameHistory::repair(const QString& gamePath, const QByteArray& now) {
+    const QString key = KeptOriginals::keyPath(gamePath);
+    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    const QString folder = StoreLayout::folderOf(key);
+    const QString aside =
+        folder + QStringLiteral(".damaged-") +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const auto move = [](const QString& from, const QString& to) -> FileResult<> {
+        struct stat status {};
+        if (::lstat(SystemPath::encode(from).constData(), &status) != 0) {
+            return errno == ENOENT ? FileResult<>() : FileError{from, systemReason(errno)};
+        }
+        if (::rename(SystemPath::encode(from).constData(), SystemPath::encode(to).constData()) !=
+            0) {
+            return FileError{from, systemReason(errno)};
+        }
+        return {};
+    };
+    if (auto moved = move(folder, aside); !moved.ok()) {
+        return moved.error();
+    }
+    for (const QString& earlier :
+         {StoreLayout::earlierCopyOf(key), StoreLayout::earlierNoteOf(key)}) {
+        if (auto made = StoreFiles::makeFolder(aside); !made.ok()) {
+            return made.error();
+        }
+        if (auto moved = move(earlier, aside + earlier.mid(earlier.lastIndexOf(u'/')));
+            !moved.ok()) {
+            return moved.error();
+        }
+    }
+    if (auto kept = KeptOriginals::keepUnderLock(key, now); !kept.ok()) {
+        return kept.error();
+    }
+    return aside;
+}
+
+FileResult<> GameHistory::forget(const QString& gamePath) {
+    const QString key = KeptOriginals::keyPath(gamePath);
+    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    for (const QString& path : {StoreLayout::folderOf(key), StoreLayout::earlierCopyOf(key),
+                                StoreLayout::earlierNoteOf(key)}) {
+        std::error_code removed;
+        // Links inside are removed, never followed.
+        std::filesystem::remove_all(SystemPath::encode(path).toStdString(), removed);
+        if (removed) {
+            return FileError{path, QString::fromStdString(removed.message())};
+        }
+    }
+    return {};
+}
