@@ -1,5 +1,6 @@
 #include "cli/step_text.h"
 
+#include "cli/terminal_text.h"
 #include "gamefile/file_pos.h"
 
 #include <QCoreApplication>
@@ -72,9 +73,11 @@ QString stepKindText(const Step& step) {
 QString stepChangesText(const QList<StepChange>& changes, const QString& indent) {
     QString text;
     for (const StepChange& change : changes) {
-        text += indent + change.text;
+        // A mod's name is the mod maker's text, and the store a file like any other: neither may
+        // lay out or act on the terminal.
+        text += indent + terminalSafe(change.text);
         if (!change.source.isEmpty()) {
-            text += tr(" (from %1)").arg(change.source);
+            text += tr(" (from %1)").arg(terminalSafe(change.source));
         }
         text += QLatin1Char('\n');
     }

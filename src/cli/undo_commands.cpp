@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/edit_run.h"
-#include "cli/file_io.h"
 #include "cli/history_access.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
@@ -105,7 +104,9 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
     const bool force = line.parser().isSet(options.force);
     for (const GameHistory::Mismatch& mismatch : plan.mismatches) {
         const QString where = rangeName(mismatch.offset, mismatch.expected.size());
-        const QString told = tr("%1 was changed outside Korvane since").arg(where);
+        const QString told =
+            tr("%1 no longer holds what Korvane left there: it was changed outside Korvane")
+                .arg(where);
         if (force) {
             printWarning(told + tr("; written over (--force)"));
         } else {

@@ -239,7 +239,7 @@ private slots:
         }
         QCOMPARE(undone.status, 1);
         QVERIFY2(undone.err.contains(
-                     "English leagues / Premier league was changed outside Korvane since"),
+                     "English leagues / Premier league no longer holds what Korvane left there"),
                  qPrintable(undone.err));
         QVERIFY2(undone.err.contains("nothing was written"), qPrintable(undone.err));
         COMPARE_FILE(game.current(), edited);
