@@ -275,7 +275,8 @@ private slots:
     }
 
     // A damaged store stops every change with the damaged file named and what to do, status
-    // 2, nothing written; history --repair keeps the damaged files aside and starts afresh.
+    // 2, nothing written; history --repair keeps the damaged files aside and starts afresh, and
+    // --forget drops the new one.
     void damagedHistoryStopsChangesUntilRepaired() {
         GameFixture game;
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
@@ -304,6 +305,12 @@ private slots:
         QCOMPARE(steps.size(), 1);
         QCOMPARE(runCli({"undo", game.path()}).status, 0);
         COMPARE_FILE(game.current(), changed);
+
+        QCOMPARE(runCli({"history", game.path(), "--forget"}).status, 0);
+        QVERIFY(!QFileInfo::exists(folder));
+        const CliRun none = runCli({"history", game.path()});
+        QCOMPARE(none.status, 1);
+        QVERIFY2(none.err.contains("Korvane keeps no history of this file"), qPrintable(none.err));
     }
 
     // show --source names, beside each value a step set, the step and the mod it came from.
