@@ -62,9 +62,14 @@ while [ $i -lt 1000 ]; do
 done
 "$CLI" history "$WORK/steps.exe" --json >"$WORK/steps.json"
 
-# Every command that replaces a file starts each run from the pristine file; the others need
+cp -a "$WORK/data" "$WORK/seed"
+
+# Every command that replaces a file starts each run from the pristine file, and from the data
+# folder as it was before the timing: each timed change adds its step to the same short history,
+# not to one grown by the runs before it (a file of steps is written whole with each step, so
+# forty steps of every field would time the store's growth, not the change). The others need
 # nothing (hyperfine takes one --prepare per command, in the order of the commands).
-RESTORE="cp $WORK/pristine.exe $WORK/game.exe"
+RESTORE="sh -c 'cp $WORK/pristine.exe $WORK/game.exe && rm -rf $WORK/data && cp -a $WORK/seed $WORK/data'"
 echo "Timing (40 runs of each command)..."
 hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/times.json" \
     --prepare true -n startup "$CLI --version" \
