@@ -210,6 +210,25 @@ private slots:
         QVERIFY(!steps.at(2).toObject().contains("takenBackBy"));
     }
 
+    // A step whose change never reached the file (the file is as it was before it, as a crash
+    // between recording and replacing leaves it) is marked, and undo has nothing to take back.
+    void aStepThatDidNotLandIsMarked() {
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        writeFile(game.path(), game.original());
+
+        const CliRun listed = runCli({"history", game.path()});
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.out.contains("Step 1: ") && listed.out.contains("did not land"),
+                 qPrintable(listed.out));
+        QVERIFY2(listed.err.contains("the last step (1) did not land"), qPrintable(listed.err));
+        QCOMPARE(historyOf(game).value("standing").toString(), "lastNotLanded");
+        const CliRun undone = runCli({"undo", game.path()});
+        QCOMPARE(undone.status, 1);
+        QVERIFY2(undone.err.contains("nothing to undo"), qPrintable(undone.err));
+        COMPARE_FILE(game.current(), game.original());
+    }
+
     // A place changed outside Korvane since the step undo would take back is named, and nothing
     // is written; --force writes the step's values there. A change elsewhere stays as it is.
     void undoWhereTheFileWasChangedOutside_data() {
@@ -351,6 +370,20 @@ private slots:
                 QVERIFY(!box.toObject().contains("source"));
             }
         }
+
+        // Taken back, a value is again what the step before left; restored, the restore set it,
+        // whatever the steps under the restore set.
+        QCOMPARE(runCli({"undo", game.path()}).status, 0);
+        const CliRun undone = runCli({"show", game.path(), "english", "--source"});
+        QCOMPARE(undone.out.count("set by step"), 1);
+        QVERIFY2(undone.out.contains("set by step 1 ("), qPrintable(undone.out));
+        QCOMPARE(runCli({"restore", game.path()}).status, 0);
+        const CliRun restored = runCli({"show", game.path(), "english", "--source"});
+        QCOMPARE(restored.status, 0);
+        QCOMPARE(restored.out.count("set by step"), 1);
+        QVERIFY2(restored.out.contains("set by step 4 (") &&
+                     restored.out.contains("korvane-cli restore " + game.path()),
+                 qPrintable(restored.out));
     }
 };
 
