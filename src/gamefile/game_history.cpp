@@ -258,7 +258,9 @@ private:
             (!last && count != StoreLayout::kStepsPerFile)) {
             return damaged(key_, path, tr("the file of steps is not whole"));
         }
-        for (qsizetype i = 0; i < count; ++i) {
+        // A quick read parses the last step alone; the steps before it are read when listed.
+        const qsizetype from = depth_ == GameHistory::Depth::Full ? 0 : count - 1;
+        for (qsizetype i = from; i < count; ++i) {
             std::optional<Step> step = StepRecord::fromLine(lines.at(i));
             if (!step || step->number != first + i) {
                 return damaged(key_, path, tr("step %1 cannot be read").arg(first + int(i)));

@@ -78,6 +78,10 @@ FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
     // The copy first: a note without its copy would claim an original that is not there.
     const QString copy = StoreLayout::copyOf(key);
     if (auto copied = StoreFiles::write(copy, bytes); !copied.ok()) {
+        // A copy in place whose folder could not be synced would stand without its note.
+        if (copied.error().replaced) {
+            ::unlink(SystemPath::encode(copy).constData());
+        }
         return copied.error();
     }
     if (auto noted = StoreFiles::write(StoreLayout::noteOf(key), StoreNote::make(key, bytes));

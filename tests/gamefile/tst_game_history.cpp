@@ -1,0 +1,507 @@
+#include "gamefile/game_change.h"
+#include "gamefile/game_history.h"
+#include "gamefile/kept_original.h"
+#include "gamefile/read_seam.h"
+#include "gamefile/write_seam.h"
+#include "support/game_fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace {
+
+constexpr qint64 kEditPosition = 0x1401B4;
+
+QByteArray edited(const QByteArray& bytes, int n) {
+    return withBytes(bytes, FilePos(kEditPosition + 1),
+                     QByteArray("Edit ") + QByteArray::number(n));
+}
+
+// One change through the one way a game file is changed, the original kept first.
+FileResult<> change(const QString& path, const QByteArray& bytes, const QString& cause = "test") {
+    FileResult<GameChange> game = GameChange::open(path);
+    if (!game.ok()) {
+        return game.error();
+    }
+    if (auto kept = game.value().keepOriginal(); !kept.ok()) {
+        return kept.error();
+    }
+    return game.value().write(bytes, StepCause::change(cause));
+}
+
+using Planner = FileResult<GameHistory::Plan> (*)(const GameHistory&, const QByteArray&);
+
+// An undo, a redo or a going back, through GameChange as the tool does it.
+FileResult<GameHistory::Plan> act(
+    const QString& path,
+    const std::function<FileResult<GameHistory::Plan>(const GameHistory&, const QByteArray&)>& plan,
+    bool force = false) {
+    FileResult<GameHistory> history = GameHistory::read(path, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        return history.error();
+    }
+    FileResult<GameChange> game = GameChange::open(path);
+    if (!game.ok()) {
+        return game.error();
+    }
+    FileResult<GameHistory::Plan> planned = plan(history.value(), game.value().bytes());
+    if (!planned.ok() || (!planned.value().mismatches.isEmpty() && !force)) {
+        return planned;
+    }
+    if (auto written = game.value().write(planned.value().bytes, planned.value().cause);
+        !written.ok()) {
+        return written.error();
+    }
+    return planned;
+}
+
+FileResult<GameHistory::Plan> undo(const QString& path, bool force = false) {
+    return act(
+        path, [](const GameHistory& h, const QByteArray& now) { return h.planUndo(now); }, force);
+}
+FileResult<GameHistory::Plan> redo(const QString& path) {
+    return act(path, [](const GameHistory& h, const QByteArray& now) { return h.planRedo(now); });
+}
+FileResult<GameHistory::Plan> back(const QString& path, int target) {
+    return act(path, [target](const GameHistory& h, const QByteArray& now) {
+        return h.planBack(now, target);
+    });
+}
+
+GameHistory full(const QString& path) {
+    FileResult<GameHistory> history = GameHistory::read(path, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        qFatal("history: %s", qPrintable(history.error().describe()));
+    }
+    return history.value();
+}
+
+QString folderOf(const QString& path) {
+    return GameHistory::read(path, GameHistory::Depth::Quick).value().folder();
+}
+
+// Every file of the store, by path, with its bytes: what a failure must leave as it was.
+std::map<QString, QByteArray> storeFiles() {
+    std::map<QString, QByteArray> files;
+    QDirIterator each(KeptOriginals::folder(), QDir::Files | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString path = each.next();
+        QFileInfo info(path);
+        files[path] = info.isSymLink() ? ("-> " + info.symLinkTarget().toUtf8())
+                      : info.isFile()  ? fileBytes(path)
+                                       : QByteArray("(not a file)");
+    }
+    return files;
+}
+
+// Keeps the original and makes n changes; the file's bytes after each (0: the original).
+QList<QByteArray> changes(const GameFixture& fixture, int n) {
+    QList<QByteArray> after{fixture.original()};
+    for (int i = 1; i <= n; ++i) {
+        after.append(edited(fixture.original(), i));
+        if (!change(fixture.path(), after.last()).ok()) {
+            qFatal("change %d failed", i);
+        }
+    }
+    return after;
+}
+
+// Forgets every history after each test, so the next starts afresh.
+struct Forgetting {
+    explicit Forgetting(const GameFixture& fixture) : path(fixture.path()) {}
+    ~Forgetting() { (void)GameHistory::forget(path); }
+    QString path;
+};
+
+}  // namespace
+
+class TestGameHistory : public QObject {
+    Q_OBJECT
+private slots:
+    // Undo one step, then four more, back to the original; redo; a change after an undo ends
+    // what could be redone; back to a given step and to the original. Each compared whole.
+    void undoRedoAndBackGiveTheFileAsItWas() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        const QList<QByteArray> after = changes(fixture, 5);
+        QCOMPARE(full(fixture.path()).done(), (QList<int>{1, 2, 3, 4, 5}));
+
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), after[4]);
+        for (int i = 3; i >= 0; --i) {
+            QVERIFY(undo(fixture.path()).ok());
+            COMPARE_FILE(fixture.current(), after[i]);
+        }
+        QVERIFY(!undo(fixture.path()).ok());
+        QCOMPARE(full(fixture.path()).redoable(), (QList<int>{1, 2, 3, 4, 5}));
+
+        QVERIFY(redo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), after[1]);
+        QVERIFY(redo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), after[2]);
+
+        const QByteArray other = withBytes(fixture.original(), FilePos(0x100), "other");
+        QVERIFY(change(fixture.path(), other).ok());
+        QVERIFY(!redo(fixture.path()).ok());
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), after[2]);
+
+        // Every undo and redo is a step: nothing drops out of the history.
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.lastNumber(), 5 + 5 + 2 + 1 + 1);
+        QCOMPARE(history.steps().at(5).kind, StepKind::Undo);
+        QCOMPARE(history.steps().at(5).takesBack, QList<int>{5});
+
+        QVERIFY(back(fixture.path(), 4).ok());
+        COMPARE_FILE(fixture.current(), after[4]);
+        QVERIFY(back(fixture.path(), 0).ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+        // Going back is a change of its own, which undo takes back.
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), after[4]);
+        QCOMPARE(full(fixture.path()).standingOf(fixture.current()),
+                 GameHistory::Standing::AsLastLeft);
+    }
+
+    // A range changed outside Korvane since the step: named, nothing written; forced, written.
+    void undoOfARangeChangedElsewhereIsRefusedUnlessForced() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        changes(fixture, 1);
+        const QByteArray elsewhere =
+            withBytes(fixture.current(), FilePos(kEditPosition + 1), "Other1");
+        writeFile(fixture.path(), elsewhere);
+        QCOMPARE(full(fixture.path()).standingOf(elsewhere),
+                 GameHistory::Standing::ChangedElsewhere);
+
+        const FileResult<GameHistory::Plan> refused = undo(fixture.path());
+        QVERIFY(refused.ok());
+        QCOMPARE(refused.value().mismatches.size(), 1);
+        QCOMPARE(refused.value().mismatches.first().offset, FilePos(kEditPosition + 1).offset());
+        COMPARE_FILE(fixture.current(), elsewhere);
+
+        QVERIFY(undo(fixture.path(), true).ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // A damaged, emptied, missing or mismatched note, step or copy: the next change stops and
+    // names it, nothing in the store or the game file is written; repair then starts afresh.
+    void damagedStoreStopsTheNextChange_data() {
+        QTest::addColumn<QString>("name");      // in the game file's folder of the store
+        QTest::addColumn<QByteArray>("bytes");  // written there; empty: removed
+        QTest::addColumn<QString>("says");
+        QTest::newRow("note emptied") << "original.json" << QByteArray(" ") << "note";
+        QTest::newRow("note not JSON") << "original.json" << QByteArray("{\"path\":") << "note";
+        QTest::newRow("note of another file")
+            << "original.json"
+            << QByteArray("{\"path\":\"/elsewhere\",\"size\":1407137,\"sha256\":\"" +
+                          QByteArray(64, 'a') + "\"}")
+            << "names another file";
+        QTest::newRow("note too large")
+            << "original.json" << QByteArray(70 * 1024, ' ') << "more than Korvane ever writes";
+        QTest::newRow("note missing") << "original.json" << QByteArray() << "note";
+        QTest::newRow("copy missing") << "original.exe" << QByteArray() << "original is missing";
+        QTest::newRow("copy cut short") << "original.exe" << QByteArray("MZ") << "bytes long";
+        QTest::newRow("step damaged") << "steps-000001.jsonl" << QByteArray("{}\n") << "step 1";
+        QTest::newRow("step file not whole")
+            << "steps-000001.jsonl" << QByteArray("{\"step\":1") << "not whole";
+        QTest::newRow("steps missing") << "steps-000001.jsonl" << QByteArray() << "note";
+    }
+    void damagedStoreStopsTheNextChange() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QString damaged = folderOf(fixture.path()) + u'/' + name;
+        if (bytes.isEmpty()) {
+            QVERIFY(QFile::remove(damaged));
+        } else {
+            writeFile(damaged, bytes);
+        }
+        if (name.startsWith(QStringLiteral("steps")) && bytes.isEmpty()) {
+            // With no step file left, a note that no longer matches tells instead.
+            writeFile(folderOf(fixture.path()) + QStringLiteral("/original.json"), "{}");
+        }
+        const auto store = storeFiles();
+
+        const FileResult<> refused = change(fixture.path(), edited(fixture.original(), 2));
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().reason.contains(says), qPrintable(refused.error().describe()));
+        QVERIFY2(refused.error().reason.contains(QStringLiteral("--repair")),
+                 qPrintable(refused.error().reason));
+        QVERIFY(refused.error().damaged);
+        COMPARE_FILE(fixture.current(), after[1]);
+        QVERIFY(storeFiles() == store);
+
+        const FileResult<QString> aside = GameHistory::repair(fixture.path(), fixture.current());
+        QVERIFY2(aside.ok(), qPrintable(aside.ok() ? QString() : aside.error().describe()));
+        QVERIFY(QFileInfo(aside.value()).isDir());
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
+        const GameHistory history = full(fixture.path());
+        COMPARE_FILE(history.originalBytes(), after[1]);
+        QCOMPARE(history.lastNumber(), 1);
+        QDir(aside.value()).removeRecursively();
+    }
+
+    // What stands at a store name that is not Korvane's own file: a link is never written
+    // through, a pipe never waited on; nothing kept is overwritten.
+    void strangeFilesInTheStoreAreRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe");  // else a symbolic link to a file outside
+        QTest::addColumn<bool>("kept");  // the original kept before the file is planted
+        for (const char* name : {"original.exe", "original.json", "steps-000001.jsonl"}) {
+            QTest::addRow("link at %s", name) << name << false << (name[0] == 's');
+            QTest::addRow("pipe at %s", name) << name << true << (name[0] == 's');
+        }
+        QTest::addRow("link at the folder") << "" << false << false;
+        QTest::addRow("link at the lock") << ".lock" << false << false;
+        QTest::addRow("pipe at the lock") << ".lock" << true << false;
+    }
+    void strangeFilesInTheStoreAreRefused() {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(bool, kept);
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        if (kept) {
+            QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        }
+        const QString folder = folderOf(fixture.path());
+        QVERIFY(QDir().mkpath(KeptOriginals::folder()));
+        if (!kept && !name.startsWith(u'.') && !name.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QString planted = name.isEmpty()          ? folder
+                                : name.startsWith(u'.') ? folder + name
+                                                        : folder + u'/' + name;
+        const QString target = fixture.folder() + QStringLiteral("/target");
+        writeFile(target, "outside");
+        if (pipe) {
+            QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+        } else {
+            QVERIFY(QFile::link(name.isEmpty() ? fixture.folder() : target, planted));
+        }
+
+        const FileResult<> refused = change(fixture.path(), edited(fixture.original(), 1));
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error().reason.contains(pipe ? "named pipe" : "symbolic link") ||
+                     refused.error().reason.contains("not a regular file"),
+                 qPrintable(refused.error().describe()));
+        COMPARE_FILE(fixture.current(), fixture.original());
+        COMPARE_FILE(fileBytes(target), "outside");
+        QFile::remove(planted);
+    }
+
+    // A read of the note that fails once (an input/output error, access refused, too many open
+    // files) stops that change and is never taken for "nothing kept"; the next change goes on
+    // with the original still the one first kept.
+    void noteThatCannotBeReadOnceStopsThatChangeOnly_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("atOpen");
+        QTest::newRow("EIO reading") << EIO << false;
+        QTest::newRow("EACCES opening") << EACCES << true;
+        QTest::newRow("EMFILE opening") << EMFILE << true;
+    }
+    void noteThatCannotBeReadOnceStopsThatChangeOnly() {
+        QFETCH(int, error);
+        QFETCH(bool, atOpen);
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QString note = folderOf(fixture.path()) + QStringLiteral("/original.json");
+        auto failures = std::make_shared<int>(1);
+        auto noteDescriptor = std::make_shared<int>(-1);
+        ReadSeam::Hooks hooks;
+        hooks.open = [=](const QString& path, int flags) {
+            const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
+            if (path == note) {
+                if (atOpen && *failures > 0) {
+                    --*failures;
+                    if (descriptor >= 0) {
+                        ::close(descriptor);
+                    }
+                    errno = error;
+                    return -1;
+                }
+                *noteDescriptor = descriptor;
+            }
+            return descriptor;
+        };
+        hooks.read = [=](int descriptor, char* data, qint64 size, qint64 offset) -> qint64 {
+            if (!atOpen && descriptor == *noteDescriptor && *failures > 0) {
+                --*failures;
+                errno = error;
+                return -1;
+            }
+            return ::pread(descriptor, data, std::size_t(size), offset);
+        };
+        ReadSeam::install(hooks);
+        const FileResult<> stopped = change(fixture.path(), edited(fixture.original(), 2));
+        ReadSeam::install({});
+        QVERIFY(!stopped.ok());
+        QVERIFY(!stopped.error().damaged);
+        COMPARE_FILE(fixture.current(), after[1]);
+
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
+        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+        QCOMPARE(full(fixture.path()).lastNumber(), 2);
+    }
+
+    // A store folder that cannot be synced after the note was written: that change stops, and
+    // the copy and its note stay together, so the next change goes on with the original kept.
+    void folderSyncFailingKeepsCopyAndNoteTogether() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        WriteSeam::Hooks hooks;
+        hooks.sync = [](int descriptor) {
+            struct stat status {};
+            if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+                errno = EIO;
+                return -1;
+            }
+            return ::fdatasync(descriptor);
+        };
+        WriteSeam::install(hooks);
+        const FileResult<> stopped = change(fixture.path(), edited(fixture.original(), 1));
+        WriteSeam::install({});
+        QVERIFY(!stopped.ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
+        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // A kill at any moment of a change leaves the file and the history agreeing: the step is
+    // either in the file (as the last left it) or told as not landed, never a change the
+    // history does not hold.
+    void killAtAnyMomentLeavesFileAndHistoryAgreeing_data() {
+        QTest::addColumn<int>("killAtWrite");  // the n-th write call of the change kills it
+        QTest::addColumn<bool>("killAtSync");  // else: at the sync after those writes
+        QTest::addColumn<bool>("landed");
+        QTest::newRow("before the step is written") << 1 << false << false;
+        QTest::newRow("between the step and the replace") << 2 << false << false;
+        QTest::newRow("after the replace") << 2 << true << true;
+    }
+    void killAtAnyMomentLeavesFileAndHistoryAgreeing() {
+        QFETCH(int, killAtWrite);
+        QFETCH(bool, killAtSync);
+        QFETCH(bool, landed);
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QByteArray next = edited(fixture.original(), 2);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto writes = std::make_shared<int>(0);
+            WriteSeam::Hooks hooks;
+            hooks.write = [=](int descriptor, const char* data, qint64 size) -> qint64 {
+                if (++*writes == killAtWrite && !killAtSync) {
+                    ::_exit(9);
+                }
+                return ::write(descriptor, data, std::size_t(size));
+            };
+            hooks.sync = [=](int descriptor) {
+                struct stat status {};
+                // The game folder's sync, after the game file's rename.
+                if (killAtSync && *writes >= killAtWrite && ::fstat(descriptor, &status) == 0 &&
+                    S_ISDIR(status.st_mode)) {
+                    ::_exit(9);
+                }
+                return ::fdatasync(descriptor);
+            };
+            WriteSeam::install(hooks);
+            ::_exit(change(fixture.path(), next).ok() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 9);
+
+        const GameHistory history = full(fixture.path());
+        const QByteArray now = fixture.current();
+        if (landed) {
+            COMPARE_FILE(now, next);
+            QCOMPARE(history.standingOf(now), GameHistory::Standing::AsLastLeft);
+        } else {
+            COMPARE_FILE(now, after[1]);
+            QCOMPARE(history.standingOf(now), killAtWrite == 1
+                                                  ? GameHistory::Standing::AsLastLeft
+                                                  : GameHistory::Standing::LastNotLanded);
+        }
+        // Undo takes back the last change that reached the file.
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), landed ? after[1] : fixture.original());
+    }
+
+    // The way back outlives the game file: deleted, it is made again byte for byte.
+    void deletedGameFileIsRestoredByteForByte() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        changes(fixture, 2);
+        QVERIFY(QFile::remove(fixture.path()));
+        const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
+        QVERIFY(kept);
+        QCOMPARE(full(fixture.path()).standingOf(std::nullopt), GameHistory::Standing::Missing);
+        const FileResult<std::optional<QByteArray>> restored =
+            KeptOriginals::restore(*kept, fixture.path(), QStringLiteral("test"));
+        QVERIFY2(restored.ok(), qPrintable(restored.ok() ? "" : restored.error().describe()));
+        QVERIFY(!restored.value());
+        COMPARE_FILE(fixture.current(), fixture.original());
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.steps().last().kind, StepKind::Restore);
+        QCOMPARE(history.standingOf(fixture.current()), GameHistory::Standing::AsLastLeft);
+    }
+
+    // A copy kept by an earlier Korvane, beside the folders, moves into the game's folder.
+    void earlierKeptCopyMovesIntoItsFolder() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        const QString folder = folderOf(fixture.path());
+        QVERIFY(QFile::rename(folder + QStringLiteral("/original.exe"), folder + ".exe"));
+        QVERIFY(QFile::rename(folder + QStringLiteral("/original.json"), folder + ".json"));
+        QVERIFY(QDir(folder).removeRecursively());
+
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
+        QVERIFY(!QFile::exists(folder + ".exe"));
+        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+    }
+
+    // A relative XDG_DATA_HOME is ignored, as the base-directory rules say.
+    void relativeDataHomeIsIgnored() {
+        const QByteArray home = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", "relative/data");
+        const QString folder = KeptOriginals::folder();
+        qputenv("XDG_DATA_HOME", home);
+        QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.local/share/korvane/originals"));
+    }
+
+    // A hundred one-field steps take kilobytes, not a hundred copies.
+    void stepsHoldRangesNotCopies() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        changes(fixture, 100);
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.lastNumber(), 100);
+        QVERIFY2(history.storeBytes() - fixture.original().size() < 100 * 1024,
+                 qPrintable(QString::number(history.storeBytes())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGameHistory)
+#include "tst_game_history.moc"
