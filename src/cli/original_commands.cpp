@@ -45,8 +45,8 @@ CliResult<> runOriginal(const QStringList& arguments) {
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     const QCommandLineOption forget(
         QStringLiteral("forget"),
-        tr("Drop the kept original instead, so that the next change keeps the file as it is "
-           "then."));
+        tr("Drop the kept original instead, and the file's history with it, so that the next "
+           "change keeps the file as it is then."));
     line.parser().addOption(forget);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
@@ -95,7 +95,9 @@ CliResult<> runOriginal(const QStringList& arguments) {
 CliResult<> runRestore(const QStringList& arguments) {
     CommandLine line(QStringLiteral("restore"),
                      tr("Puts the kept original of a game file back (see 'korvane-cli "
-                        "original'), replacing the file whole, and lists what it changed back."));
+                        "original'), replacing the file whole, or making it again at its path "
+                        "when it is gone, and lists what it changed back. Records a step of the "
+                        "file's history, which undo can take back."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     line.addQuietOption();
     if (auto done = line.parse(arguments, 1, 1)) {
