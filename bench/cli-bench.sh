@@ -2,9 +2,11 @@
 # Times korvane-cli on a 1.4 MB game file, side by side in one hyperfine run with the tool's
 # bare start-up (--version), and prints each command's median as a ratio to the start-up:
 # importing a mod that sets every text field (target: within 1.5x), setting one field, setting
-# the wage limit, showing the texts (target: within 1.2x), and a floor, the least any safe
-# replace of the whole file can do: every step of korvane-cli's safe replace, in C
-# (bench/replace_floor.c). Then the import's peak resident memory (target: under 15 MB).
+# the wage limit, showing the texts (target: within 1.2x), listing a history of 1,000 steps, and
+# a floor, the least any safe replace of the whole file can do: every step of korvane-cli's safe
+# replace, in C (bench/replace_floor.c). Every change records a step of the file's history, so
+# import and set are also given as ratios to that floor. Then the import's peak resident memory
+# (target: under 15 MB) and the size of a history of 1,000 one-field steps.
 # Needs: hyperfine time (Debian packages) and cc.
 set -eu
 cd "$(dirname "$0")/.."
@@ -49,9 +51,25 @@ cp "$WORK/pristine.exe" "$WORK/game.exe"
 "$CLI" import "$WORK/game.exe" "$WORK/mod.json" >/dev/null
 cp "$WORK/pristine.exe" "$WORK/floor.exe"
 
-# Every command that replaces a file starts each run from the pristine file; the others need
+# A history of 1,000 steps, each setting one field, alternately to one of two texts.
+echo "Recording 1,000 steps..."
+cp "$WORK/pristine.exe" "$WORK/steps.exe"
+i=0
+while [ $i -lt 1000 ]; do
+    [ $((i % 2)) -eq 0 ] && text=Allsvenskan || text=Superettan
+    "$CLI" set "$WORK/steps.exe" "english.Text5=$text" --quiet
+    i=$((i + 1))
+done
+"$CLI" history "$WORK/steps.exe" --json >"$WORK/steps.json"
+
+cp -a "$WORK/data" "$WORK/seed"
+
+# Every command that replaces a file starts each run from the pristine file, and from the data
+# folder as it was before the timing: each timed change adds its step to the same short history,
+# not to one grown by the runs before it (a file of steps is written whole with each step, so
+# forty steps of every field would time the store's growth, not the change). The others need
 # nothing (hyperfine takes one --prepare per command, in the order of the commands).
-RESTORE="cp $WORK/pristine.exe $WORK/game.exe"
+RESTORE="sh -c 'cp $WORK/pristine.exe $WORK/game.exe && rm -rf $WORK/data && cp -a $WORK/seed $WORK/data'"
 echo "Timing (40 runs of each command)..."
 hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/times.json" \
     --prepare true -n startup "$CLI --version" \
@@ -59,6 +77,7 @@ hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/times.json" \
     --prepare "$RESTORE" -n import "$CLI import $WORK/game.exe $WORK/mod.json" \
     --prepare "$RESTORE" -n set "$CLI set $WORK/game.exe english.Text5=Allsvenskan" \
     --prepare "$RESTORE" -n wages "$CLI wages $WORK/game.exe 25k" \
+    --prepare true -n history "$CLI history $WORK/steps.exe" \
     --prepare "cp $WORK/pristine.exe $WORK/floor.exe" -n floor "$FLOOR $WORK/floor.exe" \
     >/dev/null
 
@@ -77,6 +96,7 @@ titles = {
     "import": "import, every field",
     "set": "set, one field",
     "wages": "wages 25k",
+    "history": "history, 1,000 steps",
     "floor": "floor (C replace)",
 }
 print("median ms, and ratio to the start-up")
@@ -87,6 +107,16 @@ for name, title in titles.items():
         met = "met" if ratio <= targets[name] else "missed"
         line += f"  (target {targets[name]}x or less: {met})"
     print(line)
+floor = medians["floor"]
+print("with the history, as a ratio to the floor")
+for name in ("import", "set"):
+    print(f"  {titles[name]:22} {medians[name] / floor:5.2f}x")
+history = json.load(open(f"{work}/steps.json"))
+steps = len(history["steps"])
+kept = history["original"]["size"] if history["original"] else 0
+store = history["storeBytes"] - kept
+print(f"history of {steps} one-field steps: {store} bytes besides the kept original, "
+      f"{store / steps:.0f} bytes a step")
 rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(f"{work}/time.txt").read()).group(1))
 print(f"import peak resident memory: {rss / 1024:.1f} MB (target under 15 MB: {'met' if rss < 15 * 1024 else 'missed'})")
 PY

@@ -3,6 +3,7 @@
 #include "cli/terminal_text.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,6 +25,18 @@ QString wrapped(const QString& text) {
         column += int(word.size());
     }
     return result;
+}
+
+// An argument as a POSIX shell reads it back: as it is when it holds only characters no shell
+// gives a meaning, else in single quotes, a quote inside written '\''.
+QString shellQuoted(const QString& argument) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./=:@%+,-]+$"));
+    if (plain.match(argument).hasMatch()) {
+        return argument;
+    }
+    return QLatin1Char('\'') +
+           QString(argument).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
 }
 
 }  // namespace
@@ -59,6 +72,7 @@ bool CommandLine::jsonSummary() const {
 
 std::optional<CliResult<>> CommandLine::parse(const QStringList& arguments, int minimum,
                                               int maximum) {
+    arguments_ = arguments;
     if (!parser_.parse(arguments)) {
         return usageError(parser_.errorText());
     }
@@ -81,6 +95,14 @@ std::optional<CliResult<>> CommandLine::parse(const QStringList& arguments, int 
                               .arg(terminalSafe(positional().mid(maximum).join(QLatin1Char(' ')))));
     }
     return std::nullopt;
+}
+
+QString CommandLine::typed() const {
+    QStringList words{QCoreApplication::applicationName(), command_};
+    for (const QString& argument : arguments_.mid(1)) {
+        words.append(shellQuoted(argument));
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 QString CommandLine::helpText() const {

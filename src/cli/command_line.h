@@ -30,6 +30,10 @@ public:
     // between minimum and maximum positional arguments.
     std::optional<CliResult<>> parse(const QStringList& arguments, int minimum, int maximum);
     QStringList positional() const { return parser_.positionalArguments(); }
+    // The command line as the user typed it, for a game file's history to say what made a
+    // change: "korvane-cli set tc2e.exe 'english.Text5=Premier Division'". An argument that the
+    // shell would split or expand is quoted, so the line can be typed again.
+    QString typed() const;
 
     // The command's --help.
     QString helpText() const;
@@ -40,6 +44,7 @@ public:
 private:
     QString command_;
     QCommandLineParser parser_;
+    QStringList arguments_;
     bool quietOption_ = false;
     bool jsonSummaryOption_ = false;
 };

@@ -22,6 +22,9 @@ constexpr Command kCommands[] = {
     {"patch changes", "List what a patch would change in a game file.", runPatchChanges},
     {"original", "Show a game file's kept original and what changed since.", runOriginal},
     {"restore", "Put a game file's kept original back.", runRestore},
+    {"history", "List the steps Korvane has made to a game file, newest first.", runHistory},
+    {"undo", "Take back the last change to a game file, or go back to any step.", runUndo},
+    {"redo", "Make again the change the last undo took back.", runRedo},
 };
 
 }  // namespace

@@ -34,3 +34,6 @@ CliResult<> runPatchInfo(const QStringList& arguments);
 CliResult<> runPatchChanges(const QStringList& arguments);
 CliResult<> runOriginal(const QStringList& arguments);
 CliResult<> runRestore(const QStringList& arguments);
+CliResult<> runHistory(const QStringList& arguments);
+CliResult<> runUndo(const QStringList& arguments);
+CliResult<> runRedo(const QStringList& arguments);

@@ -26,6 +26,10 @@ CliResult<bool> keepOriginal(const GameChange& game, const ChangeOptions& option
         }
         return kept.value();
     }
+    if (kept.error().damaged) {
+        // Going on without a copy would not help: a damaged store stops every change.
+        return writeFailure(kept.error(), game.path());
+    }
     if (options.noBackup()) {
         printWarning(tr("%1; going on without one (--no-backup)").arg(kept.error().reason));
         return false;
@@ -49,7 +53,7 @@ ChangeOptions::ChangeOptions(CommandLine& line)
 }
 
 QString ChangeOptions::cause() const {
-    return QStringLiteral("korvane-cli ") + line_.command();
+    return line_.typed();
 }
 
 CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
@@ -70,14 +74,32 @@ CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const Chan
 }
 
 CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
-                         const QString& done) {
+                         const QString& done, const QString& source) {
     const QList<Change> changes = listChanges(game.bytes(), changed);
     printOut(changeListText(changes));
-    return writeToldChanges(game, changed, changes.size(), options, done);
+    QHash<QString, QString> sourceByKey;
+    if (!source.isEmpty()) {
+        for (const Change& change : changes) {
+            if (!change.key.isEmpty()) {
+                sourceByKey.insert(change.key, source);
+            }
+        }
+    }
+    return writeToldChanges(game, changed, changes.size(), options, done, sourceByKey);
+}
+
+CliFailure writeFailure(const FileError& error, const QString& gamePath) {
+    if (error.replaced) {
+        return fileError(error);
+    }
+    return allOf(
+        {fileError(error),
+         CliFailure{kFileError, tr("nothing was written to %1").arg(shownPath(gamePath))}});
 }
 
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
-                             const ChangeOptions& options, const QString& done) {
+                             const ChangeOptions& options, const QString& done,
+                             const QHash<QString, QString>& sourceByKey) {
     const QString file = shownPath(game.path());
     const QList<Change> listed =
         options.json() ? listChanges(game.bytes(), changed) : QList<Change>();
@@ -100,13 +122,10 @@ CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizet
         return kept.error();
     }
     if (auto written = game.write(
-            changed, StepCause::change(options.cause(), stepChanges(game.bytes(), changed)));
+            changed,
+            StepCause::change(options.cause(), stepChanges(game.bytes(), changed, sourceByKey)));
         !written.ok()) {
-        if (written.error().replaced) {
-            return fileError(written.error());
-        }
-        return allOf({fileError(written.error()),
-                      CliFailure{kFileError, tr("nothing was written to %1").arg(file)}});
+        return writeFailure(written.error(), game.path());
     }
     const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
                                          : tr("%1 changes written to %2.").arg(changes).arg(file);

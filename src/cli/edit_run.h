@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCommandLineOption>
+#include <QHash>
 #include <QString>
 
 // The options of every command that changes a game file: --dry-run, --no-backup to go on when
@@ -17,7 +18,7 @@ public:
     bool dryRun() const { return line_.parser().isSet(dryRun_); }
     bool noBackup() const { return line_.parser().isSet(noBackup_); }
     bool json() const { return line_.jsonSummary(); }
-    // What makes the change, as a game file's change names it: "korvane-cli set".
+    // What makes the change, as the game file's history names it: the command line as typed.
     QString cause() const;
 
 private:
@@ -34,13 +35,20 @@ private:
 CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
                      const QString& done = QString());
 
-// The last steps of that: the change list of the file as read to changed, and the write.
+// The last steps of that: the change list of the file as read to changed, and the write. A
+// source (a patch's file name) is named in the history as where every change came from.
 CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
-                         const QString& done = QString());
+                         const QString& done = QString(), const QString& source = QString());
 
 // The write alone, for a command that has told the changes its own way; changes is how many
 // it told. No changes: the file is left as it was, and that is said. With --json, the summary
 // {"file", "changes": [{"position", "change"}], "written", "dryRun", "keptOriginal"} is printed
-// instead.
+// instead. The step the history records names each field's source where sourceByKey gives one
+// (the mod that set it).
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
-                             const ChangeOptions& options, const QString& done = QString());
+                             const ChangeOptions& options, const QString& done = QString(),
+                             const QHash<QString, QString>& sourceByKey = {});
+
+// A write through GameChange told as the tool tells it: the file's error, and whether anything
+// was written.
+CliFailure writeFailure(const FileError& error, const QString& gamePath);

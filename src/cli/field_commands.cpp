@@ -1,9 +1,12 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/file_io.h"
+#include "cli/history_access.h"
 #include "cli/json_output.h"
+#include "cli/step_text.h"
 #include "cli/terminal_text.h"
 #include "fields/field_catalogue.h"
+#include "fields/value_sources.h"
 #include "gamefile/code_page.h"
 
 #include <QCoreApplication>
@@ -15,6 +18,41 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("FieldCommands", text);
+}
+
+// Beside a value: the step that last set it, and the mod or patch it came from.
+QString sourceText(const ValueSource& source) {
+    QString text = tr("set by step %1 (%2, %3)")
+                       .arg(source.step)
+                       .arg(localTime(source.at), terminalSafe(source.cause));
+    if (!source.source.isEmpty()) {
+        text += tr(", from %1").arg(terminalSafe(source.source));
+    }
+    return text;
+}
+
+QJsonObject sourceJson(const ValueSource& source) {
+    QJsonObject object{{QStringLiteral("step"), source.step},
+                       {QStringLiteral("at"), source.at.toUTC().toString(Qt::ISODateWithMs)},
+                       {QStringLiteral("cause"), source.cause}};
+    if (!source.source.isEmpty()) {
+        object.insert(QStringLiteral("mod"), source.source);
+    }
+    return object;
+}
+
+// Where each field's value comes from, for --source: from the game file's history.
+CliResult<QHash<QString, ValueSource>> sourcesOf(const QString& gamePath) {
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        return history.error();
+    }
+    const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
+    if (!now.ok()) {
+        return now.error();
+    }
+    warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
+    return valueSources(history.value());
 }
 
 QStringList hexPositions(const QList<FilePos>& positions) {
@@ -80,6 +118,11 @@ CliResult<> runShow(const QStringList& arguments) {
                         "startpics)."),
                      QStringLiteral("[SCREEN]"));
     const JsonOption json(line);
+    const QCommandLineOption source(
+        QStringLiteral("source"),
+        tr("Beside each value, the step of the game file's history that last set it (its number, "
+           "time and what made it) and the mod or patch it came from."));
+    line.parser().addOption(source);
     if (auto done = line.parse(arguments, 1, 2)) {
         return *done;
     }
@@ -111,6 +154,14 @@ CliResult<> runShow(const QStringList& arguments) {
     if (!span.ok()) {
         return fileError(span.error());
     }
+    QHash<QString, ValueSource> sources;
+    if (line.parser().isSet(source)) {
+        CliResult<QHash<QString, ValueSource>> found = sourcesOf(line.positional().at(0));
+        if (!found.ok()) {
+            return found.error();
+        }
+        sources = std::move(found.value());
+    }
     QString text;
     QJsonArray screens;
     for (const CatalogueField* field : shown) {
@@ -127,12 +178,21 @@ CliResult<> runShow(const QStringList& arguments) {
         const QString head = QStringLiteral("  %1 %2: ").arg(field->box, -6).arg(field->label);
         const QString indent = QLatin1Char('\n') + QString(head.size(), QLatin1Char(' '));
         text += head + QString(boxText).replace(QLatin1Char('\n'), indent) + QLatin1Char('\n');
+        const auto valueSource = sources.constFind(field->key());
+        if (valueSource != sources.constEnd()) {
+            text += QString(head.size(), QLatin1Char(' ')) + sourceText(*valueSource) +
+                    QLatin1Char('\n');
+        }
 
         QJsonObject screen = screens.last().toObject();
         QJsonArray boxes = screen[QStringLiteral("boxes")].toArray();
-        boxes.append(QJsonObject{{QStringLiteral("box"), field->box},
-                                 {QStringLiteral("label"), field->label},
-                                 {QStringLiteral("text"), boxText}});
+        QJsonObject box{{QStringLiteral("box"), field->box},
+                        {QStringLiteral("label"), field->label},
+                        {QStringLiteral("text"), boxText}};
+        if (valueSource != sources.constEnd()) {
+            box.insert(QStringLiteral("source"), sourceJson(*valueSource));
+        }
+        boxes.append(box);
         screen[QStringLiteral("boxes")] = boxes;
         screens.replace(screens.size() - 1, screen);
     }

@@ -20,7 +20,7 @@ _korvane_cli() {
     local current=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "fields show export import set mod injuries wages savegames patch original restore --help --help-all --version" -- "$current"))
+        COMPREPLY=($(compgen -W "fields show export import set mod injuries wages savegames patch original restore history undo redo --help --help-all --version" -- "$current"))
         return
     fi
     local command=${COMP_WORDS[1]}
@@ -38,6 +38,10 @@ _korvane_cli() {
             first=3
             ;;
     esac
+    if [ "${COMP_WORDS[COMP_CWORD-1]}" = --to ]; then
+        COMPREPLY=($(compgen -W "original" -- "$current"))
+        return
+    fi
     if [[ $current == -* ]]; then
         COMPREPLY=($(compgen -W "$(_korvane_cli_options "$command")" -- "$current"))
         return

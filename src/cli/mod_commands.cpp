@@ -20,6 +20,19 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ModCommands", text);
 }
 
+// Each changed field's mod (the last to write it), as the game file's history names it.
+QHash<QString, QString> modOfEachField(const Mods::Plan& plan,
+                                       const QList<Mods::SourcedMod>& mods) {
+    QHash<QString, QString> sources;
+    for (qsizetype i = 0; i < plan.changes.size(); ++i) {
+        const qsizetype mod = plan.changeSources.value(i, -1);
+        if (!plan.changes.at(i).key.isEmpty() && mod >= 0 && mod < mods.size()) {
+            sources.insert(plan.changes.at(i).key, mods.at(mod).source);
+        }
+    }
+    return sources;
+}
+
 }  // namespace
 
 CliResult<> runExport(const QStringList& arguments) {
@@ -119,7 +132,8 @@ CliResult<> runImport(const QStringList& arguments) {
     listed.warnings.clear();
     listed.messages.clear();
     printOut(terminalLines(Mods::planLines(listed, mods.value())));
-    return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options);
+    return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options, QString(),
+                            modOfEachField(plan, mods.value()));
 }
 
 CliResult<> runSet(const QStringList& arguments) {

@@ -1,10 +1,12 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/history_access.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
-#include "fields/step_changes.h"
 #include "fields/kept_changes.h"
+#include "fields/step_changes.h"
+#include "gamefile/game_history.h"
 #include "gamefile/kept_original.h"
 
 #include <QCoreApplication>
@@ -15,14 +17,23 @@ QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
 }
 
+CliFailure noOriginal(const QString& gamePath) {
+    return inputError(tr("%1: no original is kept for this file; the first command that "
+                         "changes it keeps it as it is then")
+                          .arg(shownPath(gamePath)));
+}
+
+// The kept original, as the history's note names it: a damaged store is told as such (status 2),
+// never as an original that was not kept.
 CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
-    std::optional<KeptOriginal> original = KeptOriginals::find(gamePath);
-    if (!original) {
-        return inputError(tr("%1: no original is kept for this file; the first command that "
-                             "changes it keeps it as it is then")
-                              .arg(shownPath(gamePath)));
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
     }
-    return *original;
+    if (!history.value().original()) {
+        return noOriginal(gamePath);
+    }
+    return *history.value().original();
 }
 
 }  // namespace
@@ -35,54 +46,73 @@ CliResult<> runOriginal(const QStringList& arguments) {
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     const QCommandLineOption forget(
         QStringLiteral("forget"),
-        tr("Drop the kept original instead, so that the next change keeps the file as it is "
-           "then."));
+        tr("Drop the kept original instead, and the file's history with it, so that the next "
+           "change keeps the file as it is then."));
     line.parser().addOption(forget);
     const JsonOption json(line);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
+    if (line.parser().isSet(forget)) {
+        // A damaged store can be dropped too: that is one way out of it.
+        if (const FileResult<GameHistory> history =
+                GameHistory::read(gamePath, GameHistory::Depth::Quick);
+            history.ok() && !history.value().original()) {
+            return noOriginal(gamePath);
+        }
+        // The history's steps are told against the original: without it they mean nothing.
+        if (auto forgotten = GameHistory::forget(gamePath); !forgotten.ok()) {
+            return fileError(forgotten.error());
+        }
+        printOut(tr("The kept original of %1 was dropped, and its history with it; the next "
+                    "change keeps the file as it is then.\n")
+                     .arg(shownPath(gamePath)));
+        return {};
+    }
     const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
     if (!original.ok()) {
         return original.error();
     }
-    if (line.parser().isSet(forget)) {
-        if (auto forgotten = KeptOriginals::forget(original.value()); !forgotten.ok()) {
-            return fileError(forgotten.error());
+    const bool missing = isMissing(gamePath);
+    QList<Change> changes;
+    if (!missing) {
+        const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
+        if (!since.ok()) {
+            return fileError(since.error());
         }
-        printOut(tr("The kept original of %1 was dropped; the next change keeps the file as it "
-                    "is then.\n")
-                     .arg(shownPath(gamePath)));
-        return {};
+        changes = since.value();
     }
-    const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
-    if (!since.ok()) {
-        return fileError(since.error());
-    }
-    const QList<Change>& changes = since.value();
     if (json.isSet()) {
         printJson(
             QJsonObject{{QStringLiteral("file"), original.value().gamePath},
                         {QStringLiteral("keptOriginal"), original.value().copyPath},
                         {QStringLiteral("keptAt"), original.value().keptAt.toString(Qt::ISODate)},
+                        {QStringLiteral("fileMissing"), missing},
                         {QStringLiteral("changes"), changesJson(changes)}});
         return {};
     }
-    QString text =
-        tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
-            .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),
-                 original.value().keptAt.toString(Qt::ISODate));
-    text += changes.isEmpty() ? tr("The file is as it was kept.\n")
-                              : tr("Changed since then:\n") + changeListText(changes);
-    printOut(text);
+    // Where the copy is comes first: it is the news when the game file is gone.
+    printOut(tr("Game file: %1\nOriginal kept in: %2\nKept on: %3\n")
+                 .arg(shownPath(original.value().gamePath), shownPath(original.value().copyPath),
+                      original.value().keptAt.toString(Qt::ISODate)));
+    if (missing) {
+        printOut(
+            tr("The game file is not there (deleted or moved); 'korvane-cli restore' puts "
+               "the original back at that path.\n"));
+        return {};
+    }
+    printOut(changes.isEmpty() ? tr("The file is as it was kept.\n")
+                               : tr("Changed since then:\n") + changeListText(changes));
     return {};
 }
 
 CliResult<> runRestore(const QStringList& arguments) {
     CommandLine line(QStringLiteral("restore"),
                      tr("Puts the kept original of a game file back (see 'korvane-cli "
-                        "original'), replacing the file whole, and lists what it changed back."));
+                        "original'), replacing the file whole, or making it again at its path "
+                        "when it is gone, and lists what it changed back. Records a step of the "
+                        "file's history, which undo can take back."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     line.addQuietOption();
     line.addJsonSummaryOption();
@@ -90,21 +120,41 @@ CliResult<> runRestore(const QStringList& arguments) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
-    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
-    if (!original.ok()) {
-        return original.error();
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
     }
-    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
+    if (!history.value().original()) {
+        return noOriginal(gamePath);
+    }
+    const KeptOriginal& original = *history.value().original();
+    const FileResult<QByteArray> kept = KeptOriginals::read(original);
     if (!kept.ok()) {
         return fileError(kept.error());
     }
+    const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
+    if (!now.ok()) {
+        return now.error();
+    }
+    warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
     const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
-        original.value(), gamePath, QStringLiteral("korvane-cli restore"),
-        [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
+        original, gamePath, line.typed(), [](const QByteArray& from, const QByteArray& to) {
+            // A file that was gone has no fields to name: the step says what became of it.
+            return from.isNull() ? QList<StepChange>{{QString(),
+                                                      tr("The file was not there: made again from "
+                                                         "its original"),
+                                                      QString()}}
+                                 : stepChanges(from, to);
+        });
     if (!before.ok()) {
         return fileError(before.error());
     }
-    const QList<Change> changes = listChanges(before.value().value_or(QByteArray()), kept.value());
+    if (!before.value()) {
+        printOut(
+            tr("The original of %1 has been put back at that path.\n").arg(shownPath(gamePath)));
+        return {};
+    }
+    const QList<Change> changes = listChanges(*before.value(), kept.value());
     printOut(changeListText(changes));
     printOut(changes.isEmpty()
                  ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))

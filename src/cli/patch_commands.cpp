@@ -9,6 +9,7 @@
 #include "patchfiles/patch_pipeline.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -81,8 +82,10 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
                               {QStringLiteral("changes"), changesJson(changes)}});
         return {};
     }
-    return writeChanges(*change, patched.value(), *options,
-                        tr("The patch has been applied to %1.").arg(shownPath(gamePath)));
+    return writeChanges(
+        *change, patched.value(), *options,
+        tr("The patch has been applied to %1.").arg(shownPath(gamePath)),
+        patchPath == QStringLiteral("-") ? tr("standard input") : QFileInfo(patchPath).fileName());
 }
 
 }  // namespace

@@ -52,4 +52,9 @@ expect "korvane-cli patch make a.exe b.exe -" "-o"
 # 'show' refuses the saved games' names, which are no part of the game file.
 refuse "korvane-cli show game.exe " "SaveGame"
 refuse "korvane-cli set game.exe Save" "SaveGame.Text1="
+expect "korvane-cli hi" "history"
+expect "korvane-cli history game.exe --re" "--repair"
+expect "korvane-cli undo game.exe --t" "--to"
+expect "korvane-cli undo game.exe --to or" "original"
+expect "korvane-cli redo game.exe --fo" "--force"
 exit $failed

@@ -268,6 +268,17 @@ private slots:
         QTest::newRow("a mod's name in a check")
             << QStringLiteral("tc.exe") << QByteArray() << QList<QStringList>{hostileMod}
             << QStringList{"mod", "check", "GAME", "MOD"} << QStringLiteral(u"[from ␛[2J\uFFFD]");
+        QTest::newRow("a mod's name in the history")
+            << QStringLiteral("tc.exe") << QByteArray()
+            << QList<QStringList>{hostileMod,
+                                  {"set", "GAME", kEnglishPremier},
+                                  {"import", "GAME", "MOD"}}
+            << QStringList{"history", "GAME"} << QStringLiteral(u"(from ␛[2J\uFFFD)");
+        QTest::newRow("the command line of a step")
+            << QStringLiteral("tc\nx.exe") << QByteArray()
+            << QList<QStringList>{{"set", "GAME", kEnglishPremier}}
+            << QStringList{"history", "GAME"}
+            << QStringLiteral(u"tc␊x.exe' english.Text5=Allsvenskan");
     }
 
     void nothingReachesTheTerminalRaw() {

@@ -14,6 +14,8 @@ using Kind = PatchError::Kind;
 // The window's reading: regular files only.
 constexpr PatchFiles::InputRules kRegularFiles{PatchFiles::kLargestInput, false};
 
+const StepCause kPatchCause = StepCause::change(QStringLiteral("patch apply"));
+
 // An unchanged game, a changed copy and a third copy to patch, side by side.
 struct Workshop {
     GameFixture unchanged{QStringLiteral("tc2e.exe")};
@@ -65,7 +67,7 @@ private slots:
             QFAIL(qPrintable(check.error().reason));
         }
         QCOMPARE(check.value().changes.size(), 2);
-        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value(), {}).ok());
+        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value(), kPatchCause).ok());
         COMPARE_FILE(contents(workshop.gamePath), workshop.changed);
 
         const auto again = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
@@ -246,7 +248,7 @@ private slots:
         const QByteArray edited =
             withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
         writeFile(workshop.gamePath, edited);
-        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value(), {});
+        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value(), kPatchCause);
         QVERIFY(!applied.ok());
         QCOMPARE(applied.error().kind, Kind::ChangedSinceCheck);
         QCOMPARE(applied.error().path, workshop.gamePath);

@@ -1,0 +1,76 @@
+#include "cli/history_access.h"
+
+#include "cli/terminal_text.h"
+#include "gamefile/edition.h"
+#include "gamefile/locked_file.h"
+#include "gamefile/system_path.h"
+
+#include <QCoreApplication>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("HistoryAccess", text);
+}
+
+}  // namespace
+
+CliResult<GameHistory> readHistory(const QString& gamePath, GameHistory::Depth depth) {
+    FileResult<GameHistory> history = GameHistory::read(gamePath, depth);
+    if (!history.ok()) {
+        return fileError(history.error());
+    }
+    return std::move(history.value());
+}
+
+bool isMissing(const QString& gamePath) {
+    struct stat status {};
+    return ::stat(SystemPath::encode(gamePath).constData(), &status) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
+
+CliResult<std::optional<QByteArray>> readGameNow(const QString& gamePath) {
+    if (isMissing(gamePath)) {
+        return std::optional<QByteArray>();
+    }
+    const FileResult<LockedFile> file =
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
+    if (!file.ok()) {
+        return fileError(file.error());
+    }
+    return std::optional<QByteArray>(file.value().bytes());
+}
+
+QString standingText(const QString& gamePath, const GameHistory& history,
+                     GameHistory::Standing standing) {
+    const QString game = shownPath(gamePath);
+    switch (standing) {
+        case GameHistory::Standing::AsLastLeft:
+            return QString();
+        case GameHistory::Standing::LastNotLanded:
+            return tr("the last step (%1) did not land: %2 is as it was before it")
+                .arg(history.lastNumber())
+                .arg(game);
+        case GameHistory::Standing::ChangedElsewhere:
+            return tr("%1 is not what Korvane's last step (%2) left: it was changed outside "
+                      "Korvane, or another copy was put in its place")
+                .arg(game)
+                .arg(history.lastNumber());
+        case GameHistory::Standing::Missing:
+            return tr("%1 is not there (deleted or moved); 'korvane-cli restore' puts its "
+                      "original back")
+                .arg(game);
+    }
+    return QString();
+}
+
+void warnOfStanding(const QString& gamePath, const GameHistory& history,
+                    GameHistory::Standing standing) {
+    if (const QString text = standingText(gamePath, history, standing); !text.isEmpty()) {
+        printWarning(text);
+    }
+}

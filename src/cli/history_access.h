@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/cli_failure.h"
+#include "gamefile/game_history.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The game file's history and the file itself as the history commands read them, with the
+// tool's failures: a damaged history is a file error (status 2) whose message names the damaged
+// file and says what to do.
+
+CliResult<GameHistory> readHistory(const QString& gamePath, GameHistory::Depth depth);
+
+// Whether there is no file at the game file's path (deleted or moved).
+bool isMissing(const QString& gamePath);
+
+// The game file as it is now, read whole under the shared lock; nothing when there is no file
+// at that path (deleted or moved).
+CliResult<std::optional<QByteArray>> readGameNow(const QString& gamePath);
+
+// What the file now is against the history, in one sentence; empty when it is what the last
+// step left (or when Korvane has never changed it).
+QString standingText(const QString& gamePath, const GameHistory& history,
+                     GameHistory::Standing standing);
+
+// That sentence as a warning on standard error, before a command acts.
+void warnOfStanding(const QString& gamePath, const GameHistory& history,
+                    GameHistory::Standing standing);

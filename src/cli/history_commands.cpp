@@ -1,0 +1,207 @@
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/history_access.h"
+#include "cli/json_output.h"
+#include "cli/step_text.h"
+#include "cli/terminal_text.h"
+#include "gamefile/store_layout.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("HistoryCommands", text);
+}
+
+QString byteCount(qint64 bytes) {
+    return tr("%1 bytes").arg(QLocale(QLocale::English).toString(bytes));
+}
+
+QString standingWord(GameHistory::Standing standing) {
+    switch (standing) {
+        case GameHistory::Standing::AsLastLeft:
+            return QStringLiteral("asLastLeft");
+        case GameHistory::Standing::LastNotLanded:
+            return QStringLiteral("lastNotLanded");
+        case GameHistory::Standing::ChangedElsewhere:
+            return QStringLiteral("changedElsewhere");
+        case GameHistory::Standing::Missing:
+            return QStringLiteral("missing");
+    }
+    return QString();
+}
+
+bool isEmpty(const GameHistory& history) {
+    return !history.original() && history.steps().isEmpty();
+}
+
+// The history for people: the kept original and the store, then the steps, newest first.
+QString historyText(const QString& gamePath, const GameHistory& history,
+                    GameHistory::Standing standing) {
+    QString text = tr("Game file: %1\n").arg(shownPath(gamePath));
+    if (const std::optional<KeptOriginal>& original = history.original()) {
+        text += tr("Original kept in: %1\nKept on: %2, %3\n")
+                    .arg(shownPath(original->copyPath), localTime(original->keptAt),
+                         byteCount(original->size));
+    }
+    text += tr("History: %1, %2 in all\n")
+                .arg(shownPath(history.folder()), byteCount(history.storeBytes()));
+    if (history.steps().isEmpty()) {
+        return text + tr("No step yet: Korvane has not changed the file since it kept it.\n");
+    }
+    const QHash<int, int> takenBack = takenBackBy(history.steps());
+    for (auto step = history.steps().crbegin(); step != history.steps().crend(); ++step) {
+        QStringList marks{localTime(step->at)};
+        if (const QString kind = stepKindText(*step); !kind.isEmpty()) {
+            marks.append(kind);
+        }
+        if (takenBack.contains(step->number)) {
+            marks.append(tr("taken back by step %1").arg(takenBack.value(step->number)));
+        }
+        if (step == history.steps().crbegin() && standing == GameHistory::Standing::LastNotLanded) {
+            marks.append(tr("did not land: the file is as it was before it"));
+        }
+        text += tr("\nStep %1: %2\n").arg(step->number).arg(marks.join(QStringLiteral(", ")));
+        text += tr("  Made by: %1\n").arg(terminalSafe(step->cause));
+        text += stepChangesText(step->changes, QStringLiteral("  "));
+    }
+    return text;
+}
+
+QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
+                        GameHistory::Standing standing) {
+    QJsonObject object{{QStringLiteral("game"), gamePath},
+                       {QStringLiteral("standing"), standingWord(standing)},
+                       {QStringLiteral("folder"), history.folder()},
+                       {QStringLiteral("storeBytes"), history.storeBytes()}};
+    if (const std::optional<KeptOriginal>& original = history.original()) {
+        object.insert(QStringLiteral("original"),
+                      QJsonObject{{QStringLiteral("path"), original->copyPath},
+                                  {QStringLiteral("kept"),
+                                   original->keptAt.toUTC().toString(Qt::ISODateWithMs)},
+                                  {QStringLiteral("size"), original->size}});
+    } else {
+        object.insert(QStringLiteral("original"), QJsonValue());
+    }
+    const QHash<int, int> takenBack = takenBackBy(history.steps());
+    QJsonArray steps;
+    for (auto step = history.steps().crbegin(); step != history.steps().crend(); ++step) {
+        QJsonObject json = stepJson(*step);
+        if (takenBack.contains(step->number)) {
+            json.insert(QStringLiteral("takenBackBy"), takenBack.value(step->number));
+        }
+        steps.append(json);
+    }
+    object.insert(QStringLiteral("steps"), steps);
+    return object;
+}
+
+CliResult<> forgetHistory(const QString& gamePath) {
+    // A damaged history can be dropped too: that is one way out of it.
+    if (const FileResult<GameHistory> history =
+            GameHistory::read(gamePath, GameHistory::Depth::Quick);
+        history.ok() && isEmpty(history.value())) {
+        return inputError(tr("%1: Korvane keeps no history of this file").arg(shownPath(gamePath)));
+    }
+    if (auto forgotten = GameHistory::forget(gamePath); !forgotten.ok()) {
+        return fileError(forgotten.error());
+    }
+    printOut(tr("The history of %1 and its kept original were dropped; the next change keeps "
+                "the file as it is then.\n")
+                 .arg(shownPath(gamePath)));
+    return {};
+}
+
+CliResult<> repairHistory(const QString& gamePath) {
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Full);
+    if (history.ok()) {
+        printOut(tr("The history of %1 is sound: there is nothing to repair.\n")
+                     .arg(shownPath(gamePath)));
+        return {};
+    }
+    if (!history.error().damaged) {
+        // A failure of the system (a folder that cannot be read) is no damage to move aside.
+        return fileError(history.error());
+    }
+    const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
+    if (!now.ok()) {
+        return now.error();
+    }
+    if (!now.value()) {
+        return CliFailure{kFileError,
+                          tr("%1: the file is not there, and a new history starts from the file "
+                             "as it is; put it back first")
+                              .arg(shownPath(gamePath))};
+    }
+    const QString folder = StoreLayout::folderOf(KeptOriginals::keyPath(gamePath));
+    printOut(tr("The history Korvane keeps of %1 is damaged (%2).\nIts files are moved aside, to "
+                "%3.damaged-TIME, and a new history starts from the file as it is now.\n")
+                 .arg(shownPath(gamePath), shownPath(history.error().path), shownPath(folder)));
+    const FileResult<QString> aside = GameHistory::repair(gamePath, *now.value());
+    if (!aside.ok()) {
+        return fileError(aside.error());
+    }
+    printOut(tr("The damaged files are kept in %1.\n").arg(shownPath(aside.value())));
+    return {};
+}
+
+}  // namespace
+
+CliResult<> runHistory(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("history"),
+        tr("Lists the history Korvane keeps of a game file, newest step first: each step's "
+           "number, time, what made it, its kind (a change, an undo, a redo, a going back, a "
+           "restore) and its change list, with the steps undo took back marked. Also where the "
+           "original is kept and how large the history is. Says so when the file is not what "
+           "the last step left (changed outside Korvane, or another copy put in its place)."));
+    line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
+    const JsonOption json(line);
+    const QCommandLineOption repair(
+        QStringLiteral("repair"),
+        tr("For a damaged history: move its files aside and start a new history from the file "
+           "as it is now."));
+    const QCommandLineOption forget(
+        QStringLiteral("forget"),
+        tr("Drop the history and the kept original, so that the next change keeps the file as "
+           "it is then."));
+    line.parser().addOption(repair);
+    line.parser().addOption(forget);
+    if (auto done = line.parse(arguments, 1, 1)) {
+        return *done;
+    }
+    const QString gamePath = line.positional().at(0);
+    if (line.parser().isSet(repair) && line.parser().isSet(forget)) {
+        return line.usageError(tr("--repair and --forget cannot be given together"));
+    }
+    if (line.parser().isSet(forget)) {
+        return forgetHistory(gamePath);
+    }
+    if (line.parser().isSet(repair)) {
+        return repairHistory(gamePath);
+    }
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (isEmpty(history.value())) {
+        return inputError(tr("%1: Korvane keeps no history of this file; the first command that "
+                             "changes it starts one")
+                              .arg(shownPath(gamePath)));
+    }
+    const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
+    if (!now.ok()) {
+        return now.error();
+    }
+    const GameHistory::Standing standing = history.value().standingOf(now.value());
+    warnOfStanding(gamePath, history.value(), standing);
+    if (json.isSet()) {
+        printJson(historyJson(gamePath, history.value(), standing));
+    } else {
+        printOut(historyText(gamePath, history.value(), standing));
+    }
+    return {};
+}
