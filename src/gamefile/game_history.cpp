@@ -146,7 +146,9 @@ public:
         if (!names.ok()) {
             return storeError(key_, names.error());
         }
-        history_.storeBytes_ = sizeOnDisk(history_.folder_, names.value());
+        if (depth_ == GameHistory::Depth::Full) {
+            history_.storeBytes_ = sizeOnDisk(history_.folder_, names.value());
+        }
         std::map<int, QString> stepFiles;
         for (const QString& name : names.value()) {
             if (const int first = StoreLayout::firstStepOfName(name)) {
@@ -217,25 +219,29 @@ private:
         if (stepFiles.empty()) {
             return {};
         }
-        int expected = 1;
-        for (const auto& [first, path] : stepFiles) {
-            if (first != expected) {
-                return damaged(key_, StoreLayout::stepFileOf(key_, expected),
-                               tr("the file of steps %1 to %2 is missing")
-                                   .arg(expected)
-                                   .arg(expected + StoreLayout::kStepsPerFile - 1));
-            }
-            expected += StoreLayout::kStepsPerFile;
+        if (stepFiles.begin()->first != 1) {
+            return damaged(
+                key_, StoreLayout::stepFileOf(key_, 1),
+                tr("the file of steps 1 to %1 is missing").arg(stepFiles.begin()->first - 1));
         }
+        // A quick read takes the last file alone; a full one every file, each starting where the
+        // one before it ends, so a file gone from the middle shows.
         const bool all = depth_ == GameHistory::Depth::Full;
+        int expected = 1;
         for (auto each = stepFiles.begin(); each != stepFiles.end(); ++each) {
             const bool last = std::next(each) == stepFiles.end();
             if (!all && !last) {
                 continue;
             }
+            if (all && each->first != expected) {
+                return damaged(
+                    key_, StoreLayout::stepFileOf(key_, expected),
+                    tr("the file of steps %1 to %2 is missing").arg(expected).arg(each->first - 1));
+            }
             if (auto read = readStepFile(each->first, each->second, last); !read.ok()) {
                 return read.error();
             }
+            expected = history_.lastNumber_ + 1;
         }
         return {};
     }
@@ -253,9 +259,7 @@ private:
         const QList<QByteArray> lines = text.split('\n');
         // A whole step file ends with a line break, so its last piece is empty.
         const qsizetype count = lines.size() - 1;
-        const bool whole = !text.isEmpty() && text.endsWith('\n');
-        if (!whole || count > StoreLayout::kStepsPerFile ||
-            (!last && count != StoreLayout::kStepsPerFile)) {
+        if (text.isEmpty() || !text.endsWith('\n')) {
             return damaged(key_, path, tr("the file of steps is not whole"));
         }
         // A quick read parses the last step alone; the steps before it are read when listed.
@@ -270,6 +274,7 @@ private:
         history_.lastNumber_ = first + int(count) - 1;
         if (last) {
             history_.lastStepFile_ = text;
+            history_.lastFileFirst_ = first;
         }
         return {};
     }
@@ -471,10 +476,17 @@ FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int t
 FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& before,
                                      const QByteArray& after, const StepCause& cause) {
     const QString key = KeptOriginals::keyPath(gamePath);
-    // Looked at before the lock is taken: with no original kept (the user went on without one,
-    // or the store cannot be made) there is no history to add to, and nothing to lock.
-    if (auto first = read(gamePath, Depth::Quick); !first.ok() || !first.value().original()) {
-        return first.ok() ? FileResult<Step>(Step{}) : FileResult<Step>(first.error());
+    // Looked at before the lock is taken: with nothing kept for the file (the user went on
+    // without an original, or the store cannot be made) there is no history to add to, and
+    // nothing to lock. Whatever is there is read and checked under the lock.
+    const FileResult<bool> folder = StoreFiles::isFolder(StoreLayout::folderOf(key));
+    const FileResult<std::optional<qint64>> earlier =
+        StoreFiles::size(StoreLayout::earlierNoteOf(key));
+    if (folder.ok() && !folder.value() && earlier.ok() && !earlier.value()) {
+        return Step{};
+    }
+    if (auto moved = moveEarlierLayout(key); !moved.ok()) {
+        return storeError(key, moved.error());
     }
     FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
     if (!lock.ok()) {
@@ -501,10 +513,14 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
     if (!before.isNull()) {
         step.ranges = rangesBetween(before, after);
     }
-    const bool startsFile = (step.number - 1) % StoreLayout::kStepsPerFile == 0;
-    const QByteArray bytes =
-        (startsFile ? QByteArray() : history.value().lastStepFile_) + StepRecord::line(step);
-    const QString path = StoreLayout::stepFileOf(key, step.number);
+    // Added to the last file while it stays small; else the step starts a file of its own.
+    const QByteArray line = StepRecord::line(step);
+    const QByteArray& lastFile = history.value().lastStepFile_;
+    const bool startsFile =
+        lastFile.isEmpty() || lastFile.size() + line.size() > StoreLayout::kStepFileBytes;
+    const QByteArray bytes = startsFile ? line : lastFile + line;
+    const QString path =
+        StoreLayout::stepFileOf(key, startsFile ? step.number : history.value().lastFileFirst_);
     if (auto written = StoreFiles::write(path, bytes); !written.ok()) {
         if (written.error().replaced) {
             // The step is in its file; only its folder's sync failed. Said, but the step stands.

@@ -34,7 +34,7 @@ public:
     // Oldest first. With Depth::Quick, only the last step is read.
     const QList<Step>& steps() const { return steps_; }
     int lastNumber() const { return lastNumber_; }
-    // The store's size in bytes, every file of the folder counted.
+    // The store's size in bytes, every file of the folder counted (Depth::Full only).
     qint64 storeBytes() const { return storeBytes_; }
 
     // The steps whose change is in the file now, oldest first: what undo takes back, from the end.
@@ -102,6 +102,7 @@ private:
     QByteArray originalBytes_;
     QList<Step> steps_;
     QByteArray lastStepFile_;
+    int lastFileFirst_ = 0;
     int lastNumber_ = 0;
     qint64 storeBytes_ = 0;
 };

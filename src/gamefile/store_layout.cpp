@@ -43,8 +43,7 @@ QString noteOf(const QString& key) {
     return folderOf(key) + QStringLiteral("/original.json");
 }
 
-QString stepFileOf(const QString& key, int number) {
-    const int first = (number - 1) / kStepsPerFile * kStepsPerFile + 1;
+QString stepFileOf(const QString& key, int first) {
     return folderOf(key) + QLatin1Char('/') + kStepFilePrefix +
            QStringLiteral("%1").arg(first, kStepFileDigits, 10, QLatin1Char('0')) + kStepFileSuffix;
 }
@@ -56,7 +55,7 @@ int firstStepOfName(const QString& name) {
     }
     bool number = false;
     const int first = name.mid(kStepFilePrefix.size(), kStepFileDigits).toInt(&number);
-    return number && first > 0 && (first - 1) % kStepsPerFile == 0 ? first : 0;
+    return number && first > 0 ? first : 0;
 }
 
 QString earlierCopyOf(const QString& key) {

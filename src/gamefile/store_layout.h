@@ -8,15 +8,17 @@
 // from the game file's path (KeptOriginals::keyPath), under KeptOriginals::folder().
 namespace StoreLayout {
 
-// Steps are written into files of this many steps each, so that a step adds to a small file
-// and a long history is read from few.
-constexpr int kStepsPerFile = 64;
+// Steps are written into files of about this many bytes, each named by its first step: a step
+// is added to the last file (rewritten whole, through the safe replace) while that stays small,
+// else it starts a file of its own, so adding a step costs little and a long history is read
+// from few files.
+constexpr qint64 kStepFileBytes = 16 * 1024;
 
 QString folderOf(const QString& key);
 QString copyOf(const QString& key);
 QString noteOf(const QString& key);
-// The file that holds step number.
-QString stepFileOf(const QString& key, int number);
+// The file whose first step is first.
+QString stepFileOf(const QString& key, int first);
 // The first step a step file holds, from its name, or 0 for a name of no step file.
 int firstStepOfName(const QString& name);
 

@@ -491,7 +491,8 @@ private slots:
         QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.local/share/korvane/originals"));
     }
 
-    // A hundred one-field steps take kilobytes, not a hundred copies.
+    // A hundred one-field steps take kilobytes, not a hundred copies, in a few small files; a
+    // step file gone from before the last is told, and undo stops.
     void stepsHoldRangesNotCopies() {
         GameFixture fixture;
         const Forgetting forgetting(fixture);
@@ -500,6 +501,17 @@ private slots:
         QCOMPARE(history.lastNumber(), 100);
         QVERIFY2(history.storeBytes() - fixture.original().size() < 100 * 1024,
                  qPrintable(QString::number(history.storeBytes())));
+        const QStringList files =
+            QDir(history.folder()).entryList({QStringLiteral("steps-*")}, QDir::Files, QDir::Name);
+        QVERIFY2(files.size() >= 2, qPrintable(files.join(u' ')));
+
+        QVERIFY(QFile::remove(history.folder() + u'/' + files.at(files.size() - 2)));
+        const FileResult<GameHistory> damaged =
+            GameHistory::read(fixture.path(), GameHistory::Depth::Full);
+        QVERIFY(!damaged.ok());
+        QVERIFY2(damaged.error().reason.contains(QStringLiteral("is missing")),
+                 qPrintable(damaged.error().reason));
+        QVERIFY(!undo(fixture.path()).ok());
     }
 };
 
