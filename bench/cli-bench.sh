@@ -5,7 +5,9 @@
 # the wage limit, showing the texts (target: within 1.2x), listing a history of 1,000 steps, and
 # a floor, the least any safe replace of the whole file can do: every step of korvane-cli's safe
 # replace, in C (bench/replace_floor.c). Every change records a step of the file's history, so
-# import and set are also given as ratios to that floor. Then the import's peak resident memory
+# import and set are also given as ratios to that floor, and against the same commands run with
+# no history (target: the history adds under 10%; a history of 1,000 steps lists within 2x the
+# start-up; 1,000 one-field steps take under 1 MB). Then the import's peak resident memory
 # (target: under 15 MB) and the size of a history of 1,000 one-field steps.
 # Needs: hyperfine time (Debian packages) and cc.
 set -eu
@@ -70,12 +72,21 @@ cp -a "$WORK/data" "$WORK/seed"
 # forty steps of every field would time the store's growth, not the change). The others need
 # nothing (hyperfine takes one --prepare per command, in the order of the commands).
 RESTORE="sh -c 'cp $WORK/pristine.exe $WORK/game.exe && rm -rf $WORK/data && cp -a $WORK/seed $WORK/data'"
+# The same changes with no history at all: a data folder where nothing can be kept (a file stands
+# where its folder would be), and --no-backup to go on without an original. Both sides run
+# through env, so the difference is what the history adds.
+printf 'not a folder' >"$WORK/nodata"
+WITH="env XDG_DATA_HOME=$WORK/data $CLI"
+BARE="env XDG_DATA_HOME=$WORK/nodata/data $CLI"
+BARE_RESTORE="cp $WORK/pristine.exe $WORK/bare.exe"
 echo "Timing (40 runs of each command)..."
 hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/times.json" \
     --prepare true -n startup "$CLI --version" \
     --prepare true -n show "$CLI show $WORK/game.exe" \
-    --prepare "$RESTORE" -n import "$CLI import $WORK/game.exe $WORK/mod.json" \
-    --prepare "$RESTORE" -n set "$CLI set $WORK/game.exe english.Text5=Allsvenskan" \
+    --prepare "$RESTORE" -n import "$WITH import $WORK/game.exe $WORK/mod.json" \
+    --prepare "$RESTORE" -n set "$WITH set $WORK/game.exe english.Text5=Allsvenskan" \
+    --prepare "$BARE_RESTORE" -n import-bare "$BARE import $WORK/bare.exe $WORK/mod.json --no-backup --quiet" \
+    --prepare "$BARE_RESTORE" -n set-bare "$BARE set $WORK/bare.exe english.Text5=Allsvenskan --no-backup --quiet" \
     --prepare "$RESTORE" -n wages "$CLI wages $WORK/game.exe 25k" \
     --prepare true -n history "$CLI history $WORK/steps.exe" \
     --prepare "cp $WORK/pristine.exe $WORK/floor.exe" -n floor "$FLOOR $WORK/floor.exe" \
@@ -108,15 +119,19 @@ for name, title in titles.items():
         line += f"  (target {targets[name]}x or less: {met})"
     print(line)
 floor = medians["floor"]
-print("with the history, as a ratio to the floor")
+print("with the history, as a ratio to the floor, and what the history adds to the same command")
 for name in ("import", "set"):
-    print(f"  {titles[name]:22} {medians[name] / floor:5.2f}x")
+    added = medians[name] / medians[name + "-bare"] - 1
+    print(f"  {titles[name]:22} {medians[name] / floor:5.2f}x the floor; the history adds "
+          f"{added * 100:4.1f}% (target under 10%: {'met' if added < 0.10 else 'missed'})")
+print(f"  history of 1,000 steps: {medians['history'] / startup:5.2f}x the start-up "
+      f"(target within 2x: {'met' if medians['history'] <= 2 * startup else 'missed'})")
 history = json.load(open(f"{work}/steps.json"))
 steps = len(history["steps"])
 kept = history["original"]["size"] if history["original"] else 0
 store = history["storeBytes"] - kept
 print(f"history of {steps} one-field steps: {store} bytes besides the kept original, "
-      f"{store / steps:.0f} bytes a step")
+      f"{store / steps:.0f} bytes a step (target under 1 MB: {'met' if store < 1024 * 1024 else 'missed'})")
 rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(f"{work}/time.txt").read()).group(1))
 print(f"import peak resident memory: {rss / 1024:.1f} MB (target under 15 MB: {'met' if rss < 15 * 1024 else 'missed'})")
 PY

@@ -53,7 +53,7 @@ _korvane_cli() {
             value=
         elif [[ $word == -* ]]; then
             case $word in
-                -o | --output | --name | --author | --description | --dir) value=yes ;;
+                -o | --output | --name | --author | --description | --dir | --to) value=yes ;;
             esac
         else
             argument=$((argument + 1))

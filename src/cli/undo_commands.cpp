@@ -2,8 +2,10 @@
 #include "cli/commands.h"
 #include "cli/edit_run.h"
 #include "cli/history_access.h"
+#include "cli/json_output.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
+#include "fields/change_list.h"
 #include "fields/step_changes.h"
 #include "gamefile/game_change.h"
 
@@ -31,6 +33,7 @@ struct StepOptions {
         line.parser().addOption(force);
         line.parser().addOption(dryRun);
         line.addQuietOption();
+        line.addJsonSummaryOption();
     }
     QCommandLineOption force;
     QCommandLineOption dryRun;
@@ -119,18 +122,28 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
                              "anyway")
                               .arg(game));
     }
+    const bool dryRun = line.parser().isSet(options.dryRun);
+    const auto summary = [&](bool written) {
+        if (line.jsonSummary()) {
+            printWriteSummary(gamePath, listChanges(file.bytes(), plan.bytes), written, dryRun,
+                              false);
+        }
+    };
     if (plan.bytes == file.bytes()) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(game));
+        summary(false);
         return {};
     }
-    if (line.parser().isSet(options.dryRun)) {
+    if (dryRun) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(game));
+        summary(false);
         return {};
     }
     if (auto written = file.write(plan.bytes, plan.cause); !written.ok()) {
         return writeFailure(written.error(), gamePath);
     }
     printOut(doneText(plan, game) + QLatin1Char('\n'));
+    summary(true);
     return {};
 }
 
