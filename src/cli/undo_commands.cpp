@@ -117,7 +117,20 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
                        QLatin1Char('\n'));
         }
     }
-    if (!plan.mismatches.isEmpty() && !force) {
+    if (!plan.reachesTarget) {
+        const QString told =
+            tr("%1 would not be exactly as it was after step %2: it was changed outside Korvane "
+               "between steps, in places no step holds")
+                .arg(game)
+                .arg(plan.cause.target);
+        if (force) {
+            printWarning(told + tr("; going back as far as the steps reach (--force)"));
+        } else {
+            printError(QCoreApplication::applicationName() + QStringLiteral(": ") + told +
+                       QLatin1Char('\n'));
+        }
+    }
+    if ((!plan.mismatches.isEmpty() || !plan.reachesTarget) && !force) {
         return inputError(tr("nothing was written to %1; --force writes the step's values there "
                              "anyway")
                               .arg(game));

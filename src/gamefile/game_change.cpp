@@ -7,9 +7,14 @@
 
 #include <QCoreApplication>
 
-GameChange::GameChange(LockedFile file) : file_(std::move(file)) {}
+GameChange::GameChange(LockedFile file, std::optional<StoreLayout::Lock> store)
+    : file_(std::move(file)), store_(std::move(store)) {}
 
 FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
+    FileResult<std::optional<StoreLayout::Lock>> store = GameHistory::lockFor(path);
+    if (!store.ok()) {
+        return store.error();
+    }
     FileResult<LockedFile> file =
         LockedFile::open(path, kLargestGameFile, LockedFile::Access::Replace);
     if (!file.ok()) {
@@ -21,11 +26,26 @@ FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
         }
     }
     removeLeftTemporaries(path);
-    return GameChange(std::move(file.value()));
+    return GameChange(std::move(file.value()), std::move(store.value()));
 }
 
 FileResult<bool> GameChange::keepOriginal() const {
-    return KeptOriginals::keep(path(), bytes());
+    if (!store_) {
+        return KeptOriginals::keep(path(), bytes());
+    }
+    // The store is locked already: its history is read under that lock.
+    const FileResult<GameHistory> history = GameHistory::read(path(), GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (history.value().original()) {
+        return false;
+    }
+    if (auto kept = KeptOriginals::keepUnderLock(KeptOriginals::keyPath(path()), bytes());
+        !kept.ok()) {
+        return kept.error();
+    }
+    return true;
 }
 
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
@@ -34,7 +54,10 @@ FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause
     }
     // Recorded before the replace: a crash in between leaves a step the file does not show yet,
     // which the history tells as not landed, never a change it does not hold.
-    if (auto recorded = GameHistory::record(path(), bytes(), changed, cause); !recorded.ok()) {
+    const FileResult<Step> recorded =
+        store_ ? GameHistory::recordLocked(path(), bytes(), changed, cause)
+               : GameHistory::record(path(), bytes(), changed, cause);
+    if (!recorded.ok()) {
         return recorded.error();
     }
     return file_.replace(changed);

@@ -3,14 +3,17 @@
 #include "gamefile/file_error.h"
 #include "gamefile/history_step.h"
 #include "gamefile/locked_file.h"
+#include "gamefile/store_layout.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The one way a game file is changed whole, by the tool, the Patch Creator and a restore alike:
-// the file is opened and locked once and read once; its original is kept from the very bytes
-// read; the change is written (LockedFile::replace) while the same lock is held. What a killed
-// change left in the game's folder is cleared away under that lock too.
+// the file's history is locked, then the file opened and locked once and read once; its original is
+// kept from the very bytes read; the change is written (LockedFile::replace) while the same lock is
+// held. What a killed change left in the game's folder is cleared away under that lock too.
 class GameChange {
 public:
     // What the file must be to be changed: a game file of the 16 MB edition, or any regular file
@@ -35,7 +38,10 @@ public:
     FileResult<> write(const QByteArray& changed, const StepCause& cause);
 
 private:
-    explicit GameChange(LockedFile file);
+    GameChange(LockedFile file, std::optional<StoreLayout::Lock> store);
 
     LockedFile file_;
+    // The store's lock for the file, taken before the file's own (as the screens' steps take it),
+    // so that no other Korvane's step falls between this read and this change's step.
+    std::optional<StoreLayout::Lock> store_;
 };

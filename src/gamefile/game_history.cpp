@@ -52,7 +52,7 @@ FileError storeError(const QString& gamePath, const FileError& error) {
     if (error.damaged) {
         return damaged(gamePath, error.path, error.reason);
     }
-    return FileError{error.path, tr("the history Korvane keeps of %1 cannot be read: %2")
+    return FileError{error.path, tr("the history Korvane keeps of %1 cannot be used: %2")
                                      .arg(shown(gamePath), error.reason)};
 }
 
@@ -97,6 +97,12 @@ FileResult<> moveEarlierLayout(const QString& key) {
     if (!note.ok() || !note.value()) {
         return note.ok() ? FileResult<>() : note.error();
     }
+    // A folder with a note of its own is the store: an earlier copy beside it (kept by an earlier
+    // Korvane run after this one) is left where it is, never moved over the folder's own.
+    if (const FileResult<std::optional<qint64>> own = StoreFiles::size(StoreLayout::noteOf(key));
+        own.ok() && own.value()) {
+        return {};
+    }
     FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
     if (!lock.ok()) {
         return lock.error();
@@ -112,8 +118,12 @@ FileResult<> moveEarlierLayout(const QString& key) {
         if (!there.ok()) {
             return there.error();
         }
-        if (there.value() && ::rename(SystemPath::encode(from).constData(),
-                                      SystemPath::encode(to).constData()) != 0) {
+        // Never over a file of the folder: linked to its new name first, which fails when that
+        // name is taken, and only then unlinked.
+        if (there.value() &&
+            ::link(SystemPath::encode(from).constData(), SystemPath::encode(to).constData()) == 0) {
+            ::unlink(SystemPath::encode(from).constData());
+        } else if (there.value() && errno != EEXIST) {
             return FileError{from, systemReason(errno)};
         }
     }
@@ -177,11 +187,15 @@ private:
             return storeError(key_, copySize.error());
         }
         if (!note.value()) {
-            if (copySize.value() || hasSteps) {
+            // A copy with neither note nor steps is a first keep cut short before its note, or a
+            // note lost since: KeptOriginals::keep tells the two apart. Steps without a note are
+            // damage.
+            if (hasSteps) {
                 return damaged(key_, notePath,
                                tr("the note that describes the kept original is "
                                   "missing"));
             }
+            history_.copyWithoutNote_ = copySize.value().has_value();
             return {};
         }
         const std::optional<KeptOriginal> original = StoreNote::read(*note.value(), key_);
@@ -470,11 +484,11 @@ FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int t
         }
         applyRanges(plan.bytes, step, true, plan.mismatches);
     }
+    plan.reachesTarget = fileMarkOf(plan.bytes) == stepNumbered(steps_, target)->after;
     return plan;
 }
 
-FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& before,
-                                     const QByteArray& after, const StepCause& cause) {
+FileResult<std::optional<StoreLayout::Lock>> GameHistory::lockFor(const QString& gamePath) {
     const QString key = KeptOriginals::keyPath(gamePath);
     // Looked at before the lock is taken: with nothing kept for the file (the user went on
     // without an original, or the store cannot be made) there is no history to add to, and
@@ -483,7 +497,7 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
     const FileResult<std::optional<qint64>> earlier =
         StoreFiles::size(StoreLayout::earlierNoteOf(key));
     if (folder.ok() && !folder.value() && earlier.ok() && !earlier.value()) {
-        return Step{};
+        return std::optional<StoreLayout::Lock>();
     }
     if (auto moved = moveEarlierLayout(key); !moved.ok()) {
         return storeError(key, moved.error());
@@ -492,6 +506,24 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
     if (!lock.ok()) {
         return storeError(key, lock.error());
     }
+    return std::optional<StoreLayout::Lock>(std::move(lock.value()));
+}
+
+FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& before,
+                                     const QByteArray& after, const StepCause& cause) {
+    const FileResult<std::optional<StoreLayout::Lock>> lock = lockFor(gamePath);
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    if (!lock.value()) {
+        return Step{};
+    }
+    return recordLocked(gamePath, before, after, cause);
+}
+
+FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
+                                           const QByteArray& after, const StepCause& cause) {
+    const QString key = KeptOriginals::keyPath(gamePath);
     const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
     if (!history.ok()) {
         return history.error();

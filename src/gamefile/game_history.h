@@ -3,6 +3,7 @@
 #include "gamefile/file_error.h"
 #include "gamefile/history_step.h"
 #include "gamefile/kept_original.h"
+#include "gamefile/store_layout.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,8 +63,12 @@ public:
     // names them and writes nothing unless forced (the bytes then hold the step's values there).
     struct Plan {
         QByteArray bytes;
-        StepCause cause;
+        StepCause cause;  // its changes left for the caller to name (stepChanges(now, bytes))
         QList<Mismatch> mismatches;
+        // Going back: whether bytes are the file exactly as it was after the target step. Not
+        // when the file was changed outside Korvane between steps (or a Save cut short before
+        // its step), in places no step holds: the caller says so, as for a mismatch.
+        bool reachesTarget = true;
     };
     // Needs Depth::Full. An error when there is nothing to undo or redo, or no such step.
     FileResult<Plan> planUndo(const QByteArray& now) const;
@@ -76,6 +81,14 @@ public:
     // never a change the history does not hold. The caller holds the game file's lock.
     static FileResult<Step> record(const QString& gamePath, const QByteArray& before,
                                    const QByteArray& after, const StepCause& cause);
+    // The same, for a writer that holds the store's lock for the file already (GameChange and
+    // InPlaceStep, from before they read the file to after the step).
+    static FileResult<Step> recordLocked(const QString& gamePath, const QByteArray& before,
+                                         const QByteArray& after, const StepCause& cause);
+    // The store's lock for the game file, for a writer that changes the file and records it:
+    // taken before the file is read, so that no other Korvane's step falls between the read and
+    // this writer's step. Nothing when nothing is kept for the file (no history to add to).
+    static FileResult<std::optional<StoreLayout::Lock>> lockFor(const QString& gamePath);
 
     // Moves the whole folder aside (beside it, named "<folder>.damaged-<UTC time>") and starts a
     // new history whose original is now (the game file as it is now). Returns the folder the
@@ -85,6 +98,8 @@ public:
     // Drops the history and the kept original; the next change keeps the file as it is then.
     static FileResult<> forget(const QString& gamePath);
 
+    // A kept copy stands without its note, and no step: a first keep cut short, or a lost note.
+    bool copyWithoutNote() const { return copyWithoutNote_; }
     // The kept copy's bytes, checked (Depth::Full only).
     const QByteArray& originalBytes() const { return originalBytes_; }
 
@@ -103,6 +118,7 @@ private:
     QList<Step> steps_;
     QByteArray lastStepFile_;
     int lastFileFirst_ = 0;
+    bool copyWithoutNote_ = false;
     int lastNumber_ = 0;
     qint64 storeBytes_ = 0;
 };

@@ -81,8 +81,25 @@ FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
     if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
         return made.error();
     }
+    // A copy already there without its note: a keep of these very bytes cut short before its
+    // note is finished; any other copy lost its note, and is never written over.
+    const QString copyPath = StoreLayout::copyOf(key);
+    const FileResult<std::optional<QByteArray>> standing =
+        StoreFiles::read(copyPath, kLargestGameFile);
+    if (!standing.ok()) {
+        return standing.error();
+    }
+    if (standing.value() && *standing.value() != bytes) {
+        return FileError{
+            StoreLayout::noteOf(key),
+            tr("the note that describes the kept original %1 is missing; "
+               "'korvane-cli history %2 --repair' keeps it aside and starts a new "
+               "history from the file as it is now")
+                .arg(QDir::toNativeSeparators(copyPath), QDir::toNativeSeparators(key)),
+            false, true};
+    }
     // The copy first: a note without its copy would claim an original that is not there.
-    const QString copy = StoreLayout::copyOf(key);
+    const QString& copy = copyPath;
     if (auto copied = StoreFiles::write(copy, bytes); !copied.ok()) {
         // A copy in place whose folder could not be synced would stand without its note.
         if (copied.error().replaced) {

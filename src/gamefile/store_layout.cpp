@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace StoreLayout {
 
@@ -92,6 +93,11 @@ FileResult<Lock> Lock::take(const QString& key) {
 
 Lock::Lock(Lock&& other) noexcept : descriptor_(other.descriptor_) {
     other.descriptor_ = -1;
+}
+
+Lock& Lock::operator=(Lock&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
 }
 
 Lock::~Lock() {

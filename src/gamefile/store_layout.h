@@ -32,7 +32,7 @@ class Lock {
 public:
     static FileResult<Lock> take(const QString& key);
     Lock(Lock&& other) noexcept;
-    Lock& operator=(Lock&&) = delete;
+    Lock& operator=(Lock&& other) noexcept;
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
     ~Lock();

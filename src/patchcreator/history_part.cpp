@@ -254,12 +254,16 @@ void HistoryPart::writePlan(const QString& action, const Planner& planner,
     std::optional<QString> message;
     FileError error;
     {
-        const FileResult<GameHistory> history =
-            GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
-        // The file is locked from the read the plan is made on to the write.
+        // The file and its history are locked first, so the history the plan is made on is
+        // the one the step is recorded after.
         FileResult<GameChange> opened =
-            history.ok() ? GameChange::open(gameFilePath_, GameChange::Expect::AnyLength)
-                         : FileResult<GameChange>(history.error());
+            GameChange::open(gameFilePath_, GameChange::Expect::AnyLength);
+        const FileResult<GameHistory> history =
+            opened.ok() ? GameHistory::read(gameFilePath_, GameHistory::Depth::Full)
+                        : FileResult<GameHistory>(opened.error());
+        if (!history.ok() && opened.ok()) {
+            opened = history.error();
+        }
         const FileResult<GameHistory::Plan> plan =
             opened.ok() ? planner(history.value(), opened.value().bytes())
                         : FileResult<GameHistory::Plan>(opened.error());
@@ -269,6 +273,9 @@ void HistoryPart::writePlan(const QString& action, const Planner& planner,
             QStringList places;
             for (const GameHistory::Mismatch& mismatch : plan.value().mismatches) {
                 places.append(rangeName(mismatch.offset, mismatch.expected.size()));
+            }
+            if (!plan.value().reachesTarget) {
+                places.append(tr("places no step holds, changed between steps"));
             }
             if (!places.isEmpty() &&
                 !MessageBox::ask(this,

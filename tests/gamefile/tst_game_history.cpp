@@ -1,5 +1,7 @@
+#include "gamefile/file_lock.h"
 #include "gamefile/game_change.h"
 #include "gamefile/game_history.h"
+#include "gamefile/in_place_step.h"
 #include "gamefile/kept_original.h"
 #include "gamefile/read_seam.h"
 #include "gamefile/write_seam.h"
@@ -480,6 +482,118 @@ private slots:
         QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
         QVERIFY(!QFile::exists(folder + ".exe"));
         COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+    }
+
+    // A screen's Save holds the history from its first read to its step: a change of the tool
+    // meanwhile waits, and gives up cleanly, rather than fall inside the screen's step.
+    void screenStepHoldsOtherChangesOff() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        FileResult<InPlaceStep> step = InPlaceStep::begin(fixture.path());
+        QVERIFY(step.ok());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FileLock::setWait(std::chrono::milliseconds(200));
+            ::_exit(change(fixture.path(), edited(fixture.original(), 9)).ok() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 1);
+        COMPARE_FILE(fixture.current(), fixture.original());
+
+        const QByteArray saved = edited(fixture.original(), 1);
+        writeFile(fixture.path(), saved);
+        QVERIFY(step.value().record(StepCause::change(QStringLiteral("English leagues"))).ok());
+        step = FileError{};  // the Save is over: its hold on the history goes
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.lastNumber(), 1);
+        QCOMPARE(history.steps().first().cause, QStringLiteral("English leagues"));
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
+
+    // A copy an earlier Korvane kept beside a folder that has its own is never moved over it.
+    void earlierCopyNeverReplacesTheFoldersOwn() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        changes(fixture, 1);
+        const QString folder = folderOf(fixture.path());
+        const QByteArray other = edited(fixture.original(), 7);
+        writeFile(folder + ".exe", other);
+        writeFile(folder + ".json", fileBytes(folder + QStringLiteral("/original.json")));
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
+        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+        COMPARE_FILE(fileBytes(folder + ".exe"), other);
+        QFile::remove(folder + ".exe");
+        QFile::remove(folder + ".json");
+    }
+
+    // A copy without its note and without steps: a first keep cut short before the note is
+    // finished when the same bytes are kept; any other copy lost its note and is never written
+    // over.
+    void copyWithoutNote_data() {
+        QTest::addColumn<bool>("sameBytes");
+        QTest::newRow("first keep cut short") << true;
+        QTest::newRow("note lost") << false;
+    }
+    void copyWithoutNote() {
+        QFETCH(bool, sameBytes);
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        const QString folder = folderOf(fixture.path());
+        QVERIFY(QFile::remove(folder + QStringLiteral("/original.json")));
+        if (!sameBytes) {
+            writeFile(fixture.path(), edited(fixture.original(), 3));
+        }
+        const FileResult<> changed = change(fixture.path(), edited(fixture.original(), 4));
+        QCOMPARE(changed.ok(), sameBytes);
+        COMPARE_FILE(fileBytes(folder + QStringLiteral("/original.exe")), fixture.original());
+        if (!sameBytes) {
+            QVERIFY(changed.error().damaged);
+            QVERIFY2(changed.error().reason.contains(QStringLiteral("--repair")),
+                     qPrintable(changed.error().reason));
+        }
+    }
+
+    // Steps that change the whole file (a copy swapped, then restored, undone and redone) stay
+    // readable however many there are: each big step takes a step file of its own.
+    void wholeFileStepsStayReadable() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        changes(fixture, 1);
+        QByteArray swapped = fixture.original();
+        for (qsizetype i = 0; i < swapped.size(); ++i) {
+            swapped[i] = char(swapped.at(i) ^ 0x5a);
+        }
+        writeFile(fixture.path(), swapped);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(back(fixture.path(), 0).ok());
+            COMPARE_FILE(fixture.current(), fixture.original());
+            QVERIFY(undo(fixture.path()).ok());
+            COMPARE_FILE(fixture.current(), swapped);
+        }
+        QCOMPARE(full(fixture.path()).lastNumber(), 7);
+    }
+
+    // Going back across a change made outside Korvane between two steps is told: the file would
+    // not be as it was after the step.
+    void backAcrossAnOutsideChangeIsTold() {
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        changes(fixture, 1);
+        writeFile(fixture.path(), withBytes(fixture.current(), FilePos(0x1001), "zz"));
+        QVERIFY(
+            change(fixture.path(), withBytes(edited(fixture.original(), 2), FilePos(0x1001), "zz"))
+                .ok());
+        const GameHistory history = full(fixture.path());
+        const FileResult<GameHistory::Plan> plan = history.planBack(fixture.current(), 1);
+        QVERIFY(plan.ok());
+        QVERIFY(plan.value().mismatches.isEmpty());
+        QVERIFY(!plan.value().reachesTarget);
     }
 
     // A relative XDG_DATA_HOME is ignored, as the base-directory rules say.
