@@ -85,7 +85,27 @@ QString stepChangesText(const QList<StepChange>& changes, const QString& indent)
 }
 
 QString localTime(const QDateTime& at) {
-    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // A list writes a time a step, and QDateTime's format parser costs more than the rest of the
+    // step's lines: the digits are written here, for every year a four-digit format holds.
+    const QDateTime local = at.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    if (date.year() < 1 || date.year() > 9999) {
+        return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    QString text = QStringLiteral("0000-00-00 00:00:00");
+    const auto put = [&text](qsizetype end, int value) {
+        for (qsizetype i = end - 1; value > 0; --i, value /= 10) {
+            text[i] = QChar(char16_t(u'0' + value % 10));
+        }
+    };
+    put(4, date.year());
+    put(7, date.month());
+    put(10, date.day());
+    put(13, time.hour());
+    put(16, time.minute());
+    put(19, time.second());
+    return text;
 }
 
 QHash<int, int> takenBackBy(const QList<Step>& steps) {
