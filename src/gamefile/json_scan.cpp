@@ -187,23 +187,25 @@ bool JsonScan::rawString(QByteArrayView* raw, bool* escaped) {
     if (!take('"')) {
         return false;
     }
-    const qsizetype start = at_;
+    const char* const first = text_.data() + at_;
+    const char* const end = text_.data() + text_.size();
     *escaped = false;
-    while (at_ < text_.size()) {
-        const char c = text_[at_];
-        if (c == '"') {
-            *raw = text_.sliced(start, at_ - start);
-            ++at_;
+    for (const char* c = first; c < end; ++c) {
+        if (*c == '"') {
+            *raw = QByteArrayView(first, c);
+            at_ = c + 1 - text_.data();
             return true;
         }
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (static_cast<unsigned char>(*c) < 0x20) {
             return fail();
         }
-        if (c == '\\') {
+        if (*c == '\\') {
+            if (c + 1 == end) {
+                break;
+            }
             *escaped = true;
-            ++at_;
+            ++c;
         }
-        ++at_;
     }
     return fail();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace StepRecord {
@@ -34,6 +35,36 @@ std::optional<StepKind> kindOf(const QString& name) {
 QJsonObject markObject(const FileMark& mark) {
     return {{QStringLiteral("size"), mark.size},
             {QStringLiteral("xxh128"), QString::fromLatin1(mark.checksum)}};
+}
+
+// A step's time as the history writes it, "2026-12-15T11:00:00.000Z", read without the general
+// date parser, which costs more than the rest of the line; any other form, or a time that is
+// none, goes to that parser.
+QDateTime timeOf(const QString& text) {
+    constexpr char16_t kForm[] = u"0000-00-00T00:00:00.000Z";
+    constexpr qsizetype kLength = std::size(kForm) - 1;
+    if (text.size() == kLength) {
+        std::array<int, 7> parts{};
+        qsizetype part = 0;
+        bool matches = true;
+        for (qsizetype i = 0; i < kLength && matches; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (kForm[i] != u'0') {
+                matches = c == kForm[i];
+                part += matches ? 1 : 0;
+            } else if (c >= u'0' && c <= u'9') {
+                parts.at(std::size_t(part)) = parts.at(std::size_t(part)) * 10 + (c - u'0');
+            } else {
+                matches = false;
+            }
+        }
+        const QDateTime at(QDate(parts[0], parts[1], parts[2]),
+                           QTime(parts[3], parts[4], parts[5], parts[6]), Qt::UTC);
+        if (matches && at.isValid()) {
+            return at;
+        }
+    }
+    return QDateTime::fromString(text, Qt::ISODate);
 }
 
 // Bytes written as pairs of lowercase hexadecimal digits, as a line holds them.
@@ -72,7 +103,7 @@ public:
         if (!read || !scan_.finished()) {
             return std::nullopt;
         }
-        step_.at = QDateTime::fromString(at_, Qt::ISODate);
+        step_.at = timeOf(at_);
         const std::optional<StepKind> kind = kindOf(kind_);
         if (step_.number <= 0 || !step_.at.isValid() || !kind || !before_ || !after_ ||
             !rangesSound_) {
