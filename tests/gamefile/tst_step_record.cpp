@@ -6,9 +6,10 @@ namespace {
 
 // A step line as the history writes it, members in the order a JSON document writes them.
 const QByteArray kLine =
-    R"({"after":{"size":10,"xxh128":"ab"},"at":"2026-12-15T11:00:00.000Z",)"
-    R"("before":{"size":10,"xxh128":"cd"},"cause":"set","changes":[{"key":"k","text":"t"}],)"
-    R"("kind":"change","ranges":[{"new":"01ff","offset":5,"old":"0000"}],"step":7})";
+    "{\"after\":{\"size\":10,\"xxh128\":\"ab\"},\"at\":\"2026-12-15T11:00:00.000Z\","
+    "\"before\":{\"size\":10,\"xxh128\":\"cd\"},\"cause\":\"set\",\"changes\":[{\"key\":\"k\","
+    "\"text\":\"t\"}],"
+    "\"kind\":\"change\",\"ranges\":[{\"new\":\"01ff\",\"offset\":5,\"old\":\"0000\"}],\"step\":7}";
 
 QByteArray lineWith(const char* from, const char* to) {
     QByteArray line = kLine;
@@ -81,7 +82,7 @@ private slots:
         QTest::newRow("an escaped name")
             << lineWith("\"step\":7", "\"st\\u0065p\":7") << 7 << "set";
         QTest::newRow("escaped text")
-            << lineWith("\"cause\":\"set\"", R"("cause":"s\u00e9t \ud83d\ude00 \/ \"")") << 7
+            << lineWith("\"cause\":\"set\"", "\"cause\":\"s\\u00e9t \\ud83d\\ude00 \\/ \\\"\"") << 7
             << QString::fromUtf8("s\u00e9t \U0001F600 / \"");
         QTest::newRow("UTF-8 text") << lineWith("\"cause\":\"set\"", "\"cause\":\"s\xc3\xa9t\"")
                                     << 7 << QString::fromUtf8("s\u00e9t");
@@ -141,7 +142,7 @@ private slots:
         QTest::newRow("no old bytes") << lineWith(",\"old\":\"0000\"", "");
         QTest::newRow("offset below 0") << lineWith("\"offset\":5", "\"offset\":-5");
         QTest::newRow("range not an object")
-            << lineWith(R"({"new":"01ff","offset":5,"old":"0000"})", "5");
+            << lineWith("{\"new\":\"01ff\",\"offset\":5,\"old\":\"0000\"}", "5");
         QTest::newRow("unknown escape") << lineWith("\"cause\":\"set\"", "\"cause\":\"s\\et\"");
         QTest::newRow("short \\u escape") << lineWith("\"cause\":\"set\"", "\"cause\":\"\\u00e\"");
         QTest::newRow("raw control character in a text")
