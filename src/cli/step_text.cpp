@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include <ctime>
+
 namespace {
 
 QString tr(const char* text) {
@@ -85,7 +87,30 @@ QString stepChangesText(const QList<StepChange>& changes, const QString& indent)
 }
 
 QString localTime(const QDateTime& at) {
-    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // QDateTime reads the system's time zone again for every conversion, and parses its format
+    // for every time it writes; a list converts a time a step. So the zone is read once, each
+    // time converted by the C library as QDateTime converts it, and the digits written here.
+    static const bool zoneRead = (tzset(), true);
+    Q_UNUSED(zoneRead);
+    const std::time_t seconds = std::time_t(at.toSecsSinceEpoch());
+    std::tm local{};
+    if (at.toMSecsSinceEpoch() < 0 || !localtime_r(&seconds, &local) || local.tm_year + 1900 < 1 ||
+        local.tm_year + 1900 > 9999) {
+        return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    QString text = QStringLiteral("0000-00-00 00:00:00");
+    const auto put = [&text](qsizetype end, int value) {
+        for (qsizetype i = end - 1; value > 0; --i, value /= 10) {
+            text[i] = QChar(char16_t(u'0' + value % 10));
+        }
+    };
+    put(4, local.tm_year + 1900);
+    put(7, local.tm_mon + 1);
+    put(10, local.tm_mday);
+    put(13, local.tm_hour);
+    put(16, local.tm_min);
+    put(19, local.tm_sec);
+    return text;
 }
 
 QHash<int, int> takenBackBy(const QList<Step>& steps) {

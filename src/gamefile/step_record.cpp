@@ -1,10 +1,14 @@
 #include "gamefile/step_record.h"
 
+#include "gamefile/json_scan.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <array>
+#include <functional>
+#include <iterator>
 #include <utility>
 
 namespace StepRecord {
@@ -33,36 +37,246 @@ QJsonObject markObject(const FileMark& mark) {
             {QStringLiteral("xxh128"), QString::fromLatin1(mark.checksum)}};
 }
 
-std::optional<FileMark> markOf(const QJsonValue& value) {
-    const QJsonObject object = value.toObject();
-    const QJsonValue size = object.value(QStringLiteral("size"));
-    const QJsonValue checksum = object.value(QStringLiteral("xxh128"));
-    if (!size.isDouble() || !checksum.isString()) {
-        return std::nullopt;
-    }
-    return FileMark{size.toInteger(-2), checksum.toString().toLatin1()};
-}
-
-bool isHex(const QString& text) {
-    for (QChar c : text) {
-        if (!c.isDigit() && !(c >= u'a' && c <= u'f')) {
-            return false;
+// A step's time as the history writes it, "2026-12-15T11:00:00.000Z", read without the general
+// date parser, which costs more than the rest of the line; any other form, or a time that is
+// none, goes to that parser.
+QDateTime timeOf(const QString& text) {
+    constexpr char16_t kForm[] = u"0000-00-00T00:00:00.000Z";
+    constexpr qsizetype kLength = std::size(kForm) - 1;
+    if (text.size() == kLength) {
+        std::array<int, 7> parts{};
+        qsizetype part = 0;
+        bool matches = true;
+        for (qsizetype i = 0; i < kLength && matches; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (kForm[i] != u'0') {
+                matches = c == kForm[i];
+                part += matches ? 1 : 0;
+            } else if (c >= u'0' && c <= u'9') {
+                parts.at(std::size_t(part)) = parts.at(std::size_t(part)) * 10 + (c - u'0');
+            } else {
+                matches = false;
+            }
+        }
+        const QDateTime at(QDate(parts[0], parts[1], parts[2]),
+                           QTime(parts[3], parts[4], parts[5], parts[6]), Qt::UTC);
+        if (matches && at.isValid()) {
+            return at;
         }
     }
-    return text.size() % 2 == 0;
+    return QDateTime::fromString(text, Qt::ISODate);
 }
 
-std::optional<StepRange> rangeOf(const QJsonValue& value) {
-    const QJsonObject object = value.toObject();
-    const QJsonValue offset = object.value(QStringLiteral("offset"));
-    const QString before = object.value(QStringLiteral("old")).toString(QStringLiteral("?"));
-    const QString after = object.value(QStringLiteral("new")).toString(QStringLiteral("?"));
-    if (!offset.isDouble() || offset.toInteger(-1) < 0 || !isHex(before) || !isHex(after)) {
+// Bytes written as pairs of lowercase hexadecimal digits, as a line holds them.
+std::optional<QByteArray> bytesOfHex(const QString& text) {
+    if (text.size() % 2 != 0) {
         return std::nullopt;
     }
-    return StepRange{offset.toInteger(), QByteArray::fromHex(before.toLatin1()),
-                     QByteArray::fromHex(after.toLatin1())};
+    QByteArray bytes(text.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9') {
+            digit = c - u'0';
+        } else if (c >= u'a' && c <= u'f') {
+            digit = c - u'a' + 10;
+        }
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        char& byte = bytes[i / 2];
+        byte = i % 2 == 0 ? char(digit << 4) : char(byte | digit);
+    }
+    return bytes;
 }
+
+// Reads a step line member by member. A member of another kind than its own reads as a JSON
+// document gives it (an empty text, no number, an empty list), so the checks that follow refuse
+// the line where that matters; a member named twice counts as its last.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView line) : scan_(line) {}
+
+    std::optional<Step> step() {
+        const bool read = scan_.next() == Kind::Object &&
+                          scan_.members([this](QByteArrayView name) { return member(name); });
+        if (!read || !scan_.finished()) {
+            return std::nullopt;
+        }
+        step_.at = timeOf(at_);
+        const std::optional<StepKind> kind = kindOf(kind_);
+        if (step_.number <= 0 || !step_.at.isValid() || !kind || !before_ || !after_ ||
+            !rangesSound_) {
+            return std::nullopt;
+        }
+        step_.kind = *kind;
+        step_.before = *before_;
+        step_.after = *after_;
+        return std::move(step_);
+    }
+
+private:
+    using Kind = JsonScan::Kind;
+    using Number = JsonScan::Number;
+
+    bool member(QByteArrayView name) {
+        if (name == QByteArrayView("step")) {
+            return intOr(&step_.number, 0);
+        }
+        if (name == QByteArrayView("at")) {
+            return stringOr(&at_);
+        }
+        if (name == QByteArrayView("kind")) {
+            return stringOr(&kind_);
+        }
+        if (name == QByteArrayView("cause")) {
+            return stringOr(&step_.cause);
+        }
+        if (name == QByteArrayView("before")) {
+            return mark(&before_);
+        }
+        if (name == QByteArrayView("after")) {
+            return mark(&after_);
+        }
+        if (name == QByteArrayView("target")) {
+            return intOr(&step_.target, -1);
+        }
+        if (name == QByteArrayView("takesBack")) {
+            step_.takesBack.clear();
+            return each([this] {
+                int number = 0;
+                const bool read = intOr(&number, 0);
+                step_.takesBack.append(number);
+                return read;
+            });
+        }
+        if (name == QByteArrayView("changes")) {
+            step_.changes.clear();
+            return each([this] { return change(); });
+        }
+        if (name == QByteArrayView("ranges")) {
+            step_.ranges.clear();
+            rangesSound_ = true;
+            return each([this] { return range(); });
+        }
+        return scan_.skip();
+    }
+
+    // A text; any other value reads as otherwise.
+    bool stringOr(QString* text, const QString& otherwise = QString()) {
+        if (scan_.next() == Kind::String) {
+            return scan_.string(text);
+        }
+        *text = otherwise;
+        return scan_.skip();
+    }
+
+    // A number; any other value reads as none.
+    bool numberOf(std::optional<Number>* number) {
+        if (scan_.next() == Kind::Number) {
+            return scan_.number(&number->emplace());
+        }
+        number->reset();
+        return scan_.skip();
+    }
+
+    bool intOr(int* value, int otherwise) {
+        std::optional<Number> number;
+        const bool read = numberOf(&number);
+        *value = number ? number->toInt(otherwise) : otherwise;
+        return read;
+    }
+
+    // Each element of an array; any other value reads as an empty one.
+    bool each(const std::function<bool()>& element) {
+        if (scan_.next() == Kind::Array) {
+            return scan_.elements(element);
+        }
+        return scan_.skip();
+    }
+
+    // The members of an object; any other value reads as an empty one.
+    bool fields(const std::function<bool(QByteArrayView)>& member) {
+        if (scan_.next() == Kind::Object) {
+            return scan_.members(member);
+        }
+        return scan_.skip();
+    }
+
+    bool mark(std::optional<FileMark>* mark) {
+        std::optional<Number> size;
+        std::optional<QString> checksum;
+        const bool read = fields([&](QByteArrayView name) {
+            if (name == QByteArrayView("size")) {
+                return numberOf(&size);
+            }
+            if (name == QByteArrayView("xxh128")) {
+                const bool isText = scan_.next() == Kind::String;
+                QString text;
+                const bool taken = stringOr(&text);
+                checksum = isText ? std::optional<QString>(text) : std::nullopt;
+                return taken;
+            }
+            return scan_.skip();
+        });
+        *mark = size && checksum
+                    ? std::optional<FileMark>(FileMark{size->toInteger(-2), checksum->toLatin1()})
+                    : std::nullopt;
+        return read;
+    }
+
+    bool change() {
+        StepChange change;
+        const bool read = fields([&](QByteArrayView name) {
+            if (name == QByteArrayView("key")) {
+                return stringOr(&change.key);
+            }
+            if (name == QByteArrayView("text")) {
+                return stringOr(&change.text);
+            }
+            if (name == QByteArrayView("source")) {
+                return stringOr(&change.source);
+            }
+            return scan_.skip();
+        });
+        step_.changes.append(std::move(change));
+        return read;
+    }
+
+    bool range() {
+        std::optional<Number> offset;
+        QString before = QStringLiteral("?");
+        QString after = QStringLiteral("?");
+        const bool read = fields([&](QByteArrayView name) {
+            if (name == QByteArrayView("offset")) {
+                return numberOf(&offset);
+            }
+            if (name == QByteArrayView("old")) {
+                return stringOr(&before, QStringLiteral("?"));
+            }
+            if (name == QByteArrayView("new")) {
+                return stringOr(&after, QStringLiteral("?"));
+            }
+            return scan_.skip();
+        });
+        const std::optional<QByteArray> old = bytesOfHex(before);
+        const std::optional<QByteArray> now = bytesOfHex(after);
+        if (offset && offset->toInteger(-1) >= 0 && old && now) {
+            step_.ranges.append(StepRange{offset->toInteger(-1), *old, *now});
+        } else {
+            rangesSound_ = false;
+        }
+        return read;
+    }
+
+    JsonScan scan_;
+    Step step_;
+    QString at_;
+    QString kind_;
+    std::optional<FileMark> before_;
+    std::optional<FileMark> after_;
+    bool rangesSound_ = true;
+};
 
 QJsonArray numbers(const QList<int>& list) {
     QJsonArray array;
@@ -122,43 +336,7 @@ QByteArray line(const Step& step) {
 }
 
 std::optional<Step> fromLine(QByteArrayView line) {
-    QJsonParseError parsed{};
-    const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &parsed);
-    if (parsed.error != QJsonParseError::NoError || !document.isObject()) {
-        return std::nullopt;
-    }
-    const QJsonObject object = document.object();
-    Step step;
-    step.number = object.value(QStringLiteral("step")).toInt(0);
-    step.at = QDateTime::fromString(object.value(QStringLiteral("at")).toString(), Qt::ISODate);
-    const std::optional<StepKind> kind = kindOf(object.value(QStringLiteral("kind")).toString());
-    const std::optional<FileMark> before = markOf(object.value(QStringLiteral("before")));
-    const std::optional<FileMark> after = markOf(object.value(QStringLiteral("after")));
-    if (step.number <= 0 || !step.at.isValid() || !kind || !before || !after) {
-        return std::nullopt;
-    }
-    step.kind = *kind;
-    step.before = *before;
-    step.after = *after;
-    step.cause = object.value(QStringLiteral("cause")).toString();
-    step.target = object.value(QStringLiteral("target")).toInt(-1);
-    for (const QJsonValue number : object.value(QStringLiteral("takesBack")).toArray()) {
-        step.takesBack.append(number.toInt(0));
-    }
-    for (const QJsonValue value : object.value(QStringLiteral("changes")).toArray()) {
-        const QJsonObject change = value.toObject();
-        step.changes.append({change.value(QStringLiteral("key")).toString(),
-                             change.value(QStringLiteral("text")).toString(),
-                             change.value(QStringLiteral("source")).toString()});
-    }
-    for (const QJsonValue value : object.value(QStringLiteral("ranges")).toArray()) {
-        const std::optional<StepRange> range = rangeOf(value);
-        if (!range) {
-            return std::nullopt;
-        }
-        step.ranges.append(*range);
-    }
-    return step;
+    return LineReader(line).step();
 }
 
 }  // namespace StepRecord
