@@ -58,8 +58,8 @@ QDateTime timeOf(const QString& text) {
                 matches = false;
             }
         }
-        const QDateTime at(QDate(parts[0], parts[1], parts[2]),
-                           QTime(parts[3], parts[4], parts[5], parts[6]), Qt::UTC);
+        QDateTime at(QDate(parts[0], parts[1], parts[2]),
+                     QTime(parts[3], parts[4], parts[5], parts[6]), Qt::UTC);
         if (matches && at.isValid()) {
             return at;
         }

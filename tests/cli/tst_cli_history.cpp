@@ -232,15 +232,16 @@ private slots:
     // A place changed outside Korvane since the step undo would take back is named, and nothing
     // is written; --force writes the step's values there. A change elsewhere stays as it is.
     void undoWhereTheFileWasChangedOutside_data() {
-        QTest::addColumn<FilePos>("position");
+        QTest::addColumn<qint64>("at");  // as FilePos counts
         QTest::addColumn<QByteArray>("outside");
         QTest::addColumn<bool>("refused");
         QTest::newRow("the field undo takes back")
-            << kPremierLeague << QByteArray("Elitserien      ") << true;
-        QTest::newRow("another field") << kDivisionOne << QByteArray("Superettan  ") << false;
+            << kPremierLeague.value << QByteArray("Elitserien      ") << true;
+        QTest::newRow("another field") << kDivisionOne.value << QByteArray("Superettan  ") << false;
     }
     void undoWhereTheFileWasChangedOutside() {
-        QFETCH(FilePos, position);
+        QFETCH(qint64, at);
+        const FilePos position(at);
         QFETCH(QByteArray, outside);
         QFETCH(bool, refused);
         GameFixture game;
@@ -362,7 +363,7 @@ private slots:
         const CliRun json = runCli({"show", game.path(), "english", "--source", "--json"});
         const QJsonArray boxes =
             QJsonDocument::fromJson(json.out.toUtf8())["screens"][0]["boxes"].toArray();
-        for (const QJsonValue& box : boxes) {
+        for (const QJsonValue box : boxes) {
             if (box["box"].toString() == "Text5") {
                 QCOMPARE(box["source"]["mod"].toString(), "Swedish league");
                 QCOMPARE(box["source"]["step"].toInt(), 1);
