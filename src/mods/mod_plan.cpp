@@ -67,7 +67,7 @@ QList<Clash> findClashes(QByteArrayView original, const QList<SourcedMod>& mods)
                     }
                     const QString key = mods.at(second).mod.entries.at(later.entry).key;
                     if (seen.emplace(first, second, key).second) {
-                        clashes.append({first, second, key});
+                        clashes.append({first, second, key, earlier.entry, later.entry});
                     }
                 }
             }
@@ -131,6 +131,29 @@ Plan planMods(const QByteArray& game, const QList<SourcedMod>& mods, bool force)
         plan.changeSources.append(last == written.rend() ? -1 : last->mod);
     }
     return plan;
+}
+
+QList<SourcedMod> withoutConflicts(const QList<SourcedMod>& mods, const Plan& plan,
+                                   QList<LeftOut>& left) {
+    std::set<std::pair<qsizetype, qsizetype>> out;
+    for (const EntryOutcome& outcome : plan.outcomes) {
+        if (outcome.status == EntryStatus::Conflict) {
+            out.emplace(outcome.mod, outcome.entry);
+        }
+    }
+    for (const Clash& clash : plan.clashes) {
+        out.emplace(clash.firstMod, clash.firstEntry);
+        out.emplace(clash.secondMod, clash.secondEntry);
+    }
+    QList<SourcedMod> kept = mods;
+    // From the back, so that the indexes still to remove stay valid.
+    for (auto each = out.rbegin(); each != out.rend(); ++each) {
+        kept[each->first].mod.entries.removeAt(each->second);
+    }
+    for (const auto& [mod, entry] : out) {
+        left.append({mod, entry});
+    }
+    return kept;
 }
 
 }  // namespace Mods

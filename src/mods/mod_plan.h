@@ -35,7 +35,9 @@ struct EntryOutcome {
 struct Clash {
     qsizetype firstMod = 0;
     qsizetype secondMod = 0;
-    QString field;  // the later mod's entry key
+    QString field;             // the later mod's entry key
+    qsizetype firstEntry = 0;  // the entries of the two mods that set those bytes
+    qsizetype secondEntry = 0;
 };
 
 // What applying several mods in order to one game file does: found without writing anything.
@@ -60,6 +62,16 @@ struct Plan {
 // nothing when applied to it. A conflict with the file, or a clash between two mods, refuses
 // the whole plan unless force, with which every entry is written and the later mod wins.
 Plan planMods(const QByteArray& game, const QList<SourcedMod>& mods, bool force);
+
+// The mods without what stands in the way of their plan: every entry in conflict with the file
+// and both entries of every clash. Planned again, they write everything else and refuse
+// nothing. Each entry left out is appended to left, as its mod and entry index.
+struct LeftOut {
+    qsizetype mod = 0;
+    qsizetype entry = 0;
+};
+QList<SourcedMod> withoutConflicts(const QList<SourcedMod>& mods, const Plan& plan,
+                                   QList<LeftOut>& left);
 
 // The plan for people, one line an item: the change list with the mod each change comes from,
 // then every conflict (field, the value the mod expects, the value it brings, the value the
