@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "competitions/country_editor.h"
+#include "fields/change_list.h"
 #include "fields/country_check.h"
 #include "gamefile/code_page.h"
 #include "support/failing_file.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -226,6 +228,44 @@ private slots:
         QVERIFY(undo.ok());
         QVERIFY(undo.value().mismatches.isEmpty());
         COMPARE_FILE(undo.value().bytes, fixture.original());
+    }
+
+    // The Save pads every field of the screen with spaces, but its step names only the boxes
+    // the user changed: the fields that only had their zero bytes turned into spaces hold the
+    // same text as before.
+    void aSaveStepNamesOnlyTheBoxesChanged() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        MessageBox::Recorder messages;
+        auto editor = openScreen("english", fixture.path());
+        QVERIFY(editor);
+        const QList<ListedField> rows = rowsOf("english");
+        QList<QByteArray> texts;
+        for (const ListedField& row : rows) {
+            texts.append(shownBytes(fixture.original(), row));
+        }
+        for (const auto& [box, text] : {std::pair{"Text1", "Svensk"}, {"Text5", "Allsvenskan"}}) {
+            FieldLineEdit* edit = boxOf(editor.get(), box);
+            edit->clear();
+            QTest::keyClicks(edit, text);
+            const auto row = std::ranges::find_if(
+                rows, [&](const ListedField& listed) { return listed.box == box; });
+            texts[row - rows.begin()] = text;
+        }
+        buttonOf(editor.get(), buttonsOf("english").save)->click();
+        QCOMPARE(messages.prompts(), QStringList{kSaved});
+        const QByteArray padded = savedUnchanged(fixture.original(), rows);
+        QVERIFY(listChanges(fixture.original(), padded).size() > 1);
+        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), rows, texts));
+
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 1);
+        QStringList keys;
+        for (const StepChange& change : history->steps().first().changes) {
+            keys.append(change.key);
+        }
+        QCOMPARE(keys, QStringList({"english.Text5", "english.Text1"}));
     }
 
     // Cancel, the title-bar close button, Escape and Enter after editing: only Cancel (and Enter
