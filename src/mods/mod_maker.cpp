@@ -151,33 +151,17 @@ bool overlaps(const QList<ByteRange>& a, const QList<ByteRange>& b) {
     });
 }
 
-// The fields that differ only in their padding and share no byte with a field that really
-// changed, so that putting their bytes back takes nothing else back.
+// The fields that differ only in their padding, one for each run of bytes: fields of the
+// catalogue either share all their bytes (one field on two screens) or none, so putting a left-out
+// field's bytes back takes back nothing of another field.
 QList<const CatalogueField*> paddingOnlyFields(QByteArrayView original, QByteArrayView changed) {
-    QList<const CatalogueField*> padded;
-    QList<QList<ByteRange>> changedRegions;
+    QList<const CatalogueField*> leftOut;
     for (const CatalogueField* field : modFields()) {
         const QList<ByteRange> region = regionOf(*field);
-        const bool fits = std::ranges::all_of(
-            region, [&](const ByteRange& range) { return range.end() <= original.size(); });
-        if (!fits || sameOver(original, changed, region)) {
-            continue;
-        }
-        if (differsOnlyInPadding(original, changed, *field)) {
-            padded.append(field);
-        } else {
-            changedRegions.append(region);
-        }
-    }
-    QList<const CatalogueField*> leftOut;
-    for (const CatalogueField* field : padded) {
-        const QList<ByteRange> region = regionOf(*field);
-        const bool sharesChanged = std::ranges::any_of(
-            changedRegions, [&](const QList<ByteRange>& other) { return overlaps(region, other); });
         const bool named = std::ranges::any_of(leftOut, [&](const CatalogueField* earlier) {
             return overlaps(region, regionOf(*earlier));
         });
-        if (!sharesChanged && !named) {
+        if (!named && differsOnlyInPadding(original, changed, *field)) {
             leftOut.append(field);
         }
     }

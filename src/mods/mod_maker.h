@@ -30,8 +30,8 @@ struct PairMod {
 };
 
 // As above; with Padding::Leave, a text field that differs only in its padding
-// (differsOnlyInPadding) is left out unless its bytes are also part of a field that really
-// changed, and the check compares every byte but those of the fields left out.
+// (differsOnlyInPadding) is left out, and the check compares every byte but those of the fields
+// left out.
 Result<PairMod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
                                     const ModInfo& info, Padding padding);
 

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -308,7 +309,16 @@ private slots:
     // spaces: mod make carries the two, names the fields that differ only in padding and says
     // how many; --padding keeps them as raw bytes, so its mod gives the saved copy exactly.
     void paddingOnlyFieldsAreLeftOutOfAMadeMod() {
+        // Every other field of the screen holds a short text padded with zero bytes, the same at
+        // each of its places, as in a copy of the game that no screen has saved.
         GameFixture original;
+        for (const ListedField& field : listedScreen("english")) {
+            if (field.box != "Text1" && field.box != "Text5") {
+                for (const FilePos position : field.writes) {
+                    original.place(position, field.box.toLatin1().leftJustified(field.width, '\0'));
+                }
+            }
+        }
         GameFixture saved(QStringLiteral("saved.exe"));
         const QByteArray bytes = savedByEnglishScreen(
             original.original(), {{"Text1", "Svensk"}, {"Text5", "Allsvenskan"}});
@@ -344,11 +354,12 @@ private slots:
                      .arg(padded));
         QVERIFY2(lines.value(2).startsWith("Left out: ") &&
                      lines.value(2).contains("english.Text4 (Transfers button)") &&
-                     lines.value(2).count(" (") == padded,
+                     lines.value(2).count("english.") == padded,
                  qPrintable(run.out));
 
         // Without the padding, the mod gives the two texts and nothing else.
         GameFixture fresh(QStringLiteral("fresh.exe"));
+        writeFile(fresh.path(), original.original());
         QCOMPARE(runCli({"import", fresh.path(), left}).status, 0);
         QByteArray expected = withBytes(original.original(), FilePos(0x1401B5), "Allsvenskan     ");
         for (const FilePos position : {FilePos(0x1452F9), FilePos(0x1424C5)}) {
@@ -362,6 +373,7 @@ private slots:
         QCOMPARE(keeping.status, 0);
         QVERIFY2(!keeping.out.contains("padding"), qPrintable(keeping.out));
         GameFixture whole(QStringLiteral("whole.exe"));
+        writeFile(whole.path(), original.original());
         QCOMPARE(runCli({"import", whole.path(), kept}).status, 0);
         COMPARE_FILE(whole.current(), bytes);
 
@@ -372,6 +384,53 @@ private slots:
         QCOMPARE(piped.out.toUtf8(), fileBytes(left));
         QVERIFY2(piped.err.contains("fields differ only in padding; --padding includes them"),
                  qPrintable(piped.err));
+    }
+
+    // The change lists of a patch and of the file since its original count the fields that
+    // differ only in padding in one line, and list them with --padding.
+    void changeListsCountPaddingOnly_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("patch make")
+            << QStringList{"patch", "make", "ORIGINAL", "SAVED", "-o", "PATCH"};
+        QTest::newRow("patch changes") << QStringList{"patch", "changes", "PATCH", "ORIGINAL"};
+        QTest::newRow("original") << QStringList{"original", "SAVED"};
+    }
+    void changeListsCountPaddingOnly() {
+        QFETCH(QStringList, command);
+        GameFixture original;
+        GameFixture saved(QStringLiteral("saved.exe"));
+        const QByteArray renamed =
+            withBytes(original.original(), FilePos(0x1401B5), "Allsvenskan     ");
+        QByteArray bytes = renamed;
+        for (const qint64 position : {0x140721, 0x14A85D}) {
+            bytes = withBytes(bytes, FilePos(position), "Transfers        ");
+        }
+        // The original kept is the fixture's, then the saved copy gets its bytes.
+        QCOMPARE(change(saved, {{"set", "GAME", "english.Text5=Allsvenskan"}}), QString());
+        writeFile(saved.path(), bytes);
+        const QString patch = original.folder() + "/saved.bps";
+        QCOMPARE(runCli({"patch", "make", original.path(), saved.path(), "-o", patch}).status, 0);
+        const QMap<QString, QString> paths = {
+            {"ORIGINAL", original.path()}, {"SAVED", saved.path()}, {"PATCH", patch}};
+        for (QString& argument : command) {
+            argument = paths.value(argument, argument);
+        }
+        const QString renaming =
+            "English leagues / Premier league: 'Premier League' to 'Allsvenskan     '\n";
+        const QString padded =
+            "English leagues / Transfers button and Scottish Leagues / "
+            "Transfers button: 'Transfers' to 'Transfers        '\n";
+        const CliRun left = runCli(command);
+        QCOMPARE(left.status, 0);
+        QVERIFY2(left.out.contains(renaming + "1 field differs only in padding; --padding "
+                                              "includes it\n"),
+                 qPrintable(left.out));
+        QVERIFY2(!left.out.contains(padded), qPrintable(left.out));
+        const CliRun kept = runCli(command << "--padding");
+        QCOMPARE(kept.status, 0);
+        QVERIFY2(kept.out.contains(renaming + padded), qPrintable(kept.out));
+        QVERIFY2(!kept.out.contains("padding;"), qPrintable(kept.out));
+        QCOMPARE(runCli({"original", saved.path(), "--forget"}).status, 0);
     }
 
     // mod info: who made the mod, and each entry with its old and new value; --json the same.

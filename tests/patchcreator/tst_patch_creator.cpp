@@ -994,7 +994,7 @@ private slots:
         GameFixture fixture;
         GameFixture saved(QStringLiteral("saved.exe"));
         writeFile(saved.path(), renamedAndPadded(fixture));
-        PatchCreator creator(QString());
+        PatchCreator creator{QString()};
         child<QLineEdit>(creator, "unchangedPath")->setText(fixture.path());
         child<QLineEdit>(creator, "changedPath")->setText(saved.path());
         child<QPushButton>(creator, "compareButton")->click();
