@@ -247,7 +247,7 @@ QWidget* PatchCreator::createApplyTab() {
     patchChanges_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     grid->addWidget(patchChanges_, 5, 0, 1, 3);
 
-    // The Make tab's "m&od" is hidden while this tab shows, so the letter is free here.
+    // The Make tab's "C&opy change list" is hidden while this tab shows, so the letter is free.
     saveCheckedMod_ = button("saveCheckedMod", tr("Save as m&od..."), tab);
     saveCheckedMod_->setAccessibleDescription(
         tr("Saves the checked patch as a Korvane mod: its changes to this game file, named by "
@@ -405,6 +405,7 @@ void PatchCreator::saveMod() {
 
 void PatchCreator::saveCheckedPatchAsMod() {
     if (stack_ && stack_->onePatch) {
+        // A copy: the dialogs it opens run events, which may drop the check.
         const PatchFiles::Check check = stack_->check;
         saveModOf(check.original, check.patched,
                   applyPaths() << QDir::fromNativeSeparators(gamePath_->text()));

@@ -235,11 +235,20 @@ private slots:
     // same text as before.
     void aSaveStepNamesOnlyTheBoxesChanged() {
         GameFixture fixture;
+        const QList<ListedField> rows = rowsOf("english");
+        // Every other field holds a short text padded with zero bytes, the same at each of its
+        // places, as in a copy of the game that no screen has saved.
+        for (const ListedField& row : rows) {
+            if (row.box != "Text1" && row.box != "Text5") {
+                for (const FilePos position : row.writes) {
+                    fixture.place(position, row.box.toLatin1().leftJustified(row.width, '\0'));
+                }
+            }
+        }
         DroppedHistory dropped(fixture.path());
         MessageBox::Recorder messages;
         auto editor = openScreen("english", fixture.path());
         QVERIFY(editor);
-        const QList<ListedField> rows = rowsOf("english");
         QList<QByteArray> texts;
         for (const ListedField& row : rows) {
             texts.append(shownBytes(fixture.original(), row));
@@ -255,7 +264,7 @@ private slots:
         buttonOf(editor.get(), buttonsOf("english").save)->click();
         QCOMPARE(messages.prompts(), QStringList{kSaved});
         const QByteArray padded = savedUnchanged(fixture.original(), rows);
-        QVERIFY(listChanges(fixture.original(), padded).size() > 1);
+        QVERIFY(listChanges(fixture.original(), padded).size() > 2);
         COMPARE_FILE(fixture.current(), savedFile(fixture.original(), rows, texts));
 
         const std::optional<GameHistory> history = historyOf(fixture.path());
