@@ -1015,6 +1015,39 @@ private slots:
         QCOMPARE(fileBytes(path), kRenamedMod);
     }
 
+    // The History part's step and its list since the original leave out the field that a Save
+    // only padded; the list since the original counts it in one line.
+    void theHistoryLeavesPaddingOut() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(), renamedAndPadded(fixture), "English leagues"));
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        QCOMPARE(stepRows(creator),
+                 QStringList({"1: English leagues", "0: The original, as Korvane first saw it"}));
+        auto* changes = child<QPlainTextEdit>(creator, "historyChanges");
+        selectStep(creator, 1);
+        QCOMPARE(changes->toPlainText() + u'\n', kEditListed);
+        selectStep(creator, 0);
+        QCOMPARE(changes->toPlainText(),
+                 kEditListed + "1 field differs only in padding (not listed)\n");
+    }
+
+    // A file that differs from its original only in padding can still be restored.
+    void aFilePaddedOnlyCanBeRestored() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(),
+                          withBytes(fixture.original(), kPremierLeague, "Premier League  "),
+                          "English leagues"));
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        selectStep(creator, 0);
+        QCOMPARE(child<QPlainTextEdit>(creator, "historyChanges")->toPlainText(),
+                 QStringLiteral("1 field differs only in padding (not listed)\n"));
+        QVERIFY(child<QPushButton>(creator, "restoreOriginal")->isEnabled());
+    }
+
     // The Apply part names each mod by its name, author and description and each patch by its
     // file name and format; the path is the tooltip and the accessible description.
     void theApplyListNamesEachFile() {
