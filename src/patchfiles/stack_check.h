@@ -17,16 +17,17 @@ namespace PatchFiles {
 struct StackCheck {
     Check check;        // the game file as read, and with every file applied
     QStringList lines;  // the changes, each naming its file, then conflicts, clashes, entries there
-    QList<qsizetype> problemLines;  // the index in lines of each conflict and clash
-    qsizetype items = 0;            // how many files the list holds
-    bool onePatch = false;          // one BPS or IPS patch alone
-    qsizetype conflicts = 0;        // mod entries whose field holds neither value the mod names
-    qsizetype clashes = 0;          // two mods that set the same bytes to different values
-    qsizetype alreadyThere = 0;     // mod entries the file already holds
-    QStringList names;              // each file of the list as the change list names it
+    qsizetype items = 0;         // how many files the list holds
+    bool onePatch = false;       // one BPS or IPS patch alone
+    qsizetype conflicts = 0;     // mod entries whose field holds neither value the mod names
+    qsizetype clashes = 0;       // two mods that set the same bytes to different values
+    qsizetype alreadyThere = 0;  // mod entries the file already holds
+    QStringList names;           // each file of the list as the change list names it
     // The name of the file that sets each field last, by the field's catalogue key; bytes
     // outside every field have no key, and no source here.
     QHash<QString, QString> sourceByKey;
+    // The index in lines of each conflict and clash.
+    QList<qsizetype> problemLines;
 
     // With a conflict or a clash, nothing may be written unless the user chooses to write over
     // them; the check's bytes are then what writing over them gives, the later file winning.
