@@ -112,6 +112,19 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
             {QStringLiteral("alreadyThere"), plan.count(Mods::EntryStatus::AlreadyThere)}};
 }
 
+// What mod make says of the fields it left out: the summary, then each field by its key and label.
+QStringList leftOutLines(const QList<const CatalogueField*>& leftOut) {
+    if (leftOut.isEmpty()) {
+        return {};
+    }
+    QStringList names;
+    for (const CatalogueField* field : leftOut) {
+        names.append(QStringLiteral("%1 (%2)").arg(Mods::modKey(*field), field->label));
+    }
+    return {paddingSummary(leftOut.size(), PaddingNote::Tool),
+            tr("Left out: %1").arg(names.join(QStringLiteral(", ")))};
+}
+
 }  // namespace
 
 CliResult<> runModMake(const QStringList& arguments) {
@@ -120,13 +133,20 @@ CliResult<> runModMake(const QStringList& arguments) {
         tr("Makes a mod of exactly what differs between two copies of the game file: a changed "
            "field as its field, with the value it replaces and the value it brings; every other "
            "changed byte as raw bytes at their offset. The mod applies to any copy whose fields "
-           "still hold the original's values, and stacks with mods that change other fields."));
+           "still hold the original's values, and stacks with mods that change other fields. "
+           "A text field that holds the same text in both copies and differs only in what lies "
+           "after it (zero bytes, the screens' spaces, bytes after a zero byte) is left out, "
+           "and named."));
     line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
     line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     tr("Write the mod to FILE instead of standard output (\"-\")."),
                                     QStringLiteral("FILE"));
     line.parser().addOption(output);
+    const QCommandLineOption padding(QStringLiteral("padding"),
+                                     tr("Keep the fields that differ only in their padding, as "
+                                        "raw bytes."));
+    line.parser().addOption(padding);
     const ModInfoOptions info(line);
     line.addQuietOption();
     if (auto done = line.parse(arguments, 2, 2)) {
@@ -146,20 +166,28 @@ CliResult<> runModMake(const QStringList& arguments) {
         }
         return failureOf(pair.error());
     }
-    const Result<Mods::Mod, Mods::ModError> mod =
-        Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info());
-    if (!mod.ok()) {
+    const Result<Mods::PairMod, Mods::ModError> made =
+        Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info(),
+                        line.parser().isSet(padding) ? Padding::Include : Padding::Leave);
+    if (!made.ok()) {
         return inputError(tr("no mod was made of %1 and %2: %3")
                               .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)),
-                                   mod.error().lines().join(u'\n')));
+                                   made.error().lines().join(u'\n')));
     }
-    if (auto written = writeOutput(out, Mods::writeMod(mod.value()), inputs); !written.ok()) {
+    const Mods::Mod& mod = made.value().mod;
+    if (auto written = writeOutput(out, Mods::writeMod(mod), inputs); !written.ok()) {
         return written.error();
     }
-    if (out != QStringLiteral("-")) {
-        printOut(tr("Wrote %1: a mod of %2.\n")
-                     .arg(shownPath(out), changeCount(mod.value().entries.size())));
+    const QStringList told = leftOutLines(made.value().leftOut);
+    // A mod written to standard output leaves it to the mod alone.
+    if (out == QStringLiteral("-")) {
+        for (const QString& note : told) {
+            printWarning(note);
+        }
+        return {};
     }
+    printOut(tr("Wrote %1: a mod of %2.\n").arg(shownPath(out), changeCount(mod.entries.size())));
+    printOut(terminalLines(told));
     return {};
 }
 

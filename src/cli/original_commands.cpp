@@ -49,6 +49,10 @@ CliResult<> runOriginal(const QStringList& arguments) {
         tr("Drop the kept original instead, and the file's history with it, so that the next "
            "change keeps the file as it is then."));
     line.parser().addOption(forget);
+    const QCommandLineOption padding(QStringLiteral("padding"),
+                                     tr("List the fields that differ only in their padding (the "
+                                        "same text, other bytes after it) too."));
+    line.parser().addOption(padding);
     const JsonOption json(line);
     if (auto done = line.parse(arguments, 1, 1)) {
         return *done;
@@ -75,9 +79,11 @@ CliResult<> runOriginal(const QStringList& arguments) {
         return original.error();
     }
     const bool missing = isMissing(gamePath);
-    QList<Change> changes;
+    ChangeList changes;
     if (!missing) {
-        const FileResult<QList<Change>> since = changesSinceKept(original.value(), gamePath);
+        const FileResult<ChangeList> since =
+            changesSinceKept(original.value(), gamePath,
+                             line.parser().isSet(padding) ? Padding::Include : Padding::Leave);
         if (!since.ok()) {
             return fileError(since.error());
         }
@@ -89,7 +95,8 @@ CliResult<> runOriginal(const QStringList& arguments) {
                         {QStringLiteral("keptOriginal"), original.value().copyPath},
                         {QStringLiteral("keptAt"), original.value().keptAt.toString(Qt::ISODate)},
                         {QStringLiteral("fileMissing"), missing},
-                        {QStringLiteral("changes"), changesJson(changes)}});
+                        {QStringLiteral("changes"), changesJson(changes.changes)},
+                        {QStringLiteral("paddingOnly"), changesJson(changes.paddingOnly)}});
         return {};
     }
     // Where the copy is comes first: it is the news when the game file is gone.
@@ -102,8 +109,11 @@ CliResult<> runOriginal(const QStringList& arguments) {
                "the original back at that path.\n"));
         return {};
     }
-    printOut(changes.isEmpty() ? tr("The file is as it was kept.\n")
-                               : tr("Changed since then:\n") + changeListText(changes));
+    const QString summary = paddingSummary(changes.paddingOnly.size(), PaddingNote::Tool);
+    printOut(changes.changes.isEmpty() && changes.paddingOnly.isEmpty()
+                 ? tr("The file is as it was kept.\n")
+                 : tr("Changed since then:\n") + changeListText(changes.changes) +
+                       (summary.isEmpty() ? QString() : summary + u'\n'));
     return {};
 }
 

@@ -20,6 +20,34 @@ QString tr(const char* text) {
 // The tool reads a patch from a pipe or standard input too.
 constexpr PatchFiles::InputRules kPatchReading{PatchFiles::kLargestInput, true};
 
+// --padding of the commands that list a patch's changes: the fields that differ only in their
+// padding are left out of the list, and counted, unless it is given.
+class PaddingOption {
+public:
+    explicit PaddingOption(CommandLine& line)
+        : line_(line),
+          option_(QStringLiteral("padding"),
+                  tr("List the fields that differ only in their padding (the same text, other "
+                     "bytes after it) too.")) {
+        line.parser().addOption(option_);
+    }
+
+    Padding padding() const {
+        return line_.parser().isSet(option_) ? Padding::Include : Padding::Leave;
+    }
+
+private:
+    CommandLine& line_;
+    QCommandLineOption option_;
+};
+
+// The change list, then the line that counts the fields left out.
+QString listText(const ChangeList& list) {
+    const QString summary = paddingSummary(list.paddingOnly.size(), PaddingNote::Tool);
+    return changeListText(list.changes) +
+           (summary.isEmpty() ? QString() : summary + QLatin1Char('\n'));
+}
+
 CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
     CommandLine line(
         listOnly ? QStringLiteral("patch changes") : QStringLiteral("patch apply"),
@@ -33,8 +61,10 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     std::optional<ChangeOptions> options;
     std::optional<JsonOption> json;
+    std::optional<PaddingOption> padding;
     if (listOnly) {
         json.emplace(line);
+        padding.emplace(line);
     } else {
         options.emplace(line);
     }
@@ -72,14 +102,15 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
         return patched.error();
     }
     if (listOnly) {
-        const QList<Change> changes = listChanges(bytes, patched.value());
+        const ChangeList list = listChanges(bytes, patched.value(), padding->padding());
         if (!json->isSet()) {
-            printOut(changeListText(changes));
+            printOut(listText(list));
             return {};
         }
         printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
                               {QStringLiteral("game"), gamePath},
-                              {QStringLiteral("changes"), changesJson(changes)}});
+                              {QStringLiteral("changes"), changesJson(list.changes)},
+                              {QStringLiteral("paddingOnly"), changesJson(list.paddingOnly)}});
         return {};
     }
     return writeChanges(
@@ -102,6 +133,7 @@ CliResult<> runPatchMake(const QStringList& arguments) {
                                     tr("The patch to write: a name ending in .bps or .ips."),
                                     QStringLiteral("FILE"));
     line.parser().addOption(output);
+    const PaddingOption padding(line);
     line.addQuietOption();
     if (auto done = line.parse(arguments, 2, 2)) {
         return *done;
@@ -127,7 +159,9 @@ CliResult<> runPatchMake(const QStringList& arguments) {
     if (!written.ok()) {
         return written.error();
     }
-    printOut(changeListText(pair.value().changes));
+    // The patch carries every byte; only the list leaves padding out.
+    printOut(
+        listText(listChanges(pair.value().unchanged, pair.value().changed, padding.padding())));
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
                  .arg(shownPath(out), QString::fromLatin1(format->name))
                  .arg(written.value()));

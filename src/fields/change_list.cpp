@@ -2,6 +2,7 @@
 
 #include "fields/field_catalogue.h"
 #include "fields/injury_slots.h"
+#include "fields/text_padding.h"
 #include "fields/wage_limit.h"
 #include "gamefile/box_text.h"
 #include "gamefile/code_page.h"
@@ -74,6 +75,7 @@ public:
     }
     qint64 common() const { return common_; }
     QByteArrayView originalFile() const { return original_; }
+    QByteArrayView changedFile() const { return changed_; }
 
 private:
     static QByteArrayView slice(QByteArrayView bytes, qint64 offset, qint64 length) {
@@ -96,7 +98,7 @@ QString shownText(QByteArrayView bytes, const CatalogueField& field) {
         BoxLines::Single);
 }
 
-void listTextFields(Difference& difference, QList<Change>& changes) {
+void listTextFields(Difference& difference, Padding padding, ChangeList& list) {
     // Screens that share a field (two countries' screens showing the same bytes) are named
     // together, once.
     std::map<std::pair<qint64, int>, QStringList> names;
@@ -118,6 +120,9 @@ void listTextFields(Difference& difference, QList<Change>& changes) {
         const qint64 read = where.readPosition.offset();
         QString before = shownText(difference.original(read, where.width), *field);
         QString after = shownText(difference.changed(read, where.width), *field);
+        const bool paddingOnly =
+            padding == Padding::Leave &&
+            differsOnlyInPadding(difference.originalFile(), difference.changedFile(), *field);
         const QString name = names[key].join(QStringLiteral(" and "));
         QString text = before == after
                            ? tr("%1: '%2', with bytes after its end changed").arg(name, after)
@@ -129,7 +134,7 @@ void listTextFields(Difference& difference, QList<Change>& changes) {
                 first = std::min(first, position.offset());
             }
         }
-        changes.append({first, text, field->key()});
+        (paddingOnly ? list.paddingOnly : list.changes).append({first, text, field->key()});
     }
 }
 
@@ -212,9 +217,14 @@ void listOtherBytes(Difference& difference, QList<Change>& changes) {
 }  // namespace
 
 QList<Change> listChanges(QByteArrayView original, QByteArrayView changed) {
+    return listChanges(original, changed, Padding::Include).changes;
+}
+
+ChangeList listChanges(QByteArrayView original, QByteArrayView changed, Padding padding) {
     Difference difference(original, changed);
-    QList<Change> changes;
-    listTextFields(difference, changes);
+    ChangeList list;
+    listTextFields(difference, padding, list);
+    QList<Change>& changes = list.changes;
     listInjuries(difference, changes);
     listWageLimit(difference, changes);
     listOtherBytes(difference, changes);
@@ -227,9 +237,26 @@ QList<Change> listChanges(QByteArrayView original, QByteArrayView changed) {
                                .arg(hexBytes(changed.sliced(common)))
                          : tr("%1 bytes cut from the end").arg(original.size() - common)});
     }
-    std::stable_sort(changes.begin(), changes.end(),
-                     [](const Change& a, const Change& b) { return a.offset < b.offset; });
-    return changes;
+    const auto inFileOrder = [](const Change& a, const Change& b) { return a.offset < b.offset; };
+    std::stable_sort(changes.begin(), changes.end(), inFileOrder);
+    std::stable_sort(list.paddingOnly.begin(), list.paddingOnly.end(), inFileOrder);
+    return list;
+}
+
+QString paddingSummary(qsizetype fields, PaddingNote note) {
+    if (fields == 0) {
+        return {};
+    }
+    switch (note) {
+        case PaddingNote::Tool:
+            return fields == 1 ? tr("1 field differs only in padding; --padding includes it")
+                               : tr("%1 fields differ only in padding; --padding includes them")
+                                     .arg(fields);
+        case PaddingNote::Window:
+            return fields == 1 ? tr("1 field differs only in padding (not listed)")
+                               : tr("%1 fields differ only in padding (not listed)").arg(fields);
+    }
+    return {};
 }
 
 QString changeListText(const QList<Change>& changes) {

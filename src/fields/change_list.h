@@ -19,5 +19,21 @@ struct Change {
 // In file order. Empty when the two are the same.
 QList<Change> listChanges(QByteArrayView original, QByteArrayView changed);
 
+// Whether a change list names the text fields that differ only in their padding
+// (differsOnlyInPadding): the same text, other bytes after it.
+enum class Padding { Leave, Include };
+
+struct ChangeList {
+    QList<Change> changes;      // in file order
+    QList<Change> paddingOnly;  // the fields left out, in file order; empty with Include
+};
+
+ChangeList listChanges(QByteArrayView original, QByteArrayView changed, Padding padding);
+
+// The line that tells how many fields were left out as padding only, or an empty text for none.
+// The tool names its option; the window says they are not listed.
+enum class PaddingNote { Tool, Window };
+QString paddingSummary(qsizetype fields, PaddingNote note);
+
 // One change a line, ready to copy or save beside a patch.
 QString changeListText(const QList<Change>& changes);

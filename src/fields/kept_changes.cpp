@@ -3,7 +3,8 @@
 #include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
 
-FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QString& gamePath) {
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath,
+                                        Padding padding) {
     // The copy first: a damaged copy is the news, whatever the game file is.
     const FileResult<QByteArray> kept = KeptOriginals::read(original);
     if (!kept.ok()) {
@@ -14,13 +15,14 @@ FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const Q
     if (!now.ok()) {
         return now.error();
     }
-    return listChanges(kept.value(), now.value().bytes());
+    return listChanges(kept.value(), now.value().bytes(), padding);
 }
 
-FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QByteArray& now) {
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now,
+                                        Padding padding) {
     const FileResult<QByteArray> kept = KeptOriginals::read(original);
     if (!kept.ok()) {
         return kept.error();
     }
-    return listChanges(kept.value(), now);
+    return listChanges(kept.value(), now, padding);
 }

@@ -11,7 +11,9 @@
 // What has changed in a game file since its original was kept, as the change list names it.
 // The kept copy is checked before it is compared (see KeptOriginals::read); the game file is
 // read under the lock every Korvane takes, so a change half done by another never shows.
-FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QString& gamePath);
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath,
+                                        Padding padding);
 
 // The same, for the game file's bytes as the caller holds them now.
-FileResult<QList<Change>> changesSinceKept(const KeptOriginal& original, const QByteArray& now);
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now,
+                                        Padding padding);

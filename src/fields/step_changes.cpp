@@ -9,8 +9,10 @@
 
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey) {
+    // A screen's Save pads every field of its screen with spaces: a field the user did not touch
+    // that held zero bytes after its text is no change of theirs.
     QList<StepChange> named;
-    for (const Change& change : listChanges(before, after)) {
+    for (const Change& change : listChanges(before, after, Padding::Leave).changes) {
         named.append({change.key, change.text, sourceByKey.value(change.key)});
     }
     return named;

@@ -1,5 +1,6 @@
 #include "mods/mod_maker.h"
 
+#include "fields/text_padding.h"
 #include "fields/wage_limit.h"
 #include "mods/entry_write.h"
 #include "mods/mod_plan.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <vector>
 
 namespace Mods {
@@ -141,6 +143,31 @@ private:
     std::vector<bool> carried_;
 };
 
+bool overlaps(const QList<ByteRange>& a, const QList<ByteRange>& b) {
+    return std::ranges::any_of(a, [&](const ByteRange& one) {
+        return std::ranges::any_of(b, [&](const ByteRange& other) {
+            return one.offset < other.end() && other.offset < one.end();
+        });
+    });
+}
+
+// The fields that differ only in their padding, one for each run of bytes: fields of the
+// catalogue either share all their bytes (one field on two screens) or none, so putting a left-out
+// field's bytes back takes back nothing of another field.
+QList<const CatalogueField*> paddingOnlyFields(QByteArrayView original, QByteArrayView changed) {
+    QList<const CatalogueField*> leftOut;
+    for (const CatalogueField* field : modFields()) {
+        const QList<ByteRange> region = regionOf(*field);
+        const bool named = std::ranges::any_of(leftOut, [&](const CatalogueField* earlier) {
+            return overlaps(region, regionOf(*earlier));
+        });
+        if (!named && differsOnlyInPadding(original, changed, *field)) {
+            leftOut.append(field);
+        }
+    }
+    return leftOut;
+}
+
 }  // namespace
 
 Mod modOfGame(QByteArrayView game, const ModInfo& info) {
@@ -153,6 +180,15 @@ Mod modOfGame(QByteArrayView game, const ModInfo& info) {
 
 Result<Mod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
                                 const ModInfo& info) {
+    Result<PairMod, ModError> made = modOfPair(original, changed, info, Padding::Include);
+    if (!made.ok()) {
+        return made.error();
+    }
+    return made.value().mod;
+}
+
+Result<PairMod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
+                                    const ModInfo& info, Padding padding) {
     if (original.size() != changed.size()) {
         return ModError{ModError::Kind::LengthsDiffer,
                         {{QString(), tr("the two files differ in length (%1 and %2 bytes); a mod "
@@ -160,18 +196,31 @@ Result<Mod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
                                          .arg(original.size())
                                          .arg(changed.size())}}};
     }
-    Maker maker(original, changed);
+    // The copy the mod is made to give: the changed one with the bytes of every field left out
+    // as they were.
+    QByteArray target = changed.toByteArray();
+    QList<const CatalogueField*> leftOut;
+    if (padding == Padding::Leave) {
+        leftOut = paddingOnlyFields(original, changed);
+        for (const CatalogueField* field : leftOut) {
+            for (const ByteRange& range : regionOf(*field)) {
+                target.replace(range.offset, range.length,
+                               original.sliced(range.offset, range.length).toByteArray());
+            }
+        }
+    }
+    Maker maker(original, target);
     maker.carryFields();
     maker.carryBytes();
     Mod mod{2, info, maker.entries};
     const Plan plan = planMods(original.toByteArray(), {{info.name, mod}}, false);
-    if (plan.refused() || plan.changed != changed) {
+    if (plan.refused() || plan.changed != target) {
         return ModError{ModError::Kind::NotReproduced,
                         {{QString(), tr("the mod made from the two files does not give the "
                                         "changed file back; this is a fault of Korvane's, please "
                                         "report it with the two files")}}};
     }
-    return mod;
+    return PairMod{mod, leftOut};
 }
 
 }  // namespace Mods

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/change_list.h"
 #include "gamefile/result.h"
 #include "mods/mod.h"
 #include "mods/mod_error.h"
@@ -19,5 +20,19 @@ Mod modOfGame(QByteArrayView game, const ModInfo& info);
 // gives the reason instead when it does not hold.
 Result<Mod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
                                 const ModInfo& info);
+
+// A mod of two copies, and the text fields it leaves out.
+struct PairMod {
+    Mod mod;
+    // One field for each run of bytes left out (the first in catalogue order where screens
+    // share them), in catalogue order.
+    QList<const CatalogueField*> leftOut;
+};
+
+// As above; with Padding::Leave, a text field that differs only in its padding
+// (differsOnlyInPadding) is left out, and the check compares every byte but those of the fields
+// left out.
+Result<PairMod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
+                                    const ModInfo& info, Padding padding);
 
 }  // namespace Mods

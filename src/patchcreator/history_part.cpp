@@ -133,7 +133,7 @@ void HistoryPart::refresh() {
     history_.reset();
     fileThere_ = false;
     fileMissing_ = false;
-    sinceKept_.clear();
+    sinceKept_ = {};
     const QString game = native(gameFilePath_);
     FileResult<GameHistory> read = GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
     if (!read.ok()) {
@@ -176,7 +176,7 @@ void HistoryPart::refresh() {
     }
     info_->setText(info);
     if (now) {
-        const FileResult<QList<Change>> changed = changesSinceKept(*original, *now);
+        const FileResult<ChangeList> changed = changesSinceKept(*original, *now, Padding::Leave);
         if (changed.ok()) {
             sinceKept_ = changed.value();
         }
@@ -200,7 +200,7 @@ void HistoryPart::refresh() {
     auto* first = new QTreeWidgetItem(
         steps_,
         {QStringLiteral("0"), when(original->keptAt), tr("The original, as Korvane first saw it"),
-         now ? tr("%1 since").arg(changeCount(sinceKept_.size())) : QString()});
+         now ? tr("%1 since").arg(changeCount(sinceKept_.changes.size())) : QString()});
     first->setData(kNumber, Qt::UserRole, 0);
     steps_->setCurrentItem(steps_->topLevelItem(0));
     showSelectedChanges();
@@ -219,7 +219,9 @@ void HistoryPart::showSelectedChanges() {
         return;
     }
     if (*number == 0) {
-        changes_->setPlainText(changeListText(sinceKept_));
+        const QString padding = paddingSummary(sinceKept_.paddingOnly.size(), PaddingNote::Window);
+        changes_->setPlainText(changeListText(sinceKept_.changes) +
+                               (padding.isEmpty() ? QString() : padding + u'\n'));
         return;
     }
     for (const Step& step : history_->steps()) {
@@ -243,7 +245,8 @@ void HistoryPart::updateButtons() {
     redo_->setEnabled(known && fileThere_ && !history_->redoable().isEmpty());
     goBack_->setEnabled(known && fileThere_ && number.has_value());
     makeOfStep_->setEnabled(known && fileThere_ && number.value_or(0) > 0);
-    restore_->setEnabled(known && (fileMissing_ || !sinceKept_.isEmpty()));
+    restore_->setEnabled(known && (fileMissing_ || !sinceKept_.changes.isEmpty() ||
+                                   !sinceKept_.paddingOnly.isEmpty()));
     patchFromOriginal_->setEnabled(known);
 }
 
@@ -396,15 +399,17 @@ void HistoryPart::restoreOriginal() {
     QString question;
     if (QFileInfo::exists(gameFilePath_)) {
         // Counted again, as the file may have changed since the part was drawn.
-        const FileResult<QList<Change>> changes = changesSinceKept(*original, gameFilePath_);
-        if (!changes.ok() || changes.value().isEmpty()) {
+        const FileResult<ChangeList> changes =
+            changesSinceKept(*original, gameFilePath_, Padding::Include);
+        if (!changes.ok() || changes.value().changes.isEmpty()) {
             refresh();
             return;
         }
-        question = tr("Restore the original of %1?\n\nThe file's current contents "
-                      "will be replaced by the copy Korvane kept on %2, which undoes "
-                      "%3.")
-                       .arg(game, when(original->keptAt), changeCount(changes.value().size()));
+        question =
+            tr("Restore the original of %1?\n\nThe file's current contents "
+               "will be replaced by the copy Korvane kept on %2, which undoes "
+               "%3.")
+                .arg(game, when(original->keptAt), changeCount(changes.value().changes.size()));
     } else {
         question = tr("%1 is not there any more.\n\nMake it again from the copy Korvane kept on "
                       "%2?")

@@ -64,7 +64,7 @@ private:
     std::optional<GameHistory> history_;
     bool fileThere_ = false;
     bool fileMissing_ = false;
-    QList<Change> sinceKept_;  // from the kept original to the file as it is now
+    ChangeList sinceKept_;  // from the kept original to the file as it is now
     QLabel* info_;
     QTreeWidget* steps_;
     QPlainTextEdit* changes_;

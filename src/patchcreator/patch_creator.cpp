@@ -4,6 +4,7 @@
 #include "gamefile/kept_original.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
+#include "patchcreator/apply_list_item.h"
 #include "patchcreator/history_part.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,6 +39,9 @@ const QString kApplyFilter = QStringLiteral("Patches and mods (*.bps *.ips *.jso
 
 // Only regular files, as a pipe or a device could hold the window up or never end.
 constexpr PatchFiles::InputRules kReading{PatchFiles::kLargestInput, false};
+
+// What starts each conflict and clash of the Apply part's change list, as its verdict promises.
+const QString kProblemMark = QStringLiteral("\u26A0 ");
 
 template <typename T>
 std::optional<PatchError> errorOf(const Outcome<T>& outcome) {
@@ -196,6 +202,9 @@ QWidget* PatchCreator::createApplyTab() {
     patchList_ = new QListWidget(tab);
     patchList_->setObjectName(QStringLiteral("patchList"));
     patchList_->setAccessibleName(tr("Patches and mods, applied in this order"));
+    // Each row names its file on lines of its own (a mod's name, author and description).
+    patchList_->setWordWrap(true);
+    patchList_->setAlternatingRowColors(true);
     listLabel->setBuddy(patchList_);
     auto* add = button("addButton", tr("Add &files..."), tab);
     remove_ = button("removeButton", tr("R&emove"), tab);
@@ -234,12 +243,25 @@ QWidget* PatchCreator::createApplyTab() {
     verdict_->setFont(bold);
     grid->addWidget(verdict_, 4, 0, 1, 3);
     patchChanges_ = changeView("patchChanges", tr("What applying the patch changes"), tab);
+    // A conflict or a clash names both values and both mods: wrapped, it is read whole.
+    patchChanges_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     grid->addWidget(patchChanges_, 5, 0, 1, 3);
 
+    // The Make tab's "C&opy change list" is hidden while this tab shows, so the letter is free.
+    saveCheckedMod_ = button("saveCheckedMod", tr("Save as m&od..."), tab);
+    saveCheckedMod_->setAccessibleDescription(
+        tr("Saves the checked patch as a Korvane mod: its changes to this game file, named by "
+           "field"));
+    saveCheckedMod_->setEnabled(false);
+    connect(saveCheckedMod_, &QPushButton::clicked, this, &PatchCreator::saveCheckedPatchAsMod);
     apply_ = button("applyButton", tr("&Apply patch"), tab);
     apply_->setEnabled(false);
     connect(apply_, &QPushButton::clicked, this, &PatchCreator::applyPatch);
-    grid->addWidget(apply_, 6, 2);
+    auto* applyButtons = new QHBoxLayout;
+    applyButtons->addStretch();
+    applyButtons->addWidget(saveCheckedMod_);
+    applyButtons->addWidget(apply_);
+    grid->addLayout(applyButtons, 6, 0, 1, 3);
 
     connect(gamePath_, &QLineEdit::textChanged, this, [this] { applyListChanged(); });
     for (QLineEdit* path : {unchangedPath_, changedPath_}) {
@@ -254,8 +276,7 @@ void PatchCreator::addToApplyList(const QStringList& paths) {
         return;
     }
     for (const QString& path : paths) {
-        auto* item = new QListWidgetItem(native(path), patchList_);
-        item->setData(Qt::UserRole, path);
+        patchList_->addItem(applyListItem(path));
     }
     patchList_->setCurrentRow(patchList_->count() - 1);
     applyListChanged();
@@ -288,6 +309,7 @@ void PatchCreator::applyListChanged() {
     updateListButtons();
     stack_.reset();
     apply_->setEnabled(false);
+    saveCheckedMod_->setEnabled(false);
     verdict_->clear();
     patchChanges_->clear();
 }
@@ -331,7 +353,15 @@ void PatchCreator::compareFiles() {
 void PatchCreator::setPair(std::optional<PatchFiles::Pair> pair) {
     pair_ = std::move(pair);
     madeFrom_->clear();
-    madeChanges_->setPlainText(pair_ ? changeListText(pair_->changes) : QString());
+    QString listed;
+    if (pair_) {
+        listed = changeListText(pair_->changes);
+        const QString padding = paddingSummary(pair_->paddingOnly.size(), PaddingNote::Window);
+        if (!padding.isEmpty()) {
+            listed += padding + u'\n';
+        }
+    }
+    madeChanges_->setPlainText(listed);
     for (QPushButton* action : {saveBps_, saveIps_, saveMod_, saveList_, copyList_}) {
         action->setEnabled(pair_.has_value());
     }
@@ -346,7 +376,7 @@ void PatchCreator::makeOfStep(const QByteArray& before, const QByteArray& after,
     if (const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_)) {
         inputs.append(original->copyPath);
     }
-    setPair(PatchFiles::Pair{before, after, listChanges(before, after), inputs});
+    setPair(PatchFiles::pairOf(before, after, inputs));
     madeFrom_->setText(tr("Made from %1: the game file before and after it.").arg(name));
     tabs_->setCurrentWidget(makeTab_);
     saveBps_->setFocus();
@@ -368,9 +398,22 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
 }
 
 void PatchCreator::saveMod() {
-    if (!pair_) {
-        return;
+    if (pair_) {
+        saveModOf(pair_->unchanged, pair_->changed, pair_->paths);
     }
+}
+
+void PatchCreator::saveCheckedPatchAsMod() {
+    if (stack_ && stack_->onePatch) {
+        // A copy: the dialogs it opens run events, which may drop the check.
+        const PatchFiles::Check check = stack_->check;
+        saveModOf(check.original, check.patched,
+                  applyPaths() << QDir::fromNativeSeparators(gamePath_->text()));
+    }
+}
+
+void PatchCreator::saveModOf(const QByteArray& unchanged, const QByteArray& changed,
+                             const QStringList& inputs) {
     const std::optional<Mods::ModInfo> info = ModDetailsDialog::ask(this);
     if (!info) {
         return;
@@ -380,17 +423,26 @@ void PatchCreator::saveMod() {
     if (path.isEmpty()) {
         return;
     }
-    const Result<Mods::Mod, Mods::ModError> mod =
-        Mods::modOfPair(pair_->unchanged, pair_->changed, *info);
-    if (!mod.ok()) {
+    const Result<Mods::PairMod, Mods::ModError> made =
+        Mods::modOfPair(unchanged, changed, *info, Padding::Leave);
+    if (!made.ok()) {
         MessageBox::show(this,
                          tr("%1 was not written: the mod could not be made: %2.")
-                             .arg(native(path), mod.error().lines().join(u'\n')),
+                             .arg(native(path), made.error().lines().join(u'\n')),
                          QString(), QMessageBox::Warning);
         return;
     }
-    showOutcome(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(mod.value()), pair_->paths)),
-                tr("The mod has been saved to %1.").arg(native(path)));
+    QString saved = tr("The mod has been saved to %1.").arg(native(path));
+    if (const QList<const CatalogueField*>& leftOut = made.value().leftOut; !leftOut.isEmpty()) {
+        QStringList names;
+        for (const CatalogueField* field : leftOut) {
+            names.append(QStringLiteral("%1 / %2").arg(field->screenTitle, field->label));
+        }
+        saved += u'\n' + paddingSummary(leftOut.size(), PaddingNote::Window) + u'\n' +
+                 tr("Left out: %1.").arg(names.join(QStringLiteral(", ")));
+    }
+    showOutcome(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(made.value().mod), inputs)),
+                saved);
 }
 
 void PatchCreator::saveChangeList() {
@@ -411,6 +463,7 @@ void PatchCreator::checkPatch() {
     stack_.reset();
     patchChanges_->clear();
     apply_->setEnabled(false);
+    saveCheckedMod_->setEnabled(false);
     if (patchList_->count() == 0) {
         verdict_->setText(tr("Add the patches and mods to apply to the list first."));
         return;
@@ -423,9 +476,24 @@ void PatchCreator::checkPatch() {
     }
     stack_ = checked.value();
     verdict_->setText(PatchFiles::stackVerdict(*stack_));
-    patchChanges_->setPlainText(stack_->lines.isEmpty() ? QString()
-                                                        : stack_->lines.join(u'\n') + u'\n');
+    showCheck();
     apply_->setEnabled(!stack_->check.changes.isEmpty());
+    saveCheckedMod_->setEnabled(stack_->onePatch);
+}
+
+// The check's lines, each conflict and clash marked and in bold, as the verdict promises.
+void PatchCreator::showCheck() {
+    patchChanges_->clear();
+    QTextCursor cursor(patchChanges_->document());
+    QTextCharFormat plain = cursor.charFormat();
+    QTextCharFormat marked = plain;
+    marked.setFontWeight(QFont::Bold);
+    for (qsizetype line = 0; line < stack_->lines.size(); ++line) {
+        const bool problem = stack_->problemLines.contains(line);
+        cursor.insertText((problem ? kProblemMark : QString()) + stack_->lines.at(line) + u'\n',
+                          problem ? marked : plain);
+    }
+    patchChanges_->moveCursor(QTextCursor::Start);
 }
 
 void PatchCreator::applyPatch() {
@@ -471,6 +539,7 @@ void PatchCreator::applyPatch() {
     const bool onePatch = stack_->onePatch;
     stack_.reset();
     apply_->setEnabled(false);
+    saveCheckedMod_->setEnabled(false);
     if (!failed) {
         verdict_->setText(
             onePatch ? tr("The patch has been applied to %1.").arg(native(game))

@@ -49,6 +49,12 @@ private:
     void setPair(std::optional<PatchFiles::Pair> pair);
     void savePatch(PatchFiles::Format format);
     void saveMod();
+    void saveCheckedPatchAsMod();
+    // Asks for the mod's details and where to save it, and saves the mod of the two copies,
+    // leaving out the fields that differ only in their padding; never over one of inputs.
+    void saveModOf(const QByteArray& unchanged, const QByteArray& changed,
+                   const QStringList& inputs);
+    void showCheck();
     void chooseApplyFiles();
     void moveApplyItem(int step);
     void updateListButtons();
@@ -80,6 +86,7 @@ private:
     QLabel* verdict_;
     QPlainTextEdit* patchChanges_;
     QPushButton* apply_;
+    QPushButton* saveCheckedMod_;
 
     std::optional<PatchFiles::Pair> pair_;
     std::optional<PatchFiles::StackCheck> stack_;

@@ -66,10 +66,12 @@ Outcome<Pair> compare(const QString& unchangedPath, const QString& changedPath) 
     if (unchanged.value() == changed.value()) {
         return PatchError{Kind::Identical, unchangedPath, {}, 0, changedPath};
     }
-    return Pair{unchanged.value(),
-                changed.value(),
-                listChanges(unchanged.value(), changed.value()),
-                {unchangedPath, changedPath}};
+    return pairOf(unchanged.value(), changed.value(), {unchangedPath, changedPath});
+}
+
+Pair pairOf(const QByteArray& unchanged, const QByteArray& changed, const QStringList& paths) {
+    ChangeList list = listChanges(unchanged, changed, Padding::Leave);
+    return Pair{unchanged, changed, std::move(list.changes), paths, std::move(list.paddingOnly)};
 }
 
 Outcome<qsizetype> writePatch(const QString& path, Format format, const Pair& pair) {

@@ -22,13 +22,18 @@ namespace PatchFiles {
 // A patch read whole, refused when it is neither BPS nor IPS.
 Outcome<QByteArray> readPatch(const QString& path, const InputRules& rules);
 
-// An unchanged and a changed copy of the game, both of the 16 MB edition, and what differs.
+// An unchanged and a changed copy of the game, both of the 16 MB edition, and what differs:
+// the changes, and apart from them the fields that differ only in their padding.
 struct Pair {
     QByteArray unchanged;
     QByteArray changed;
     QList<Change> changes;
     QStringList paths;  // the unchanged and the changed file, which nothing may be written over
+    QList<Change> paddingOnly = {};
 };
+
+// The pair of two copies held in memory, its changes listed.
+Pair pairOf(const QByteArray& unchanged, const QByteArray& changed, const QStringList& paths);
 
 // Reads both game files and lists their differences; two identical files are refused, as a
 // patch of them would change nothing.

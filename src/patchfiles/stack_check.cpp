@@ -106,13 +106,19 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
                 return ofItem(patched.error(), index, item.path, index > 0);
             }
             // A patch alone is the source of every change, as it has always been shown.
-            for (const Change& change : listChanges(bytes, patched.value())) {
-                stack.lines.append(items.size() == 1
-                                       ? change.text
-                                       : tr("%1 [from %2]").arg(change.text, itemName(item)));
+            const auto fromItem = [&](const QString& line) {
+                return items.size() == 1 ? line : tr("%1 [from %2]").arg(line, itemName(item));
+            };
+            const ChangeList list = listChanges(bytes, patched.value(), Padding::Leave);
+            for (const Change& change : list.changes) {
+                stack.lines.append(fromItem(change.text));
                 if (!change.key.isEmpty()) {
                     stack.sourceByKey.insert(change.key, itemName(item));
                 }
+            }
+            if (!list.paddingOnly.isEmpty()) {
+                stack.lines.append(
+                    fromItem(paddingSummary(list.paddingOnly.size(), PaddingNote::Window)));
             }
             bytes = patched.value();
             ++index;
@@ -133,8 +139,13 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
         // Told as a plan not yet forced: whether anything is written over is asked on Apply.
         Mods::Plan shown = plan;
         shown.forced = false;
-        stack.lines.append((Mods::planText(shown, run) + Mods::alreadyThereText(shown, run))
-                               .split(u'\n', Qt::SkipEmptyParts));
+        // The plan's lines name its changes first, then each conflict and clash.
+        const qsizetype firstProblem = stack.lines.size() + plan.changes.size();
+        const qsizetype problems = plan.count(Mods::EntryStatus::Conflict) + plan.clashes.size();
+        for (qsizetype line = firstProblem; line < firstProblem + problems; ++line) {
+            stack.problemLines.append(line);
+        }
+        stack.lines.append(Mods::planLines(shown, run) + Mods::alreadyThereLines(shown, run));
         stack.conflicts += plan.count(Mods::EntryStatus::Conflict);
         stack.clashes += plan.clashes.size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);

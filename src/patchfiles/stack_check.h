@@ -26,6 +26,8 @@ struct StackCheck {
     // The name of the file that sets each field last, by the field's catalogue key; bytes
     // outside every field have no key, and no source here.
     QHash<QString, QString> sourceByKey;
+    // The index in lines of each conflict and clash.
+    QList<qsizetype> problemLines;
 
     // With a conflict or a clash, nothing may be written unless the user chooses to write over
     // them; the check's bytes are then what writing over them gives, the later file winning.

@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "support/field_listing.h"
 #include "support/game_fixture.h"
 
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -54,6 +56,23 @@ QString makeMod(const GameFixture& original, const GameFixture& changed, const Q
     const CliRun run =
         runCli(QStringList{"mod", "make", original.path(), changed.path(), "-o", path} + extra);
     return run.status == 0 ? path : QString();
+}
+
+// The file after a Save of the English screen with two boxes changed: the screen writes every
+// field of the screen, each text followed by spaces to its width (the text as its box shows it:
+// up to its first zero byte); changed gives a box's new text by its box name.
+QByteArray savedByEnglishScreen(const QByteArray& original,
+                                const QMap<QString, QByteArray>& changed) {
+    QByteArray bytes = original;
+    for (const ListedField& field : listedScreen("english")) {
+        QByteArray text = original.mid(field.read.offset(), field.width);
+        text.truncate(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+        text = changed.value(field.box, text).leftJustified(field.width, ' ');
+        for (const FilePos position : field.writes) {
+            bytes = withBytes(bytes, position, text);
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -284,6 +303,134 @@ private slots:
         QVERIFY2(run.err.endsWith(QStringLiteral("nothing was written to %1\n").arg(game.path())),
                  qPrintable(run.err));
         COMPARE_FILE(game.current(), game.original());
+    }
+
+    // The English screen saved with two boxes changed pads every other field of the screen with
+    // spaces: mod make carries the two, names the fields that differ only in padding and says
+    // how many; --padding keeps them as raw bytes, so its mod gives the saved copy exactly.
+    void paddingOnlyFieldsAreLeftOutOfAMadeMod() {
+        // Every other field of the screen holds a short text padded with zero bytes, the same at
+        // each of its places, as in a copy of the game that no screen has saved.
+        GameFixture original;
+        for (const ListedField& field : listedScreen("english")) {
+            if (field.box != "Text1" && field.box != "Text5") {
+                for (const FilePos position : field.writes) {
+                    original.place(position, field.box.toLatin1().leftJustified(field.width, '\0'));
+                }
+            }
+        }
+        GameFixture saved(QStringLiteral("saved.exe"));
+        const QByteArray bytes = savedByEnglishScreen(
+            original.original(), {{"Text1", "Svensk"}, {"Text5", "Allsvenskan"}});
+        writeFile(saved.path(), bytes);
+        qsizetype padded = 0;
+        for (const ListedField& field : listedScreen("english")) {
+            const bool differs = std::ranges::any_of(field.writes, [&](FilePos position) {
+                return bytes.mid(position.offset(), field.width) !=
+                       original.original().mid(position.offset(), field.width);
+            });
+            padded += differs && field.box != "Text1" && field.box != "Text5" ? 1 : 0;
+        }
+        QVERIFY(padded > 1);
+
+        const QString left = original.folder() + "/left.json";
+        const CliRun run = runCli({"mod", "make", original.path(), saved.path(), "-o", left});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(fileBytes(left),
+                 QByteArray("{\n"
+                            "  \"format\": \"korvane-mod\",\n"
+                            "  \"version\": 2,\n"
+                            "  \"changes\": [\n"
+                            "    {\"field\": \"english.Text1\", \"label\": \"Nationality\", "
+                            "\"old\": \"English\", \"new\": \"Svensk\"},\n"
+                            "    {\"field\": \"english.Text5\", \"label\": \"Premier league\", "
+                            "\"old\": \"Premier League\", \"new\": \"Allsvenskan\"}\n"
+                            "  ]\n"
+                            "}\n"));
+        const QStringList lines = run.out.split('\n');
+        QCOMPARE(lines.value(0), QStringLiteral("Wrote %1: a mod of 2 changes.").arg(left));
+        QCOMPARE(lines.value(1),
+                 QStringLiteral("%1 fields differ only in padding; --padding includes them")
+                     .arg(padded));
+        QVERIFY2(lines.value(2).startsWith("Left out: ") &&
+                     lines.value(2).contains("english.Text4 (Transfers button)") &&
+                     lines.value(2).count("english.") == padded,
+                 qPrintable(run.out));
+
+        // Without the padding, the mod gives the two texts and nothing else.
+        GameFixture fresh(QStringLiteral("fresh.exe"));
+        writeFile(fresh.path(), original.original());
+        QCOMPARE(runCli({"import", fresh.path(), left}).status, 0);
+        QByteArray expected = withBytes(original.original(), FilePos(0x1401B5), "Allsvenskan     ");
+        for (const FilePos position : {FilePos(0x1452F9), FilePos(0x1424C5)}) {
+            expected = withBytes(expected, position, "Svensk ");
+        }
+        COMPARE_FILE(fresh.current(), expected);
+
+        const QString kept = original.folder() + "/kept.json";
+        const CliRun keeping =
+            runCli({"mod", "make", original.path(), saved.path(), "-o", kept, "--padding"});
+        QCOMPARE(keeping.status, 0);
+        QVERIFY2(!keeping.out.contains("padding"), qPrintable(keeping.out));
+        GameFixture whole(QStringLiteral("whole.exe"));
+        writeFile(whole.path(), original.original());
+        QCOMPARE(runCli({"import", whole.path(), kept}).status, 0);
+        COMPARE_FILE(whole.current(), bytes);
+
+        // To standard output, the mod is all that goes there; the fields left out are told on
+        // standard error.
+        const CliRun piped = runCli({"mod", "make", original.path(), saved.path()});
+        QCOMPARE(piped.status, 0);
+        QCOMPARE(piped.out.toUtf8(), fileBytes(left));
+        QVERIFY2(piped.err.contains("fields differ only in padding; --padding includes them"),
+                 qPrintable(piped.err));
+    }
+
+    // The change lists of a patch and of the file since its original count the fields that
+    // differ only in padding in one line, and list them with --padding.
+    void changeListsCountPaddingOnly_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("patch make")
+            << QStringList{"patch", "make", "ORIGINAL", "SAVED", "-o", "PATCH"};
+        QTest::newRow("patch changes") << QStringList{"patch", "changes", "PATCH", "ORIGINAL"};
+        QTest::newRow("original") << QStringList{"original", "SAVED"};
+    }
+    void changeListsCountPaddingOnly() {
+        QFETCH(QStringList, command);
+        GameFixture original;
+        GameFixture saved(QStringLiteral("saved.exe"));
+        const QByteArray renamed =
+            withBytes(original.original(), FilePos(0x1401B5), "Allsvenskan     ");
+        QByteArray bytes = renamed;
+        for (const qint64 position : {0x140721, 0x14A85D}) {
+            bytes = withBytes(bytes, FilePos(position), "Transfers        ");
+        }
+        // The original kept is the fixture's, then the saved copy gets its bytes.
+        QCOMPARE(change(saved, {{"set", "GAME", "english.Text5=Allsvenskan"}}), QString());
+        writeFile(saved.path(), bytes);
+        const QString patch = original.folder() + "/saved.bps";
+        QCOMPARE(runCli({"patch", "make", original.path(), saved.path(), "-o", patch}).status, 0);
+        const QMap<QString, QString> paths = {
+            {"ORIGINAL", original.path()}, {"SAVED", saved.path()}, {"PATCH", patch}};
+        for (QString& argument : command) {
+            argument = paths.value(argument, argument);
+        }
+        const QString renaming =
+            "English leagues / Premier league: 'Premier League' to 'Allsvenskan     '\n";
+        const QString padded =
+            "English leagues / Transfers button and Scottish Leagues / "
+            "Transfers button: 'Transfers' to 'Transfers        '\n";
+        const CliRun left = runCli(command);
+        QCOMPARE(left.status, 0);
+        QVERIFY2(left.out.contains(renaming + "1 field differs only in padding; --padding "
+                                              "includes it\n"),
+                 qPrintable(left.out));
+        QVERIFY2(!left.out.contains(padded), qPrintable(left.out));
+        const CliRun kept = runCli(command << "--padding");
+        QCOMPARE(kept.status, 0);
+        QVERIFY2(kept.out.contains(renaming + padded), qPrintable(kept.out));
+        QVERIFY2(!kept.out.contains("padding;"), qPrintable(kept.out));
+        QCOMPARE(runCli({"original", saved.path(), "--forget"}).status, 0);
     }
 
     // mod info: who made the mod, and each entry with its old and new value; --json the same.

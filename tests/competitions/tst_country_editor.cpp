@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "competitions/country_editor.h"
+#include "fields/change_list.h"
 #include "fields/country_check.h"
 #include "gamefile/code_page.h"
 #include "support/failing_file.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -226,6 +228,53 @@ private slots:
         QVERIFY(undo.ok());
         QVERIFY(undo.value().mismatches.isEmpty());
         COMPARE_FILE(undo.value().bytes, fixture.original());
+    }
+
+    // The Save pads every field of the screen with spaces, but its step names only the boxes
+    // the user changed: the fields that only had their zero bytes turned into spaces hold the
+    // same text as before.
+    void aSaveStepNamesOnlyTheBoxesChanged() {
+        GameFixture fixture;
+        const QList<ListedField> rows = rowsOf("english");
+        // Every other field holds a short text padded with zero bytes, the same at each of its
+        // places, as in a copy of the game that no screen has saved.
+        for (const ListedField& row : rows) {
+            if (row.box != "Text1" && row.box != "Text5") {
+                for (const FilePos position : row.writes) {
+                    fixture.place(position, row.box.toLatin1().leftJustified(row.width, '\0'));
+                }
+            }
+        }
+        DroppedHistory dropped(fixture.path());
+        MessageBox::Recorder messages;
+        auto editor = openScreen("english", fixture.path());
+        QVERIFY(editor);
+        QList<QByteArray> texts;
+        for (const ListedField& row : rows) {
+            texts.append(shownBytes(fixture.original(), row));
+        }
+        for (const auto& [box, text] : {std::pair{"Text1", "Svensk"}, {"Text5", "Allsvenskan"}}) {
+            FieldLineEdit* edit = boxOf(editor.get(), box);
+            edit->clear();
+            QTest::keyClicks(edit, text);
+            const auto row = std::ranges::find_if(
+                rows, [&](const ListedField& listed) { return listed.box == box; });
+            texts[row - rows.begin()] = text;
+        }
+        buttonOf(editor.get(), buttonsOf("english").save)->click();
+        QCOMPARE(messages.prompts(), QStringList{kSaved});
+        const QByteArray padded = savedUnchanged(fixture.original(), rows);
+        QVERIFY(listChanges(fixture.original(), padded).size() > 2);
+        COMPARE_FILE(fixture.current(), savedFile(fixture.original(), rows, texts));
+
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history);
+        QCOMPARE(history->steps().size(), 1);
+        QStringList keys;
+        for (const StepChange& change : history->steps().first().changes) {
+            keys.append(change.key);
+        }
+        QCOMPARE(keys, QStringList({"english.Text5", "english.Text1"}));
     }
 
     // Cancel, the title-bar close button, Escape and Enter after editing: only Cancel (and Enter

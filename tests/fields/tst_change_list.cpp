@@ -72,6 +72,80 @@ private slots:
                      {"English leagues / Premier league: 'Premier League' to 'Allsvenskan     '",
                       "Injuries / slot 3 (Jory Pellingham): removed", "Wage limit: 50K to 25K"}));
     }
+
+    // A text field whose box shows the same text before and after, and whose bytes differ only
+    // after it, is padding only: left out with Padding::Leave, listed as before with Include.
+    void paddingOnlyFieldsAreLeftOut_data() {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<bool>("paddingOnly");
+        const QString premier = "English leagues / Premier league: ";
+        const QString version = "Game Info / Version number: ";
+        QTest::newRow("zero bytes to the screens' spaces")
+            << qint64(0x1401B5) << QByteArray("Premier League\0\0", 16)
+            << QByteArray("Premier League  ") << premier + "'Premier League' to 'Premier League  '"
+            << true;
+        QTest::newRow("spaces to zero bytes")
+            << qint64(0x1401B5) << QByteArray("Premier League  ")
+            << QByteArray("Premier League\0\0", 16)
+            << premier + "'Premier League  ' to 'Premier League'" << true;
+        QTest::newRow("bytes after a zero byte")
+            << qint64(0x1401B5) << QByteArray("Premier\0League\0\0", 16)
+            << QByteArray("Premier\0Leaguers", 16)
+            << premier + "'Premier', with bytes after its end changed" << true;
+        QTest::newRow("a space before the zero bytes is text")
+            << qint64(0x1401B5) << QByteArray("Premier League\0\0", 16)
+            << QByteArray("Premier League \0", 16)
+            << premier + "'Premier League' to 'Premier League '" << false;
+        QTest::newRow("the text changed as well")
+            << qint64(0x1401B5) << QByteArray("Premier League\0\0", 16)
+            << QByteArray("Premier Leagues ") << premier + "'Premier League' to 'Premier Leagues '"
+            << false;
+        QTest::newRow("a field filled one character at a time: zero bytes at its end")
+            << qint64(0x145599) << QByteArray("100\0", 4) << QByteArray("100 ")
+            << version + "'100' to '100 '" << true;
+        QTest::newRow("a field filled one character at a time: a zero byte inside its text")
+            << qint64(0x145599)
+            << QByteArray(
+                   "1\0"
+                   "00",
+                   4)
+            << QByteArray("100 ") << version + "'100' to '100 '" << false;
+    }
+    void paddingOnlyFieldsAreLeftOut() {
+        QFETCH(qint64, position);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, listed);
+        QFETCH(bool, paddingOnly);
+        const QByteArray original =
+            withBytes(GameFixture::edition16Bytes(), FilePos(position), before);
+        // A real change elsewhere, so that leaving a field out never leaves the list empty.
+        QByteArray changed = withBytes(original, FilePos(0x145389), QByteArray(1, '\0'));
+        changed = withBytes(changed, FilePos(position), after);
+        const QString injury = "Injuries / slot 3 (Jory Pellingham): removed";
+        const QStringList both =
+            position < 0x145389 ? QStringList{listed, injury} : QStringList{injury, listed};
+
+        const ChangeList left = listChanges(original, changed, Padding::Leave);
+        QCOMPARE(texts(left.changes), paddingOnly ? QStringList{injury} : both);
+        QCOMPARE(texts(left.paddingOnly), paddingOnly ? QStringList{listed} : QStringList());
+        const ChangeList kept = listChanges(original, changed, Padding::Include);
+        QCOMPARE(texts(kept.changes), both);
+        QVERIFY(kept.paddingOnly.isEmpty());
+    }
+
+    void paddingSummaryNamesTheOptionOnlyInTheTool() {
+        QCOMPARE(paddingSummary(0, PaddingNote::Tool), QString());
+        QCOMPARE(paddingSummary(1, PaddingNote::Tool),
+                 QStringLiteral("1 field differs only in padding; --padding includes it"));
+        QCOMPARE(paddingSummary(11, PaddingNote::Tool),
+                 QStringLiteral("11 fields differ only in padding; --padding includes them"));
+        QCOMPARE(paddingSummary(11, PaddingNote::Window),
+                 QStringLiteral("11 fields differ only in padding (not listed)"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestChangeList)

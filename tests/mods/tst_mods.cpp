@@ -146,6 +146,37 @@ private slots:
                      premierLeague(original, "Allsvenskan"));
     }
 
+    // A field whose text stays and whose padding alone changed (a screen's Save pads every
+    // field of its screen with spaces) is left out of the mod with Padding::Leave and named;
+    // the mod then gives the changed copy but for those fields. Include carries it as raw bytes.
+    void paddingOnlyFieldsAreLeftOutAndNamed() {
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray fanClub = withBytes(original, FilePos(0x140855), "Supporters ");
+        QByteArray changed = premierLeague(fanClub, "Premier League");
+        for (qint64 position : {0x140721, 0x14A85D}) {
+            changed = withBytes(changed, FilePos(position), "Transfers        ");
+        }
+
+        const Result<PairMod, ModError> left =
+            modOfPair(original, changed, {"Fans", {}, {}}, Padding::Leave);
+        QVERIFY(left.ok());
+        QCOMPARE(left.value().mod.entries.size(), 1);
+        QCOMPARE(left.value().mod.entries.first().key, "fanclub.Text1");
+        QStringList leftOut;
+        for (const CatalogueField* field : left.value().leftOut) {
+            leftOut.append(field->key());
+        }
+        QCOMPARE(leftOut, QStringList({"english.Text4", "english.Text5"}));
+        COMPARE_FILE(planMods(original, {{"Fans", left.value().mod}}, false).changed, fanClub);
+
+        const Result<PairMod, ModError> kept =
+            modOfPair(original, changed, {"Fans", {}, {}}, Padding::Include);
+        QVERIFY(kept.ok());
+        QVERIFY(kept.value().leftOut.isEmpty());
+        QCOMPARE(kept.value().mod.entries.size(), 4);
+        COMPARE_FILE(planMods(original, {{"Fans", kept.value().mod}}, false).changed, changed);
+    }
+
     // A mod made on a copy that already carries another expects the other's values: the two
     // stack in that order instead of clashing.
     void aModMadeOnTopOfAnotherStacksAfterIt() {

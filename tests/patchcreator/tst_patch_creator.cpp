@@ -10,6 +10,7 @@
 #include "mods/mod_file.h"
 #include "mods/mod_plan.h"
 #include "patchcreator/patch_creator.h"
+#include "patchformat/ips.h"
 #include "support/counting_reads.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -136,13 +138,48 @@ void selectStep(const PatchCreator& creator, int number) {
     }
 }
 
+// The paths of the Apply part's list, as its tooltips name them.
 QStringList listed(const PatchCreator& creator) {
     QStringList paths;
     auto* list = child<QListWidget>(creator, "patchList");
     for (int row = 0; row < list->count(); ++row) {
-        paths.append(list->item(row)->text());
+        paths.append(list->item(row)->toolTip());
     }
     return paths;
+}
+
+// The fixture's file with its Premier league renamed, and the Transfers button, which it holds
+// with zero bytes after the text at both its places, padded with spaces as a screen's Save
+// pads it: one change and one field that differs only in padding.
+QByteArray renamedAndPadded(const GameFixture& fixture) {
+    QByteArray bytes = edited(fixture);
+    for (const qint64 position : {0x140721, 0x14A85D}) {
+        bytes = withBytes(bytes, FilePos(position), "Transfers        ");
+    }
+    return bytes;
+}
+
+// The mod of renamedAndPadded, as 'mod make' writes it: the field padded only is left out.
+const QByteArray kRenamedMod =
+    "{\n"
+    "  \"format\": \"korvane-mod\",\n"
+    "  \"version\": 2,\n"
+    "  \"name\": \"Swedish league\",\n"
+    "  \"changes\": [\n"
+    "    {\"field\": \"english.Text5\", \"label\": \"Premier league\", "
+    "\"old\": \"Premier League\", \"new\": \"Allsvenskan\"}\n"
+    "  ]\n"
+    "}\n";
+
+// Fills in the mod's name when its details are asked for.
+void nameTheMod(QWidget* modal) {
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
+    if (!name) {
+        modal->close();
+        return;
+    }
+    QTest::keyClicks(name, "Swedish league");
+    QTest::keyClick(name, Qt::Key_Return);
 }
 
 // Drops files onto a widget as a file manager would: the drag enters, then the files drop.
@@ -599,6 +636,14 @@ private slots:
         for (const char* fact : {"english.Text5", "Premier League", "Allsvenskan", "Eredivisie"}) {
             QVERIFY2(shown.contains(QLatin1String(fact)), qPrintable(shown));
         }
+        // The verdict says the conflict is marked below: its line starts with the mark, in bold,
+        // and the lines about it do not.
+        for (QTextBlock block = child<QPlainTextEdit>(creator, "patchChanges")->document()->begin();
+             block.isValid() && !block.text().isEmpty(); block = block.next()) {
+            const bool conflict = block.text().contains(QStringLiteral("Conflict: "));
+            QCOMPARE(block.text().startsWith(QStringLiteral("\u26A0 ")), conflict);
+            QCOMPARE(block.begin().fragment().charFormat().fontWeight() == QFont::Bold, conflict);
+        }
         COMPARE_FILE(fixture.current(), fixture.original());
 
         MessageBox::Recorder messages;
@@ -941,6 +986,140 @@ private slots:
         QVERIFY(mod.ok());
         COMPARE_FILE(Mods::planMods(first, {{"Step two", mod.value()}}, false).changed, second);
         COMPARE_FILE(fixture.current(), second);
+    }
+
+    // Compare lists the real change and counts the field that differs only in padding; the mod
+    // saved from it leaves that field out, and the message names it.
+    void compareLeavesPaddingOut() {
+        GameFixture fixture;
+        GameFixture saved(QStringLiteral("saved.exe"));
+        writeFile(saved.path(), renamedAndPadded(fixture));
+        PatchCreator creator{QString()};
+        child<QLineEdit>(creator, "unchangedPath")->setText(fixture.path());
+        child<QLineEdit>(creator, "changedPath")->setText(saved.path());
+        child<QPushButton>(creator, "compareButton")->click();
+        QCOMPARE(child<QPlainTextEdit>(creator, "madeChanges")->toPlainText(),
+                 kEditListed + "1 field differs only in padding (not listed)\n");
+
+        const QString path = fixture.folder() + QStringLiteral("/swedish.json");
+        SaveDialog::Answers saveAs;
+        saveAs.answerNext(path);
+        MessageBox::Recorder messages;
+        ModalDriver driver(nameTheMod);
+        child<QPushButton>(creator, "saveMod")->click();
+        QCOMPARE(messages.prompts(),
+                 QStringList{QStringLiteral("The mod has been saved to %1.\n1 field differs only "
+                                            "in padding (not listed)\nLeft out: English leagues / "
+                                            "Transfers button.")
+                                 .arg(native(path))});
+        QCOMPARE(fileBytes(path), kRenamedMod);
+    }
+
+    // The History part's step and its list since the original leave out the field that a Save
+    // only padded; the list since the original counts it in one line.
+    void theHistoryLeavesPaddingOut() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(), renamedAndPadded(fixture), "English leagues"));
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        QCOMPARE(stepRows(creator),
+                 QStringList({"1: English leagues", "0: The original, as Korvane first saw it"}));
+        auto* changes = child<QPlainTextEdit>(creator, "historyChanges");
+        selectStep(creator, 1);
+        QCOMPARE(changes->toPlainText() + u'\n', kEditListed);
+        selectStep(creator, 0);
+        QCOMPARE(changes->toPlainText(),
+                 kEditListed + "1 field differs only in padding (not listed)\n");
+    }
+
+    // A file that differs from its original only in padding can still be restored.
+    void aFilePaddedOnlyCanBeRestored() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        QVERIFY(writeStep(fixture.path(),
+                          withBytes(fixture.original(), kPremierLeague, "Premier League  "),
+                          "English leagues"));
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+        selectStep(creator, 0);
+        QCOMPARE(child<QPlainTextEdit>(creator, "historyChanges")->toPlainText(),
+                 QStringLiteral("1 field differs only in padding (not listed)\n"));
+        QVERIFY(child<QPushButton>(creator, "restoreOriginal")->isEnabled());
+    }
+
+    // The Apply part names each mod by its name, author and description and each patch by its
+    // file name and format; the path is the tooltip and the accessible description.
+    void theApplyListNamesEachFile() {
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        writeFile(folder + "swedish.json",
+                  R"({"format": "korvane-mod", "version": 2, "name": "Swedish league",
+                      "author": "Anna", "description": "Renames the top league.",
+                      "changes": [{"field": "english.Text5", "new": "Allsvenskan"}]})");
+        writeFile(folder + "nameless.json",
+                  R"({"format": "korvane-mod", "version": 2, "changes": []})");
+        const QString patch = writeBps(folder + "credits.bps", fixture.original(), edited(fixture));
+        writeFile(folder + "notes.txt", "not a patch");
+        PatchCreator creator(fixture.path());
+        OpenDialog::Answers chosen;
+        chosen.answerNext(
+            {folder + "swedish.json", folder + "nameless.json", patch, folder + "notes.txt"});
+        child<QPushButton>(creator, "addButton")->click();
+        auto* list = child<QListWidget>(creator, "patchList");
+        QStringList rows;
+        for (int row = 0; row < list->count(); ++row) {
+            rows.append(list->item(row)->text());
+            QCOMPARE(list->item(row)->data(Qt::AccessibleDescriptionRole).toString(),
+                     list->item(row)->toolTip());
+        }
+        QCOMPARE(rows,
+                 QStringList({"Swedish league\nby Anna\nRenames the top league.",
+                              "nameless.json (a mod without a name)", "credits.bps\nBPS patch",
+                              "notes.txt\nNeither a patch nor a mod Korvane can read; Check "
+                              "tells why"}));
+        QCOMPARE(listed(creator),
+                 QStringList({native(folder + "swedish.json"), native(folder + "nameless.json"),
+                              native(patch), native(folder + "notes.txt")}));
+    }
+
+    // A checked IPS patch saves as the mod 'mod make' makes of the game file and the patched
+    // copy: the field that differs only in padding left out. Only a list of one patch offers it.
+    void aCheckedPatchSavesAsAMod() {
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        const QString patch = folder + "swedish.ips";
+        writeFile(patch, Ips::make(fixture.original(), renamedAndPadded(fixture)).value());
+        PatchCreator creator(fixture.path());
+        auto* saveAsMod = child<QPushButton>(creator, "saveCheckedMod");
+        QVERIFY(!saveAsMod->accessibleDescription().isEmpty());
+        checkList(creator, {patch});
+        QVERIFY(saveAsMod->isEnabled());
+        QVERIFY2(child<QPlainTextEdit>(creator, "patchChanges")
+                     ->toPlainText()
+                     .endsWith("1 field differs only in padding (not listed)\n"),
+                 qPrintable(child<QPlainTextEdit>(creator, "patchChanges")->toPlainText()));
+
+        const QString path = folder + "swedish.json";
+        SaveDialog::Answers saveAs;
+        saveAs.answerNext(path);
+        MessageBox::Recorder messages;
+        ModalDriver driver(nameTheMod);
+        saveAsMod->click();
+        QCOMPARE(messages.prompts().size(), 1);
+        QVERIFY2(messages.prompts().first().startsWith(
+                     QStringLiteral("The mod has been saved to %1.").arg(native(path))),
+                 qPrintable(messages.prompts().first()));
+        QCOMPARE(fileBytes(path), kRenamedMod);
+        COMPARE_FILE(fixture.current(), fixture.original());
+
+        // A mod in the list makes it a list of files, which is no patch to save as a mod.
+        OpenDialog::Answers more;
+        more.answerNext({path});
+        child<QPushButton>(creator, "addButton")->click();
+        QVERIFY(!saveAsMod->isEnabled());
+        child<QPushButton>(creator, "checkButton")->click();
+        QVERIFY(!saveAsMod->isEnabled());
     }
 
     void escapeCloses() {
