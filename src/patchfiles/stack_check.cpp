@@ -136,7 +136,7 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
         stack.lines.append((Mods::planText(shown, run) + Mods::alreadyThereText(shown, run))
                                .split(u'\n', Qt::SkipEmptyParts));
         stack.conflicts += plan.count(Mods::EntryStatus::Conflict);
-        stack.clashes += plan.clashes.size();
+        stack.clashes += Mods::distinctClashes(plan.clashes).size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);
         for (qsizetype change = 0; change < plan.changes.size(); ++change) {
             if (!plan.changes.at(change).key.isEmpty()) {

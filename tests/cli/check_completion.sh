@@ -48,6 +48,7 @@ refuse "korvane-cli savegames rename --dir games " "1"
 expect "korvane-cli savegames rename --dir games 16 " "7"
 expect "korvane-cli import game.exe --" "--force"
 expect "korvane-cli import game.exe --" "--dry-run"
+expect "korvane-cli import game.exe a.json --sk" "--skip-conflicts"
 expect "korvane-cli patch make a.exe b.exe -" "-o"
 # 'show' refuses the saved games' names, which are no part of the game file.
 refuse "korvane-cli show game.exe " "SaveGame"
