@@ -212,6 +212,25 @@ EntryOutcome& outcomeOf(Plan& plan, qsizetype mod, qsizetype entry) {
     });
 }
 
+// Adds to told the conflicts and clashes of a later round, whose entries given maps to their
+// indexes in the mods as given.
+void tellAlso(Plan& told, const Plan& round, const QList<QList<qsizetype>>& given) {
+    for (const EntryOutcome& outcome : round.outcomes) {
+        if (outcome.status == EntryStatus::Conflict) {
+            EntryOutcome& conflict =
+                outcomeOf(told, outcome.mod, given[outcome.mod][outcome.entry]);
+            conflict.status = outcome.status;
+            conflict.fileValue = outcome.fileValue;
+            conflict.leftBy = outcome.leftBy;
+        }
+    }
+    for (Clash clash : round.clashes) {
+        clash.firstEntry = given[clash.firstMod][clash.firstEntry];
+        clash.secondEntry = given[clash.secondMod][clash.secondEntry];
+        told.clashes.append(clash);
+    }
+}
+
 }  // namespace
 
 PlanPastConflicts planPastConflicts(const QByteArray& game, const QList<SourcedMod>& mods) {
@@ -229,33 +248,15 @@ PlanPastConflicts planPastConflicts(const QByteArray& game, const QList<SourcedM
     // An entry left out can put another in the way (a mod made on a copy that carries the
     // entry expects its value), so the mods are planned again until nothing stands in the way.
     // Each round leaves at least one entry out, so this ends.
-    bool first = true;
     while (planned.kept.refused()) {
-        const Plan& round = planned.kept;
-        if (!first) {
-            for (const EntryOutcome& outcome : round.outcomes) {
-                if (outcome.status == EntryStatus::Conflict) {
-                    EntryOutcome& told =
-                        outcomeOf(planned.told, outcome.mod, given[outcome.mod][outcome.entry]);
-                    told.status = outcome.status;
-                    told.fileValue = outcome.fileValue;
-                    told.leftBy = outcome.leftBy;
-                }
-            }
-            for (Clash clash : round.clashes) {
-                clash.firstEntry = given[clash.firstMod][clash.firstEntry];
-                clash.secondEntry = given[clash.secondMod][clash.secondEntry];
-                planned.told.clashes.append(clash);
-            }
-        }
-        first = false;
         QList<LeftOut> left;
-        kept = withoutConflicts(kept, round, left);
+        kept = withoutConflicts(kept, planned.kept, left);
         for (auto each = left.rbegin(); each != left.rend(); ++each) {
             planned.left.append({each->mod, given[each->mod][each->entry]});
             given[each->mod].removeAt(each->entry);
         }
         planned.kept = planMods(game, kept, false);
+        tellAlso(planned.told, planned.kept, given);
     }
     std::ranges::sort(planned.left, {},
                       [](const LeftOut& each) { return std::pair(each.mod, each.entry); });
