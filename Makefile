@@ -89,13 +89,14 @@ fuzz:
 	done
 
 # Patch and mod making and applying beside xdelta3 and bsdiff, and applying to a game file as a
-# player would; not part of the tests.
+# player would, then korvane-cli's commands as bench-cli times them; not part of the tests.
 bench:
 	./scripts/install-deps.sh build
 	JOBS=$(JOBS) ./bench/patch-bench.sh
+	JOBS=$(JOBS) ./bench/cli-bench.sh
 
-# korvane-cli's commands beside its own start-up and a bare safe replace, and the import's peak
-# memory; not part of the tests.
+# korvane-cli's commands beside its own start-up and a bare safe replace, the import's peak
+# memory, and 50 small mods imported at once against one; not part of the tests.
 bench-cli:
 	./scripts/install-deps.sh build
 	JOBS=$(JOBS) ./bench/cli-bench.sh

@@ -8,7 +8,8 @@
 # import and set are also given as ratios to that floor, and against the same commands run with
 # no history (target: the history adds under 10%; a history of 1,000 steps lists within 2x the
 # start-up; 1,000 one-field steps take under 1 MB). Then the import's peak resident memory
-# (target: under 15 MB) and the size of a history of 1,000 one-field steps.
+# (target: under 15 MB) and the size of a history of 1,000 one-field steps. Last, 50 small mods
+# imported at once against one (below).
 # Needs: hyperfine time (Debian packages) and cc.
 set -eu
 cd "$(dirname "$0")/.."
@@ -134,4 +135,54 @@ print(f"history of {steps} one-field steps: {store} bytes besides the kept origi
       f"{store / steps:.0f} bytes a step (target under 1 MB: {'met' if store < 1024 * 1024 else 'missed'})")
 rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", open(f"{work}/time.txt").read()).group(1))
 print(f"import peak resident memory: {rss / 1024:.1f} MB (target under 15 MB: {'met' if rss < 15 * 1024 else 'missed'})")
+PY
+
+# Stacks: 50 small mods (two fields each, no two of them on the same bytes) imported in one
+# command, against the import of the first of them alone, side by side; then the peak resident
+# memory of both. Targets: the 50 within 2x the one's time and within 1.5x its memory.
+python3 - "$WORK" <<'PY'
+import json, sys
+work = sys.argv[1]
+exported = {e["field"]: e["new"] for e in json.load(open(f"{work}/exported.json"))["changes"] if "field" in e}
+taken, chosen = set(), []
+for line in open(f"{work}/fields.tsv"):
+    screen, label, box, width, read, writes = line.rstrip("\n").split("\t")[:6]
+    key, width = f"{screen}.{box}", int(width)
+    if screen in ("injuries", "wages", "SaveGame") or key not in exported or not writes:
+        continue
+    reach = {int(p, 16) + i for p in writes.split(",") for i in range(width)}
+    if reach & taken:
+        continue
+    taken |= reach
+    chosen.append((key, exported[key], f"M{len(chosen)}"[:width]))
+for number in range(50):
+    entries = [{"field": k, "old": old, "new": new} for k, old, new in chosen[2 * number:2 * number + 2]]
+    mod = {"format": "korvane-mod", "version": 2, "name": f"Small {number}", "changes": entries}
+    json.dump(mod, open(f"{work}/small{number}.json", "w"))
+PY
+SMALL=$(for n in $(seq 0 49); do printf '%s ' "$WORK/small$n.json"; done)
+echo "Timing 50 small mods against one (40 runs of each)..."
+hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/stacks.json" \
+    --prepare "$RESTORE" -n one "$WITH import $WORK/game.exe $WORK/small0.json --quiet" \
+    --prepare "$RESTORE" -n fifty "$WITH import $WORK/game.exe $SMALL --quiet" \
+    >/dev/null
+for run in one fifty; do
+    sh -c "$RESTORE"
+    [ $run = one ] && mods="$WORK/small0.json" || mods=$SMALL
+    # shellcheck disable=SC2086 # one word a mod
+    /usr/bin/time -v "$CLI" import "$WORK/game.exe" $mods --quiet 2>"$WORK/stacks-$run.txt"
+done
+python3 - "$WORK" <<'PY'
+import json, re, sys
+work = sys.argv[1]
+medians = {r["command"]: r["median"] for r in json.load(open(f"{work}/stacks.json"))["results"]}
+rss = {run: int(re.search(r"Maximum resident set size \(kbytes\): (\d+)",
+                          open(f"{work}/stacks-{run}.txt").read()).group(1)) for run in ("one", "fifty")}
+time_ratio = medians["fifty"] / medians["one"]
+rss_ratio = rss["fifty"] / rss["one"]
+print("stacks: 50 small mods in one import, against one")
+print(f"  one mod   {medians['one'] * 1000:7.2f} ms  {rss['one'] / 1024:5.1f} MB")
+print(f"  50 mods   {medians['fifty'] * 1000:7.2f} ms  {rss['fifty'] / 1024:5.1f} MB")
+print(f"  time {time_ratio:4.2f}x (target within 2x: {'met' if time_ratio <= 2 else 'missed'}), "
+      f"memory {rss_ratio:4.2f}x (target within 1.5x: {'met' if rss_ratio <= 1.5 else 'missed'})")
 PY

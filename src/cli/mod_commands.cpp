@@ -78,8 +78,9 @@ CliResult<> runImport(const QStringList& arguments) {
            "already is left alone. An entry whose field holds neither the value the mod "
            "expects nor the one it brings is a conflict, and two mods that set the same field "
            "to different values clash; either way nothing is written unless --force is given, "
-           "with which every entry is written and the later mod wins. Lists each change with "
-           "the mod it comes from."));
+           "with which every entry is written and the later mod wins, or --skip-conflicts, "
+           "with which everything else is written and what was left is listed. Lists each "
+           "change with the mod it comes from."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("MOD"),
                      tr("A mod, as export or 'mod make' write it (version 1 mods too); - reads "
@@ -89,9 +90,17 @@ CliResult<> runImport(const QStringList& arguments) {
                                    tr("Write even when a mod conflicts with the file or two "
                                       "mods clash; the later mod wins."));
     line.parser().addOption(force);
+    const QCommandLineOption skipConflicts(
+        QStringLiteral("skip-conflicts"),
+        tr("Write every entry but those in conflict with the file and both entries of each "
+           "clash, and list what was left as it is."));
+    line.parser().addOption(skipConflicts);
     const ChangeOptions options(line);
     if (auto done = line.parse(arguments, 2, std::numeric_limits<int>::max())) {
         return *done;
+    }
+    if (line.parser().isSet(force) && line.parser().isSet(skipConflicts)) {
+        return line.usageError(tr("--force and --skip-conflicts cannot be given together"));
     }
     const QString gamePath = line.positional().at(0);
     const QString game = shownPath(gamePath);
@@ -112,8 +121,16 @@ CliResult<> runImport(const QStringList& arguments) {
     if (!file.ok()) {
         return file.error();
     }
-    const Mods::Plan plan =
-        Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
+    Mods::Plan plan;
+    QStringList left;
+    if (line.parser().isSet(skipConflicts)) {
+        const Mods::PlanPastConflicts planned =
+            Mods::planPastConflicts(file.value().bytes(), mods.value());
+        plan = planned.kept;
+        left = Mods::conflictLines(planned.told, mods.value());
+    } else {
+        plan = Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
+    }
     if (plan.refused()) {
         printError(terminalLines(Mods::planLines(plan, mods.value())));
         return inputError(
@@ -132,6 +149,9 @@ CliResult<> runImport(const QStringList& arguments) {
     listed.warnings.clear();
     listed.messages.clear();
     printOut(terminalLines(Mods::planLines(listed, mods.value())));
+    if (!left.isEmpty()) {
+        printOut(terminalLines(QStringList{tr("Left as it is:")} + left));
+    }
     return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options, QString(),
                             modOfEachField(plan, mods.value()));
 }

@@ -90,15 +90,19 @@ QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods
             continue;
         }
         const Mods::ModEntry& entry = mods.at(outcome.mod).mod.entries.at(outcome.entry);
-        conflicts.append(
-            QJsonObject{{QStringLiteral("mod"), mods.at(outcome.mod).source},
-                        {QStringLiteral("field"), entry.key},
-                        {QStringLiteral("expected"), Mods::expectedValue(entry).value_or("")},
-                        {QStringLiteral("brings"), Mods::broughtValue(entry)},
-                        {QStringLiteral("holds"), outcome.fileValue}});
+        QJsonObject conflict{{QStringLiteral("mod"), mods.at(outcome.mod).source},
+                             {QStringLiteral("field"), entry.key},
+                             {QStringLiteral("expected"), Mods::expectedValue(entry).value_or("")},
+                             {QStringLiteral("brings"), Mods::broughtValue(entry)},
+                             {QStringLiteral("holds"), outcome.fileValue}};
+        // The file holds what an earlier mod of the list leaves there.
+        if (outcome.leftBy >= 0) {
+            conflict.insert(QStringLiteral("leftBy"), mods.at(outcome.leftBy).source);
+        }
+        conflicts.append(conflict);
     }
     QJsonArray clashes;
-    for (const Mods::Clash& clash : plan.clashes) {
+    for (const Mods::Clash& clash : Mods::distinctClashes(plan.clashes)) {
         clashes.append(QJsonObject{
             {QStringLiteral("mods"),
              QJsonArray{mods.at(clash.firstMod).source, mods.at(clash.secondMod).source}},
@@ -239,10 +243,11 @@ CliResult<> runModInfo(const QStringList& arguments) {
 CliResult<> runModCheck(const QStringList& arguments) {
     CommandLine line(QStringLiteral("mod check"),
                      tr("Tells what import would do with the mods, in the order given, and "
-                        "writes nothing: the change list with the mod each change comes from, "
-                        "every conflict with the file and clash between two mods, and every "
-                        "entry the file holds already. Exit status 0 when the mods apply "
-                        "cleanly, 1 on a conflict or a clash."));
+                        "writes nothing: the change list with the mod each change comes from "
+                        "(with a conflict or a clash, every change import --skip-conflicts "
+                        "would make), every conflict with the file and clash between two mods, "
+                        "and every entry the file holds already. Exit status 0 when the mods "
+                        "apply cleanly, 1 on a conflict or a clash."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("MOD"), tr("A mod; - reads one from standard input."),
                      QStringLiteral("MOD..."));
@@ -266,7 +271,8 @@ CliResult<> runModCheck(const QStringList& arguments) {
     if (!game.ok()) {
         return game.error();
     }
-    const Mods::Plan plan = Mods::planMods(game.value(), mods.value(), false);
+    // Every change the mods would make is listed, past any conflict, beside what is in the way.
+    const Mods::Plan plan = Mods::planPastConflicts(game.value(), mods.value()).told;
     // A refusal is told by the check's own output, on standard output.
     CliResult<> verdict =
         plan.refused() ? CliResult<>(CliFailure{kInputError, QString()}) : CliResult<>();

@@ -29,9 +29,12 @@ struct EntryOutcome {
     qsizetype entry = 0;  // index into that mod's entries
     EntryStatus status = EntryStatus::Changes;
     QString fileValue;  // what the file held, written as the mod writes values
+    // For a conflict: the earlier mod of the call whose writing the file held there, or -1
+    // when the value was the game file's own.
+    qsizetype leftBy = -1;
 };
 
-// Two mods of one call that set the same bytes to different values.
+// Two entries of two mods of one call that set the same bytes to different values.
 struct Clash {
     qsizetype firstMod = 0;
     qsizetype secondMod = 0;
@@ -42,10 +45,10 @@ struct Clash {
 
 // What applying several mods in order to one game file does: found without writing anything.
 struct Plan {
-    QByteArray original;           // the game file as given
-    QByteArray changed;            // what it becomes; equal to original when the plan is refused
-    QList<EntryOutcome> outcomes;  // every entry of every mod, in order
-    QList<Clash> clashes;
+    QByteArray original;             // the game file as given
+    QByteArray changed;              // what it becomes; equal to original when the plan is refused
+    QList<EntryOutcome> outcomes;    // every entry of every mod, in order
+    QList<Clash> clashes;            // every pair of clashing entries
     QStringList warnings;            // a country box written blank, as the screens warn
     QStringList messages;            // a wage limit already set, as the wage screen says
     QList<Change> changes;           // listChanges(original, changed)
@@ -73,10 +76,28 @@ struct LeftOut {
 QList<SourcedMod> withoutConflicts(const QList<SourcedMod>& mods, const Plan& plan,
                                    QList<LeftOut>& left);
 
+// The mods planned, not forced; and when that is refused, planned again without what stands
+// in the way (withoutConflicts), which is what they write past their conflicts.
+struct PlanPastConflicts {
+    // The plan as a check tells it: every conflict and clash of the mods as given, its verdict,
+    // and the changes, warnings and messages of kept.
+    Plan told;
+    Plan kept;            // what is written past the conflicts; refuses nothing
+    QList<LeftOut> left;  // every entry left out, by its index in the mods as given
+};
+PlanPastConflicts planPastConflicts(const QByteArray& game, const QList<SourcedMod>& mods);
+
+// The clashes as they are told: one for each first mod, later mod and the later mod's field,
+// however many entries of the two meet there.
+QList<Clash> distinctClashes(const QList<Clash>& clashes);
+
 // The plan for people, one line an item: the change list with the mod each change comes from,
-// then every conflict (field, the value the mod expects, the value it brings, the value the
-// file holds) and clash (both mods and the field), then how many entries were already there.
+// then the conflict lines, then how many entries were already there.
 QStringList planLines(const Plan& plan, const QList<SourcedMod>& mods);
+// Every conflict (field, the value the mod expects, the value it brings, the value the file
+// holds, or the file as an earlier mod of the call leaves it) and clash (both mods and the
+// field), one a line.
+QStringList conflictLines(const Plan& plan, const QList<SourcedMod>& mods);
 QString planText(const Plan& plan, const QList<SourcedMod>& mods);
 
 // Every entry whose value the file holds already, one a line with its mod: what a check shows

@@ -37,20 +37,39 @@ QStringList planLines(const Plan& plan, const QList<SourcedMod>& mods) {
                          ? text
                          : tr("%1 [from %2]").arg(text, mods.at(source).source));
     }
+    lines += conflictLines(plan, mods);
+    lines += plan.warnings;
+    lines += plan.messages;
+    lines.append(tr("Entries: %1 change the file, %2 already there, %3 in conflict.")
+                     .arg(plan.count(EntryStatus::Changes))
+                     .arg(plan.count(EntryStatus::AlreadyThere))
+                     .arg(plan.count(EntryStatus::Conflict)));
+    return lines;
+}
+
+QStringList conflictLines(const Plan& plan, const QList<SourcedMod>& mods) {
+    QStringList lines;
     for (const EntryOutcome& outcome : plan.outcomes) {
         if (outcome.status != EntryStatus::Conflict) {
             continue;
         }
         const SourcedMod& mod = mods.at(outcome.mod);
         const ModEntry& entry = mod.mod.entries.at(outcome.entry);
-        QString line =
-            tr("Conflict: %1: the mod \"%2\" expects \"%3\" and brings \"%4\"; the "
-               "file holds \"%5\".")
-                .arg(entryName(entry), mod.source, expectedValue(entry).value_or(QString()),
-                     broughtValue(entry), outcome.fileValue);
+        const QString name = entryName(entry);
+        const QString expected = expectedValue(entry).value_or(QString());
+        const QString brought = broughtValue(entry);
+        const QString line =
+            outcome.leftBy < 0
+                ? tr("Conflict: %1: the mod \"%2\" expects \"%3\" and brings \"%4\"; the "
+                     "file holds \"%5\".")
+                      .arg(name, mod.source, expected, brought, outcome.fileValue)
+                : tr("Conflict: %1: the mod \"%2\" expects \"%3\" and brings \"%4\"; the "
+                     "file as \"%5\" leaves it holds \"%6\".")
+                      .arg(name, mod.source, expected, brought, mods.at(outcome.leftBy).source,
+                           outcome.fileValue);
         lines.append(plan.forced ? line + tr(" Written anyway.") : line);
     }
-    for (const Clash& clash : plan.clashes) {
+    for (const Clash& clash : distinctClashes(plan.clashes)) {
         const QString first = mods.at(clash.firstMod).source;
         const QString second = mods.at(clash.secondMod).source;
         const QString line =
@@ -58,12 +77,6 @@ QStringList planLines(const Plan& plan, const QList<SourcedMod>& mods) {
                 .arg(first, second, clashName(clash.field));
         lines.append(plan.forced ? line + tr(" The later, \"%1\", wins.").arg(second) : line);
     }
-    lines += plan.warnings;
-    lines += plan.messages;
-    lines.append(tr("Entries: %1 change the file, %2 already there, %3 in conflict.")
-                     .arg(plan.count(EntryStatus::Changes))
-                     .arg(plan.count(EntryStatus::AlreadyThere))
-                     .arg(plan.count(EntryStatus::Conflict)));
     return lines;
 }
 

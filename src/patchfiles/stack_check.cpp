@@ -147,7 +147,7 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
         }
         stack.lines.append(Mods::planLines(shown, run) + Mods::alreadyThereLines(shown, run));
         stack.conflicts += plan.count(Mods::EntryStatus::Conflict);
-        stack.clashes += plan.clashes.size();
+        stack.clashes += Mods::distinctClashes(plan.clashes).size();
         stack.alreadyThere += plan.count(Mods::EntryStatus::AlreadyThere);
         for (qsizetype change = 0; change < plan.changes.size(); ++change) {
             if (!plan.changes.at(change).key.isEmpty()) {

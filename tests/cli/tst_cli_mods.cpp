@@ -145,6 +145,110 @@ private slots:
         COMPARE_FILE(fresh.current(), norwegian.current());
     }
 
+    // --skip-conflicts writes every entry but those in the way and lists what it left, under
+    // its heading, as mod check tells it; the history's step names only what was written.
+    // mod check lists the same changes beside the conflicts, and still exits 1.
+    void skipConflictsWritesTheRest_data() {
+        QTest::addColumn<QList<QStringList>>("game");  // commands that make the copy imported to
+        QTest::addColumn<QList<QStringList>>("mods");  // each mod's commands, from the original
+        QTest::addColumn<QList<QStringList>>("kept");  // the commands of what is written
+        QTest::addColumn<QStringList>("left");         // words of each line of what was left
+        QTest::addColumn<QStringList>("keys");         // the fields of the history's step
+        QTest::newRow("a mod with one entry in conflict")
+            << QList<QStringList>{{"set", "GAME", "english.Text5=Eliteserien"}}
+            << QList<QStringList>{{"set", "GAME", "english.Text5=Allsvenskan"},
+                                  {"injuries", "GAME", "remove", "3"}}
+            << QList<QStringList>{{"injuries", "GAME", "remove", "3"}}
+            << QStringList{"Conflict: english.Text5 (Premier league): the mod \"mod0.json\" "
+                           "expects \"Premier League\" and brings \"Allsvenskan\"; the file "
+                           "holds \"Eliteserien\"."}
+            << QStringList{"injuries.Command6"};
+        QTest::newRow("two mods clashing on one field, each with another")
+            << QList<QStringList>()
+            << QList<QStringList>{{"set", "GAME", "english.Text5=Allsvenskan"},
+                                  {"injuries", "GAME", "remove", "3"},
+                                  {},
+                                  {"set", "GAME", "english.Text5=Eliteserien"},
+                                  {"wages", "GAME", "100k"}}
+            << QList<QStringList>{{"injuries", "GAME", "remove", "3"}, {"wages", "GAME", "100k"}}
+            << QStringList{"Conflict: english.Text5 (Premier league): the mod \"mod1.json\" "
+                           "expects \"Premier League\" and brings \"Eliteserien\"; the file as "
+                           "\"mod0.json\" leaves it holds \"Allsvenskan\".",
+                           "Clash: the mods \"mod0.json\" and \"mod1.json\" both set "
+                           "english.Text5, to different values."}
+            << QStringList{"injuries.Command6", "wageLimit"};
+    }
+    void skipConflictsWritesTheRest() {
+        QFETCH(QList<QStringList>, game);
+        QFETCH(QList<QStringList>, mods);
+        QFETCH(QList<QStringList>, kept);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, keys);
+        GameFixture original;
+        GameFixture copy(QStringLiteral("copy.exe"));
+        GameFixture expected(QStringLiteral("expected.exe"));
+        QCOMPARE(change(copy, game), QString());
+        QCOMPARE(change(expected, game + kept), QString());
+        // Each mod's commands end at an empty one.
+        QStringList modPaths;
+        QList<QStringList> commands;
+        for (const QStringList& command : mods + QList<QStringList>{{}}) {
+            if (!command.isEmpty()) {
+                commands.append(command);
+                continue;
+            }
+            const QString name = QStringLiteral("mod%1").arg(modPaths.size());
+            GameFixture changed(name + ".exe");
+            QCOMPARE(change(changed, commands), QString());
+            modPaths.append(makeMod(original, changed, name + ".json"));
+            QVERIFY(!modPaths.last().isEmpty());
+            commands.clear();
+        }
+        const QByteArray before = copy.current();
+
+        const CliRun checked = runCli(QStringList{"mod", "check", copy.path()} + modPaths);
+        QCOMPARE(checked.status, 1);
+        const CliRun json =
+            runCli(QStringList{"mod", "check", copy.path()} + modPaths + QStringList{"--json"});
+        QCOMPARE(json.status, 1);
+        const QJsonObject plan = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(plan["applies"], false);
+        QCOMPARE(plan["changes"].toArray().size(), keys.size());
+        QCOMPARE(plan["conflicts"].toArray().size() + plan["clashes"].toArray().size(),
+                 left.size());
+        COMPARE_FILE(copy.current(), before);
+
+        const CliRun run =
+            runCli(QStringList{"import", copy.path()} + modPaths + QStringList{"--skip-conflicts"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        COMPARE_FILE(copy.current(), expected.current());
+        const QStringList lines = run.out.split('\n');
+        const qsizetype heading = lines.indexOf("Left as it is:");
+        QVERIFY2(heading > 0, qPrintable(run.out));
+        QCOMPARE(lines.mid(heading + 1, left.size()), left);
+        // What was written is listed before the heading as mod check lists it, with its mod.
+        for (const QString& key : keys) {
+            const QString change =
+                plan["changes"].toArray().at(keys.indexOf(key))["change"].toString();
+            QVERIFY2(lines.mid(0, heading).filter(change).size() == 1, qPrintable(run.out));
+            QVERIFY2(checked.out.contains(change), qPrintable(checked.out));
+        }
+        for (const QString& line : left) {
+            QVERIFY2(checked.out.contains(line), qPrintable(checked.out));
+        }
+
+        const CliRun history = runCli({"history", copy.path(), "--json"});
+        const QJsonArray steps =
+            QJsonDocument::fromJson(history.out.toUtf8()).object()["steps"].toArray();
+        QVERIFY(!steps.isEmpty());
+        QStringList stepKeys;
+        for (const QJsonValue& each : steps.at(0)["changes"].toArray()) {
+            stepKeys.append(each["key"].toString());
+            QVERIFY2(each["source"].toString().startsWith("mod"), qPrintable(history.out));
+        }
+        QCOMPARE(stepKeys, keys);
+    }
+
     // A copy whose field holds a third text: the conflict names the field and the three
     // values, import and mod check write nothing and exit 1, and --force writes.
     void conflictWithTheFile() {
@@ -524,6 +628,9 @@ private slots:
             << QStringList{"mod", "make", "OTHER", "GAME", "-o", "GAME"} << "is the same file as";
         QTest::newRow("standard input twice") << QStringList{"import", "GAME", "-", "-"}
                                               << "standard input (-) can be read only once";
+        QTest::newRow("force and skip the conflicts")
+            << QStringList{"import", "GAME", "OTHER", "--force", "--skip-conflicts"}
+            << "--force and --skip-conflicts cannot be given together";
     }
     void refusals() {
         QFETCH(QStringList, arguments);

@@ -4,7 +4,10 @@
 #include "mods/mod_values.h"
 #include "support/game_fixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Mods;
 
@@ -50,7 +53,57 @@ QList<EntryStatus> statuses(const Plan& plan) {
     return found;
 }
 
+// Bytes at offset set to bytes, from what the original holds there.
+ModEntry rawEntry(const QByteArray& original, qint64 offset, const QByteArray& bytes) {
+    ModEntry entry;
+    entry.kind = EntryKind::Raw;
+    entry.key = offsetName(offset);
+    entry.offset = offset;
+    entry.oldBytes = original.mid(offset, bytes.size());
+    entry.newBytes = bytes;
+    return entry;
+}
+
+ModEntry textEntry(const QString& key, const QString& from, const QString& to) {
+    return fieldEntry(*modField(key), to, from);
+}
+
+ModEntry slot3Entry() {
+    return fieldEntry(*modField("injuries.Command6"), "removed", "injured");
+}
+
+ModEntry wage25KEntry() {
+    return fieldEntry(*modField("wageLimit"), "25k", "50k");
+}
+
+// Mods named A, B, C... in order, each of the entries given.
+QList<SourcedMod> modsOf(const QList<QList<ModEntry>>& entries) {
+    QList<SourcedMod> mods;
+    for (const QList<ModEntry>& each : entries) {
+        Mod mod;
+        mod.entries = each;
+        mods.append({QString(QChar(char16_t(u'A' + mods.size()))), mod});
+    }
+    return mods;
+}
+
+// Each clash as "A0 B1 key": the first mod and its entry, the later mod and its entry, the key.
+QStringList clashNames(const Plan& plan, const QList<SourcedMod>& mods) {
+    QStringList names;
+    for (const Clash& clash : plan.clashes) {
+        names.append(QStringLiteral("%1%2 %3%4 %5")
+                         .arg(mods.at(clash.firstMod).source)
+                         .arg(clash.firstEntry)
+                         .arg(mods.at(clash.secondMod).source)
+                         .arg(clash.secondEntry)
+                         .arg(clash.field));
+    }
+    return names;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(QList<Mods::SourcedMod>)
 
 class TestMods : public QObject {
     Q_OBJECT
@@ -189,6 +242,130 @@ private slots:
         QVERIFY(plan.clashes.isEmpty());
         COMPARE_FILE(plan.changed, renamed);
         QCOMPARE(plan.changeSources, QList<qsizetype>({1, 1}));
+    }
+
+    // Two mods clash where each alone leaves different bytes at one place: however their
+    // ranges meet, whichever kinds of entry they are, and for every pair of mods of a list.
+    // Each pair of entries is kept (so that all of them can be left out), told once for each
+    // pair of mods and field.
+    void clashesAreFoundWhereverModsMeet_data() {
+        QTest::addColumn<QList<SourcedMod>>("mods");
+        QTest::addColumn<QStringList>("clashes");
+        QTest::addColumn<int>("lines");  // clash lines told
+        const QByteArray original = GameFixture::edition16Bytes();
+        const ModEntry allsvenskan = textEntry("english.Text5", "Premier League", "Allsvenskan");
+        const ModEntry superliga = textEntry("english.Text5", "Premier League", "Superliga");
+        QTest::newRow("ranges overlapping by two bytes")
+            << modsOf({{rawEntry(original, kOutside, "AAAA")},
+                       {rawEntry(original, kOutside + 2, "BBBB")}})
+            << QStringList{"A0 B0 0x12"} << 1;
+        QTest::newRow("ranges overlapping with the same bytes")
+            << modsOf({{rawEntry(original, kOutside, "AAAA")},
+                       {rawEntry(original, kOutside + 2, "AACC")}})
+            << QStringList() << 0;
+        QTest::newRow("ranges side by side") << modsOf({{rawEntry(original, kOutside, "AA")},
+                                                        {rawEntry(original, kOutside + 2, "BB")}})
+                                             << QStringList() << 0;
+        QTest::newRow("a later range inside an earlier one")
+            << modsOf({{rawEntry(original, kOutside, "AAAAAA")},
+                       {rawEntry(original, kOutside + 2, "B")}})
+            << QStringList{"A0 B0 0x12"} << 1;
+        QTest::newRow("raw bytes over a field's text")
+            << modsOf({{allsvenskan}, {rawEntry(original, kPremierLeague + 2, "xx")}})
+            << QStringList{"A0 B0 0x1401B7"} << 1;
+        QTest::newRow("one entry over two of the earlier mod")
+            << modsOf({{slot3Entry(), rawEntry(original, kOutside, "AA"),
+                        rawEntry(original, kOutside + 4, "AA")},
+                       {rawEntry(original, kOutside, "BBBBBB")}})
+            << QStringList{"A1 B0 0x10", "A2 B0 0x10"} << 1;
+        QTest::newRow("three mods, two of them alike")
+            << modsOf({{allsvenskan}, {slot3Entry(), allsvenskan}, {superliga}})
+            << QStringList{"A0 C0 english.Text5", "B1 C0 english.Text5"} << 2;
+        QTest::newRow("three mods of different fields")
+            << modsOf({{allsvenskan}, {slot3Entry()}, {wage25KEntry()}}) << QStringList() << 0;
+    }
+    void clashesAreFoundWhereverModsMeet() {
+        QFETCH(QList<SourcedMod>, mods);
+        QFETCH(QStringList, clashes);
+        QFETCH(int, lines);
+        const Plan plan = planMods(GameFixture::edition16Bytes(), mods, false);
+        QCOMPARE(clashNames(plan, mods), clashes);
+        const QStringList told = conflictLines(plan, mods).filter(QRegularExpression("^Clash: "));
+        QCOMPARE(told.size(), lines);
+    }
+
+    // Past its conflicts, a list of mods writes every entry but those in conflict with the
+    // file and both entries of each clash; an entry that expects what a left one brings is
+    // left too. A check tells the conflicts and clashes as they stand in the list as given,
+    // beside the changes written past them.
+    void pastConflictsEverythingElseIsWritten_data() {
+        QTest::addColumn<QByteArray>("game");
+        QTest::addColumn<QList<SourcedMod>>("mods");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QStringList>("left");  // "A0": the mod and the entry's index
+        QTest::addColumn<QStringList>("told");
+        const QByteArray original = GameFixture::edition16Bytes();
+        const QByteArray eredivisie = premierLeague(original, "Eredivisie");
+        const ModEntry allsvenskan = textEntry("english.Text5", "Premier League", "Allsvenskan");
+        QTest::newRow("a mod with one entry in conflict")
+            << eredivisie << modsOf({{allsvenskan, slot3Entry()}}) << slot3Removed(eredivisie)
+            << QStringList{"A0"}
+            << QStringList{
+                   "Conflict: english.Text5 (Premier league): the mod \"A\" expects "
+                   "\"Premier League\" and brings \"Allsvenskan\"; the file holds "
+                   "\"Eredivisie\"."};
+        QTest::newRow("two mods clashing on one field, each with another")
+            << original
+            << modsOf({{allsvenskan, slot3Entry()},
+                       {textEntry("english.Text5", "Premier League", "Superliga"), wage25KEntry()}})
+            << wage25K(slot3Removed(original)) << QStringList{"A0", "B0"}
+            << QStringList{
+                   "Conflict: english.Text5 (Premier league): the mod \"B\" expects \"Premier "
+                   "League\" and brings \"Superliga\"; the file as \"A\" leaves it holds "
+                   "\"Allsvenskan\".",
+                   "Clash: the mods \"A\" and \"B\" both set english.Text5, to different "
+                   "values."};
+        QTest::newRow("a mod made on top of one left")
+            << original
+            << modsOf({{allsvenskan, slot3Entry()},
+                       {textEntry("english.Text5", "Allsvenskan", "Superettan")},
+                       {textEntry("english.Text5", "Premier League", "Eliteserien")}})
+            << slot3Removed(original) << QStringList{"A0", "B0", "C0"}
+            << QStringList{
+                   "Conflict: english.Text5 (Premier league): the mod \"B\" expects "
+                   "\"Allsvenskan\" and brings \"Superettan\"; the file holds \"Premier "
+                   "League\".",
+                   "Conflict: english.Text5 (Premier league): the mod \"C\" expects \"Premier "
+                   "League\" and brings \"Eliteserien\"; the file as \"B\" leaves it holds "
+                   "\"Superettan\".",
+                   "Clash: the mods \"A\" and \"C\" both set english.Text5, to different "
+                   "values."};
+    }
+    void pastConflictsEverythingElseIsWritten() {
+        QFETCH(QByteArray, game);
+        QFETCH(QList<SourcedMod>, mods);
+        QFETCH(QByteArray, written);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, told);
+        const PlanPastConflicts planned = planPastConflicts(game, mods);
+        QVERIFY(!planned.kept.refused());
+        COMPARE_FILE(planned.kept.changed, written);
+        QStringList leftNames;
+        for (const LeftOut& each : planned.left) {
+            leftNames.append(mods.at(each.mod).source + QString::number(each.entry));
+        }
+        QCOMPARE(leftNames, left);
+        QVERIFY(planned.told.refused());
+        COMPARE_FILE(planned.told.changed, game);
+        QCOMPARE(conflictLines(planned.told, mods), told);
+        const QStringList lines = planLines(planned.told, mods);
+        for (const Change& change : planned.kept.changes) {
+            QVERIFY2(std::ranges::any_of(lines,
+                                         [&](const QString& line) {
+                                             return line.startsWith(change.text + " [from ");
+                                         }),
+                     qPrintable(lines.join('\n')));
+        }
     }
 
     void bytesOutsideEveryFieldTravelRaw() {
