@@ -4,6 +4,7 @@
 #include "gamefile/kept_original.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
+#include "patchcreator/fields_part.h"
 #include "patchcreator/history_part.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
@@ -83,6 +84,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
+    fieldsTab_ = new FieldsPart(gameFilePath, windowTitle(), this);
+    tabs_->addTab(fieldsTab_, tr("&Fields"));
     makeTab_ = createMakeTab();
     tabs_->addTab(makeTab_, tr("&Make a patch"));
     applyTab_ = createApplyTab();
@@ -100,6 +103,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (tabs_->widget(index) == historyTab_) {
             historyTab_->refresh();
+        } else if (tabs_->widget(index) == fieldsTab_) {
+            fieldsTab_->refresh();
         }
     });
 
@@ -119,7 +124,7 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    unchangedPath_->setFocus();
+    fieldsTab_->setFocus();
 }
 
 QLineEdit* PatchCreator::addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
@@ -197,7 +202,7 @@ QWidget* PatchCreator::createApplyTab() {
     patchList_->setObjectName(QStringLiteral("patchList"));
     patchList_->setAccessibleName(tr("Patches and mods, applied in this order"));
     listLabel->setBuddy(patchList_);
-    auto* add = button("addButton", tr("Add &files..."), tab);
+    auto* add = button("addButton", tr("Add f&iles..."), tab);
     remove_ = button("removeButton", tr("R&emove"), tab);
     moveUp_ = button("moveUpButton", tr("Mo&ve up"), tab);
     moveDown_ = button("moveDownButton", tr("Move do&wn"), tab);
@@ -312,6 +317,12 @@ void PatchCreator::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
+    // One mod dropped while the Fields part shows is shown in its table, not applied.
+    if (tabs_->currentWidget() == fieldsTab_ && paths.size() == 1 &&
+        paths.first().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
+        fieldsTab_->openMod(paths.first());
+        return;
+    }
     tabs_->setCurrentWidget(applyTab_);
     addToApplyList(paths);
 }

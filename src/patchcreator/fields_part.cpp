@@ -1,0 +1,623 @@
+#include "patchcreator/fields_part.h"
+
+#include "fields/step_changes.h"
+#include "fields/value_sources.h"
+#include "gamefile/edition.h"
+#include "gamefile/game_change.h"
+#include "gamefile/game_history.h"
+#include "mods/field_table.h"
+#include "mods/mod_file.h"
+#include "mods/mod_values.h"
+#include "patchcreator/field_edit_delegate.h"
+#include "patchcreator/field_filter.h"
+#include "patchcreator/field_table_model.h"
+#include "patchcreator/mod_details_dialog.h"
+#include "patchcreator/patch_error_message.h"
+#include "patchfiles/file_input.h"
+#include "widgets/message_box.h"
+#include "widgets/open_dialog.h"
+#include "widgets/save_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace {
+
+// Only regular files, as a pipe or a device could hold the window up or never end.
+constexpr PatchFiles::InputRules kReading{PatchFiles::kLargestInput, false};
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString failureText(const FileError& error) {
+    return FieldsPart::tr("File: %1\nReason: %2").arg(native(error.path), error.reason);
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* made = new QPushButton(caption, parent);
+    made->setObjectName(QLatin1String(name));
+    made->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return made;
+}
+
+// The row of the table that shows a field: rows are in the catalogue's order.
+int rowOf(const CatalogueField& field) {
+    return int(&field - fieldCatalogue().constData());
+}
+
+QString fieldName(const CatalogueField& field) {
+    return FieldsPart::tr("%1 / %2 (%3)").arg(field.screenTitle, field.label, field.key());
+}
+
+// How a mod's entry is named for people: its field, or a raw entry's offset.
+QString entryName(const Mods::ModEntry& entry) {
+    return entry.field && entry.kind != Mods::EntryKind::Raw ? fieldName(*entry.field) : entry.key;
+}
+
+}  // namespace
+
+FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* parent)
+    : QWidget(parent),
+      gameFilePath_(std::move(gameFilePath)),
+      windowTitle_(std::move(windowTitle)),
+      model_(new FieldTableModel(this)),
+      filter_(new FieldFilter(model_, this)),
+      delegate_(new FieldEditDelegate(model_, this)) {
+    setObjectName(QStringLiteral("fieldsTab"));
+    auto* layout = new QVBoxLayout(this);
+    info_ = new QLabel(this);
+    info_->setObjectName(QStringLiteral("fieldsInfo"));
+    info_->setWordWrap(true);
+    // It names files, whose names are never to be read as markup.
+    info_->setTextFormat(Qt::PlainText);
+    info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(info_);
+
+    auto* filters = new QGridLayout;
+    auto* searchLabel = new QLabel(tr("Searc&h:"), this);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("fieldSearch"));
+    search_->setAccessibleName(tr("Search labels, keys and values"));
+    search_->setPlaceholderText(tr("Labels, keys and values (Ctrl+F)"));
+    search_->setClearButtonEnabled(true);
+    searchLabel->setBuddy(search_);
+    changedOnly_ = new QCheckBox(tr("Changed since the &original"), this);
+    changedOnly_->setObjectName(QStringLiteral("changedOnly"));
+    changedOnly_->setAccessibleName(tr("Changed since the original"));
+    auto* setByLabel = new QLabel(tr("Set &by:"), this);
+    setBy_ = new QComboBox(this);
+    setBy_->setObjectName(QStringLiteral("setByFilter"));
+    setBy_->setAccessibleName(tr("Set by"));
+    setBy_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setByLabel->setBuddy(setBy_);
+    auto* screenLabel = new QLabel(tr("Scree&n:"), this);
+    screen_ = new QComboBox(this);
+    screen_->setObjectName(QStringLiteral("screenFilter"));
+    screen_->setAccessibleName(tr("Screen"));
+    screen_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    screenLabel->setBuddy(screen_);
+    screen_->addItem(tr("Every screen"), QString());
+    for (const CatalogueField& field : fieldCatalogue()) {
+        if (screen_->findData(field.screen) < 0) {
+            screen_->addItem(field.screenTitle, field.screen);
+        }
+    }
+    filters->addWidget(searchLabel, 0, 0);
+    filters->addWidget(search_, 0, 1, 1, 4);
+    filters->addWidget(changedOnly_, 1, 0, 1, 2);
+    filters->addWidget(setByLabel, 1, 2);
+    filters->addWidget(setBy_, 1, 3);
+    filters->addWidget(screenLabel, 1, 4);
+    filters->addWidget(screen_, 1, 5);
+    filters->setColumnStretch(1, 1);
+    layout->addLayout(filters);
+
+    auto* tableLabel = new QLabel(tr("Fie&lds:"), this);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("fieldTable"));
+    table_->setAccessibleName(tr("Fields"));
+    table_->setModel(filter_);
+    table_->setItemDelegate(delegate_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    tableLabel->setBuddy(table_);
+    layout->addWidget(tableLabel);
+    layout->addWidget(table_, 1);
+
+    modInfo_ = new QLabel(this);
+    modInfo_->setObjectName(QStringLiteral("modInfo"));
+    modInfo_->setWordWrap(true);
+    modInfo_->setTextFormat(Qt::PlainText);
+    modInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(modInfo_);
+
+    save_ = button("fieldsSave", tr("&Save"), this);
+    revert_ = button("revertToOriginal", tr("Re&vert to original"), this);
+    saveAsMod_ = button("saveSelectedAsMod", tr("Sav&e selected as mod..."), this);
+    openMod_ = button("openMod", tr("Open mo&d..."), this);
+    applyMod_ = button("applyMod", tr("&Apply mod"), this);
+    applyWithout_ = button("applyWithoutConflicts", tr("Apply &without conflicts"), this);
+    auto* editButtons = new QHBoxLayout;
+    for (QPushButton* action : {save_, revert_, saveAsMod_}) {
+        editButtons->addWidget(action);
+    }
+    editButtons->addStretch();
+    layout->addLayout(editButtons);
+    auto* modButtons = new QHBoxLayout;
+    for (QPushButton* action : {openMod_, applyMod_, applyWithout_}) {
+        modButtons->addWidget(action);
+    }
+    modButtons->addStretch();
+    layout->addLayout(modButtons);
+
+    connect(search_, &QLineEdit::textChanged, filter_, &FieldFilter::setSearch);
+    connect(changedOnly_, &QCheckBox::toggled, filter_, &FieldFilter::setChangedOnly);
+    connect(setBy_, &QComboBox::currentIndexChanged, this,
+            [this] { filter_->setSetBy(setBy_->currentData().toString()); });
+    connect(screen_, &QComboBox::currentIndexChanged, this,
+            [this] { filter_->setScreen(screen_->currentData().toString()); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] {
+        if (save_->isEnabled()) {
+            save();
+        }
+    });
+    connect(save_, &QPushButton::clicked, this, &FieldsPart::save);
+    connect(revert_, &QPushButton::clicked, this, &FieldsPart::revertToOriginal);
+    connect(saveAsMod_, &QPushButton::clicked, this, &FieldsPart::saveSelectedAsMod);
+    connect(openMod_, &QPushButton::clicked, this, &FieldsPart::chooseMod);
+    connect(applyMod_, &QPushButton::clicked, this, &FieldsPart::applyMod);
+    connect(applyWithout_, &QPushButton::clicked, this, &FieldsPart::applyModWithoutConflicts);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &FieldsPart::updateButtons);
+    connect(model_, &QAbstractItemModel::modelReset, this, &FieldsPart::updateButtons);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FieldsPart::updateButtons);
+
+    refresh();
+    table_->resizeColumnsToContents();
+    table_->setCurrentIndex(filter_->index(0, FieldTableModel::kNow));
+}
+
+void FieldsPart::refresh() {
+    QStringList problems;
+    game_.clear();
+    originalBytes_.clear();
+    Mods::FieldTableInput input;
+    const Outcome<QByteArray> read = PatchFiles::readGameFile(gameFilePath_);
+    if (!read.ok()) {
+        problems.append(patchErrorMessage(read.error()));
+    } else {
+        game_ = read.value();
+    }
+    input.game = game_;
+    std::optional<GameHistory> history;
+    if (FileResult<GameHistory> kept = GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
+        kept.ok()) {
+        history = std::move(kept.value());
+        input.sources = valueSources(*history);
+        if (history->original()) {
+            originalBytes_ = history->originalBytes();
+            input.original = QByteArrayView(originalBytes_);
+        }
+    } else {
+        problems.append(tr("The history of %1 cannot be read, so the original's values and "
+                           "where each value came from are not shown.\n%2")
+                            .arg(native(gameFilePath_), failureText(kept.error())));
+    }
+    if (const FileResult<QHash<QString, QString>> names =
+            Mods::savedGameNames(QFileInfo(gameFilePath_).dir());
+        names.ok()) {
+        input.savedGameNames = names.value();
+    } else {
+        problems.append(
+            tr("The saved games' names cannot be read.\n%1").arg(failureText(names.error())));
+    }
+    model_->setRows(game_.isEmpty() ? QList<Mods::FieldRow>() : Mods::fieldTable(input));
+    info_->setText(problems.isEmpty() ? tr("Game file: %1").arg(native(gameFilePath_))
+                                      : problems.join(QStringLiteral("\n\n")));
+    fillSourceFilter();
+    showModCells();
+    updateButtons();
+}
+
+void FieldsPart::fillSourceFilter() {
+    const QString chosen = setBy_->currentData().toString();
+    std::set<QString> sources;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (const std::optional<ValueSource>& source = model_->fieldRow(row).source;
+            source && !source->source.isEmpty()) {
+            sources.insert(source->source);
+        }
+    }
+    const QSignalBlocker quiet(setBy_);
+    setBy_->clear();
+    setBy_->addItem(tr("Any step or mod"), QString());
+    for (const QString& source : sources) {
+        setBy_->addItem(source, source);
+    }
+    const int kept = setBy_->findData(chosen);
+    setBy_->setCurrentIndex(std::max(kept, 0));
+    filter_->setSetBy(setBy_->currentData().toString());
+}
+
+QList<int> FieldsPart::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
+        rows.append(filter_->mapToSource(index).row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void FieldsPart::updateButtons() {
+    const bool read = !game_.isEmpty();
+    const bool selected = table_->selectionModel()->hasSelection();
+    save_->setEnabled(read && !model_->pendingRows().isEmpty());
+    revert_->setEnabled(read && !originalBytes_.isEmpty() && selected);
+    revert_->setToolTip(!originalBytes_.isEmpty()
+                            ? QString()
+                            : tr("Korvane keeps no original of this game file yet: it "
+                                 "keeps one with the first change it writes."));
+    saveAsMod_->setEnabled(read && selected);
+    applyMod_->setEnabled(read && mod_.has_value());
+    applyWithout_->setEnabled(read && mod_.has_value());
+}
+
+void FieldsPart::showModCells() {
+    if (!mod_ || game_.isEmpty()) {
+        model_->setModCells({});
+        modInfo_->setText(mod_ ? tr("Mod: %1 (%2)").arg(mod_->source, native(modPath_))
+                               : QString());
+        return;
+    }
+    const Mods::Plan plan = Mods::planMods(game_, {*mod_}, true);
+    QList<std::optional<FieldTableModel::ModCell>> cells(model_->rowCount());
+    int outside = 0;
+    for (const Mods::EntryOutcome& outcome : plan.outcomes) {
+        const Mods::ModEntry& entry = mod_->mod.entries.at(outcome.entry);
+        if (entry.kind == Mods::EntryKind::Raw || !entry.field) {
+            ++outside;
+            continue;
+        }
+        FieldTableModel::ModCell cell;
+        cell.conflict = outcome.status == Mods::EntryStatus::Conflict;
+        cell.value = cell.conflict ? entry.newValue : Mods::valueIn(plan.changed, *entry.field);
+        cell.expects = entry.oldValue.value_or(QString());
+        cell.holds = outcome.fileValue;
+        cells[rowOf(*entry.field)] = cell;
+    }
+    model_->setModCells(std::move(cells));
+    const qsizetype conflicts = plan.count(Mods::EntryStatus::Conflict);
+    QString text = tr("Mod: %1 (%2): %3 of its %4 entries change the file, %5 in conflict with "
+                      "it.")
+                       .arg(mod_->source, native(modPath_))
+                       .arg(plan.count(Mods::EntryStatus::Changes))
+                       .arg(mod_->mod.entries.size())
+                       .arg(conflicts);
+    if (outside > 0) {
+        text += tr(" %1 of its entries are bytes outside the table's fields.").arg(outside);
+    }
+    modInfo_->setText(text);
+}
+
+void FieldsPart::chooseMod() {
+    const QStringList paths =
+        OpenDialog::ask(this, tr("Open a mod"), tr("Korvane mods (*.json);;All files (*)"));
+    if (!paths.isEmpty()) {
+        openMod(paths.first());
+    }
+}
+
+void FieldsPart::openMod(const QString& path) {
+    const Outcome<QByteArray> bytes = PatchFiles::readInput(path, kReading);
+    if (!bytes.ok()) {
+        MessageBox::show(this, patchErrorMessage(bytes.error()), QString(), QMessageBox::Warning);
+        return;
+    }
+    const Result<Mods::Mod, Mods::ModError> mod = Mods::readMod(bytes.value());
+    if (!mod.ok()) {
+        MessageBox::show(this,
+                         tr("%1 is not a Korvane mod that can be used:\n%2")
+                             .arg(native(path), mod.error().lines().join(u'\n')),
+                         QString(), QMessageBox::Warning);
+        return;
+    }
+    const QString name =
+        mod.value().info.name.isEmpty() ? QFileInfo(path).fileName() : mod.value().info.name;
+    mod_ = Mods::SourcedMod{name, mod.value()};
+    modPath_ = path;
+    showModCells();
+    updateButtons();
+}
+
+bool FieldsPart::writeChange(
+    const QString& action, const std::function<QByteArray(const QByteArray&, bool& stop)>& changed,
+    const QHash<QString, QString>& sourceByKey) {
+    const QString game = native(gameFilePath_);
+    std::optional<FileError> failure;
+    bool written = false;
+    bool nothingToWrite = false;
+    {
+        // One opening, one read and one lock from the copy kept to the last byte written; the
+        // table is read again only once the lock is let go.
+        FileResult<GameChange> opened = GameChange::open(gameFilePath_);
+        bool stop = false;
+        if (!opened.ok()) {
+            failure = opened.error();
+            stop = true;
+        }
+        const QByteArray before = stop ? QByteArray() : opened.value().bytes();
+        const QByteArray after = stop ? QByteArray() : changed(before, stop);
+        nothingToWrite = !stop && after == before;
+        // The first change Korvane makes to a file keeps it as it was, from the very bytes
+        // changed.
+        if (!stop && !nothingToWrite) {
+            if (const FileResult<bool> kept = opened.value().keepOriginal();
+                !kept.ok() &&
+                !MessageBox::ask(this,
+                                 tr("Korvane could not keep a copy of this game file as it is "
+                                    "now, so it could not put it back later.\n\nFile: %1\n"
+                                    "Reason: %2\n\nWrite the change without a copy?")
+                                     .arg(game, kept.error().reason),
+                                 QString(), QMessageBox::Warning)) {
+                stop = true;
+            }
+        }
+        if (!stop && !nothingToWrite) {
+            const StepCause cause =
+                StepCause::change(tr("%1: Fields: %2").arg(windowTitle_, action),
+                                  stepChanges(before, after, sourceByKey));
+            if (const FileResult<> result = opened.value().write(after, cause); result.ok()) {
+                written = true;
+            } else {
+                failure = result.error();
+            }
+        }
+    }
+    refresh();
+    if (nothingToWrite) {
+        MessageBox::show(this, tr("%1 already holds all of this: nothing was written.").arg(game));
+    }
+    if (failure) {
+        MessageBox::show(this,
+                         failure->replaced
+                             ? tr("%1 was written, but not every step succeeded.\n\n%2")
+                                   .arg(game, failureText(*failure))
+                             : tr("%1 could not be changed: nothing was written, and your edits "
+                                  "are kept.\n\n%2")
+                                   .arg(game, failureText(*failure)),
+                         QString(), QMessageBox::Warning);
+    }
+    return written;
+}
+
+void FieldsPart::save() {
+    const QList<int> rows = model_->pendingRows();
+    if (rows.isEmpty()) {
+        return;
+    }
+    Mods::Mod edits;
+    for (const int row : rows) {
+        const Mods::FieldRow& field = model_->fieldRow(row);
+        edits.entries.append(Mods::fieldEntry(*field.field, *model_->pending(row), field.now));
+    }
+    const QList<Mods::SourcedMod> mods{{tr("the table's edits"), edits}};
+    const QString game = native(gameFilePath_);
+    const QByteArray original = originalBytes_;
+    // A field given back its original value gets the original's very bytes back (the zero
+    // bytes after a shorter text, where the screens would write spaces), so that reverting
+    // every field gives the original file.
+    const auto withOriginalBytes = [&](QByteArray changed) {
+        for (const int row : rows) {
+            const Mods::FieldRow& field = model_->fieldRow(row);
+            if (!field.original || *field.original != *model_->pending(row) ||
+                original.size() != changed.size()) {
+                continue;
+            }
+            for (const Mods::ByteRange& range : Mods::regionOf(*field.field)) {
+                if (range.end() <= changed.size()) {
+                    changed.replace(range.offset, range.length,
+                                    original.sliced(range.offset, range.length));
+                }
+            }
+        }
+        return changed;
+    };
+    Mods::Plan plan;
+    const QString action =
+        rows.size() == 1 ? tr("saved 1 field") : tr("saved %1 fields").arg(rows.size());
+    const bool written = writeChange(
+        action,
+        [&](const QByteArray& bytes, bool& stop) {
+            plan = Mods::planMods(bytes, mods, false);
+            if (!plan.refused()) {
+                return withOriginalBytes(plan.changed);
+            }
+            // Each entry expects the value the table read: a conflict is a field changed on
+            // disk since.
+            QStringList changedSince;
+            for (const Mods::EntryOutcome& outcome : plan.outcomes) {
+                if (outcome.status == Mods::EntryStatus::Conflict) {
+                    const Mods::ModEntry& entry = edits.entries.at(outcome.entry);
+                    changedSince.append(
+                        tr("%1: now \"%2\"").arg(entryName(entry), outcome.fileValue));
+                }
+            }
+            if (!MessageBox::ask(this,
+                                 tr("%1 has changed since the table read it, in these fields:"
+                                    "\n\n%2\n\nWrite your edits over them?")
+                                     .arg(game, changedSince.join(u'\n')),
+                                 QString(), QMessageBox::Warning)) {
+                stop = true;
+                return bytes;
+            }
+            plan = Mods::planMods(bytes, mods, true);
+            return withOriginalBytes(plan.changed);
+        },
+        {});
+    if (!written) {
+        return;
+    }
+    // Saved blank, a country crashes the game: told after the save, as the country screens do.
+    for (const QString& warning : plan.warnings) {
+        MessageBox::show(this, warning, QString(), QMessageBox::Warning);
+    }
+    QStringList told{rows.size() == 1
+                         ? tr("1 field has been saved to %1.").arg(game)
+                         : tr("%1 fields have been saved to %2.").arg(rows.size()).arg(game)};
+    told.append(plan.messages);
+    MessageBox::show(this, told.join(u'\n'));
+}
+
+void FieldsPart::revertToOriginal() {
+    for (const int row : selectedRows()) {
+        const Mods::FieldRow& field = model_->fieldRow(row);
+        if (field.original && field.editable()) {
+            model_->setPending(row, *field.original);
+        }
+    }
+}
+
+void FieldsPart::saveSelectedAsMod() {
+    Mods::Mod mod;
+    qsizetype leftOut = 0;
+    for (const int row : selectedRows()) {
+        const Mods::FieldRow& field = model_->fieldRow(row);
+        if (!field.editable()) {
+            ++leftOut;
+            continue;
+        }
+        mod.entries.append(Mods::fieldEntry(*field.field, model_->shownValue(row), field.original));
+    }
+    if (mod.entries.isEmpty()) {
+        MessageBox::show(this, tr("A mod holds the game file's texts, injuries and wage limit: "
+                                  "select at least one of them."));
+        return;
+    }
+    const std::optional<Mods::ModInfo> info = ModDetailsDialog::ask(this);
+    if (!info) {
+        return;
+    }
+    mod.info = *info;
+    const QString path = SaveDialog::ask(this, tr("Save as Korvane mod"),
+                                         tr("Korvane mods (*.json)"), QStringLiteral("json"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QStringList inputs{gameFilePath_};
+    if (!modPath_.isEmpty()) {
+        inputs.append(modPath_);
+    }
+    const Outcome<> written = PatchFiles::writeOutput(path, Mods::writeMod(mod), inputs);
+    if (!written.ok()) {
+        MessageBox::show(this, patchErrorMessage(written.error()), QString(), QMessageBox::Warning);
+        return;
+    }
+    QString told = tr("The mod has been saved to %1.").arg(native(path));
+    if (leftOut > 0) {
+        told += u'\n' + tr("%n selected field(s) lie outside the game file or are only read, "
+                           "and are not in it.",
+                           nullptr, int(leftOut));
+    }
+    MessageBox::show(this, told);
+}
+
+void FieldsPart::applyMod() {
+    if (!mod_) {
+        return;
+    }
+    const Mods::SourcedMod mod = *mod_;
+    const QString game = native(gameFilePath_);
+    QHash<QString, QString> sourceByKey;
+    const bool written = writeChange(
+        tr("applied %1").arg(mod.source),
+        [&](const QByteArray& bytes, bool& stop) {
+            Mods::Plan plan = Mods::planMods(bytes, {mod}, false);
+            if (plan.refused()) {
+                if (!MessageBox::ask(this,
+                                     tr("Not everything fits %1: the table marks each conflict."
+                                        "\n\nWrite over them?")
+                                         .arg(game),
+                                     QString(), QMessageBox::Warning)) {
+                    stop = true;
+                    return bytes;
+                }
+                plan = Mods::planMods(bytes, {mod}, true);
+            }
+            for (const Change& change : plan.changes) {
+                if (!change.key.isEmpty()) {
+                    sourceByKey.insert(change.key, mod.source);
+                }
+            }
+            return plan.changed;
+        },
+        sourceByKey);
+    if (written) {
+        MessageBox::show(this, tr("%1 has been applied to %2.").arg(mod.source, game));
+    }
+}
+
+void FieldsPart::applyModWithoutConflicts() {
+    if (!mod_) {
+        return;
+    }
+    const Mods::SourcedMod mod = *mod_;
+    const QString game = native(gameFilePath_);
+    QHash<QString, QString> sourceByKey;
+    QStringList leftNames;
+    const bool written = writeChange(
+        tr("applied %1 without its conflicts").arg(mod.source),
+        [&](const QByteArray& bytes, bool&) {
+            QList<Mods::LeftOut> left;
+            const QList<Mods::SourcedMod> fitting =
+                Mods::withoutConflicts({mod}, Mods::planMods(bytes, {mod}, false), left);
+            for (const Mods::LeftOut& entry : left) {
+                leftNames.append(entryName(mod.mod.entries.at(entry.entry)));
+            }
+            const Mods::Plan plan = Mods::planMods(bytes, fitting, false);
+            for (const Change& change : plan.changes) {
+                if (!change.key.isEmpty()) {
+                    sourceByKey.insert(change.key, mod.source);
+                }
+            }
+            return plan.changed;
+        },
+        sourceByKey);
+    if (!written) {
+        return;
+    }
+    MessageBox::show(this, leftNames.isEmpty()
+                               ? tr("%1 has been applied to %2.").arg(mod.source, game)
+                               : tr("%1 has been applied to %2 without these fields, which "
+                                    "conflict with it:\n%3")
+                                     .arg(mod.source, game, leftNames.join(u'\n')));
+}
