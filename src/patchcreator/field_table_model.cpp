@@ -183,7 +183,9 @@ QVariant FieldTableModel::toolTip(int row, int column) const {
                    : tr("The kept original is of the game file, not of the saved games' index "
                         "files.");
     }
-    return {};
+    // A long value is cut in its cell; its tooltip shows it whole.
+    const QString shown = display(row, column).toString();
+    return shown.isEmpty() ? QVariant() : QVariant(shown);
 }
 
 QVariant FieldTableModel::data(const QModelIndex& index, int role) const {

@@ -6,6 +6,7 @@
 #include "gamefile/game_change.h"
 #include "gamefile/game_history.h"
 #include "mods/field_table.h"
+#include "mods/game_edits.h"
 #include "mods/mod_file.h"
 #include "mods/mod_values.h"
 #include "patchcreator/field_edit_delegate.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +143,7 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setStretchLastSection(true);
     tableLabel->setBuddy(table_);
     layout->addWidget(tableLabel);
@@ -204,7 +207,31 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
 
     refresh();
     table_->resizeColumnsToContents();
-    table_->setCurrentIndex(filter_->index(0, FieldTableModel::kNow));
+    // A long text (the credits) would push the other columns out of sight: its cell is cut,
+    // and its tooltip shows it whole.
+    const int widest = table_->fontMetrics().averageCharWidth() * 32;
+    for (int column = 0; column < FieldTableModel::kColumnCount; ++column) {
+        table_->setColumnWidth(column, std::min(table_->columnWidth(column), widest));
+    }
+    table_->setColumnWidth(FieldTableModel::kWithMod, widest);
+    table_->installEventFilter(this);
+}
+
+bool FieldsPart::eventFilter(QObject* watched, QEvent* event) {
+    // Typing on a row, or F2, edits its value now, whichever of its cells is current.
+    // (Not while an editor has the focus: a key it leaves goes on to the table.)
+    if (watched == table_ && event->type() == QEvent::KeyPress && table_->hasFocus()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = table_->currentIndex();
+        const bool edits = key->key() == Qt::Key_F2 ||
+                           (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+                            !key->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier));
+        if (edits && current.isValid() && current.column() != FieldTableModel::kNow) {
+            table_->selectionModel()->setCurrentIndex(
+                current.siblingAtColumn(FieldTableModel::kNow), QItemSelectionModel::NoUpdate);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FieldsPart::refresh() {
@@ -426,9 +453,22 @@ void FieldsPart::save() {
         return;
     }
     Mods::Mod edits;
+    QList<TextEdit> texts;
     for (const int row : rows) {
         const Mods::FieldRow& field = model_->fieldRow(row);
         edits.entries.append(Mods::fieldEntry(*field.field, *model_->pending(row), field.now));
+        if (field.field->kind == FieldKind::Text) {
+            texts.append({field.field, *model_->pending(row)});
+        }
+    }
+    // Two fields that share bytes, given different texts, would write over each other.
+    if (const QStringList overlapping = conflictingTexts(texts); !overlapping.isEmpty()) {
+        MessageBox::show(this,
+                         tr("Nothing was written to %1: these edits would write over each other."
+                            "\n\n%2")
+                             .arg(native(gameFilePath_), overlapping.join(u'\n')),
+                         QString(), QMessageBox::Warning);
+        return;
     }
     const QList<Mods::SourcedMod> mods{{tr("the table's edits"), edits}};
     const QString game = native(gameFilePath_);
@@ -487,6 +527,8 @@ void FieldsPart::save() {
     if (!written) {
         return;
     }
+    // What the file holds now is what was asked, whatever its spaces: no edit is left to save.
+    model_->clearPending();
     // Saved blank, a country crashes the game: told after the save, as the country screens do.
     for (const QString& warning : plan.warnings) {
         MessageBox::show(this, warning, QString(), QMessageBox::Warning);

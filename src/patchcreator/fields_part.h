@@ -50,6 +50,9 @@ public slots:
     void applyMod();
     void applyModWithoutConflicts();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QList<int> selectedRows() const;
     void updateButtons();

@@ -1,3 +1,4 @@
+#include "fields/country_check.h"
 #include "gamefile/field.h"
 #include "mods/field_table.h"
 #include "mods/mod_file.h"
@@ -249,6 +250,23 @@ private slots:
             withBytes(elsewhere, firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     "));
     }
 
+    // A country saved as its blank is warned about, as its screen warns, and still saved.
+    void aBlankCountryIsWarnedAbout() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        QVERIFY(edit(part, QStringLiteral("italian.Text10"), QStringLiteral("     ")));
+        MessageBox::Recorder messages;
+        child<QPushButton>(part, "fieldsSave")->click();
+        COMPARE_FILE(
+            fixture.current(),
+            withBytes(fixture.original(), firstWrite(QStringLiteral("italian.Text10")), "     "));
+        QCOMPARE(messages.prompts().size(), 2);
+        QVERIFY2(messages.prompts().first().contains(CountryCheck::kPrompt),
+                 qPrintable(messages.prompts().first()));
+        QVERIFY(part.model()->pendingRows().isEmpty());
+    }
+
     // An edit the field cannot hold is refused with the screens' reason beside the box, and the
     // text stays as typed; injuries and the wage limit are chosen from their values.
     void anEditIsRefusedWithTheReason_data() {
@@ -297,6 +315,26 @@ private slots:
             QCOMPARE(stillOpen, editor);
             QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), typed);
         }
+        part.close();
+    }
+
+    // Typing on a row, whichever of its cells is current, edits its value now.
+    void typingOnARowEditsItsValue() {
+        GameFixture fixture;
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        part.show();
+        QVERIFY(QTest::qWaitForWindowActive(&part));
+        auto* table = child<QTableView>(part, "fieldTable");
+        const int row = rowOf(*part.model(), QStringLiteral("english.Text5"));
+        table->setFocus();
+        table->setCurrentIndex(
+            part.filter()->mapFromSource(part.model()->index(row, FieldTableModel::kLabel)));
+        // The first key opens the editor, which takes the focus and the keys after it.
+        QTest::keyClick(table, 'A');
+        QTest::keyClicks(QApplication::focusWidget(), "llsvenskan");
+        // Enter ends the edit a moment later, as Qt's views do.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(part.model()->pending(row), std::optional(QStringLiteral("Allsvenskan")));
         part.close();
     }
 
