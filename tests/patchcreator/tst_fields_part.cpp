@@ -6,6 +6,7 @@
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/fields_part.h"
 #include "patchcreator/patch_creator.h"
+#include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
@@ -248,6 +249,27 @@ private slots:
         COMPARE_FILE(
             fixture.current(),
             withBytes(elsewhere, firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     "));
+    }
+
+    // A save the disk refuses names the file and the reason, writes nothing, and keeps the
+    // edit to try again.
+    void aSaveThatCannotBeWrittenKeepsTheEdit() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        QVERIFY(edit(part, QStringLiteral("english.Text5"), QStringLiteral("Allsvenskan")));
+        MessageBox::Recorder messages;
+        {
+            const FailingWrites fullDisk(0, FailingWrites::Writes::OutsideDataFolder);
+            child<QPushButton>(part, "fieldsSave")->click();
+        }
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(messages.prompts().size(), 1);
+        QVERIFY2(messages.prompts().first().contains(native(fixture.path())) &&
+                     messages.prompts().first().contains(QStringLiteral("No space left")),
+                 qPrintable(messages.prompts().first()));
+        QCOMPARE(part.model()->pending(rowOf(*part.model(), QStringLiteral("english.Text5"))),
+                 std::optional(QStringLiteral("Allsvenskan")));
     }
 
     // A country saved as its blank is warned about, as its screen warns, and still saved.
