@@ -13,6 +13,7 @@
 #include "widgets/message_box.h"
 #include "widgets/open_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -85,12 +86,14 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     setBy_ = new QComboBox(this);
     setBy_->setObjectName(QStringLiteral("setByFilter"));
     setBy_->setAccessibleName(tr("Set by"));
+    setBy_->view()->setAccessibleName(tr("Set by"));
     setBy_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setByLabel->setBuddy(setBy_);
     auto* screenLabel = new QLabel(tr("Scree&n:"), this);
     screen_ = new QComboBox(this);
     screen_->setObjectName(QStringLiteral("screenFilter"));
     screen_->setAccessibleName(tr("Screen"));
+    screen_->view()->setAccessibleName(tr("Screen"));
     screen_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     screenLabel->setBuddy(screen_);
     screen_->addItem(tr("Every screen"), QString());

@@ -272,6 +272,18 @@ private slots:
                  std::optional(QStringLiteral("Allsvenskan")));
     }
 
+    // A game file that cannot be read is named with the reason, and nothing is offered.
+    void anUnreadableFileIsNamed() {
+        GameFixture fixture;
+        fixture.truncate(1000);
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        const QString told = child<QLabel>(part, "fieldsInfo")->text();
+        QVERIFY2(told.contains(native(fixture.path())) && told.contains(QStringLiteral("1000")),
+                 qPrintable(told));
+        QCOMPARE(part.model()->rowCount(), 0);
+        QVERIFY(!child<QPushButton>(part, "saveSelectedAsMod")->isEnabled());
+    }
+
     // A country saved as its blank is warned about, as its screen warns, and still saved.
     void aBlankCountryIsWarnedAbout() {
         GameFixture fixture;
