@@ -20,15 +20,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -315,6 +314,9 @@ private slots:
             << "english.Text5" << QStringLiteral(u"Superliga \u03A9") << false;
         QTest::newRow("line of a multi-line field") << "credits.Text1"
                                                     << "Made by us" << true;
+        QTest::newRow("multi-line, too long")
+            << "credits.Text1"
+            << "Made by us, and by many more of us besides" << false;
     }
     void anEditIsRefusedWithTheReason() {
         QFETCH(QString, key);
@@ -347,8 +349,46 @@ private slots:
         } else {
             QWidget* stillOpen = table->findChild<QWidget*>(QStringLiteral("fieldEditor"));
             QCOMPARE(stillOpen, editor);
-            QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), typed);
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            QCOMPARE(line ? line->text() : qobject_cast<QPlainTextEdit*>(editor)->toPlainText(),
+                     typed);
         }
+        part.close();
+    }
+
+    // A multi-line field takes a new line on the key its screen takes it on; the other Enter
+    // ends the edit.
+    void aMultiLineFieldTakesItsNewLineKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("ctrlForNewLine");
+        QTest::newRow("lines on Enter") << "credits.Text1" << false;
+        QTest::newRow("lines on Ctrl+Enter") << "fanclub.Text3" << true;
+    }
+    void aMultiLineFieldTakesItsNewLineKey() {
+        QFETCH(QString, key);
+        QFETCH(bool, ctrlForNewLine);
+        GameFixture fixture;
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        part.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&part));
+        auto* table = child<QTableView>(part, "fieldTable");
+        const int row = rowOf(*part.model(), key);
+        const QModelIndex index =
+            part.filter()->mapFromSource(part.model()->index(row, FieldTableModel::kNow));
+        table->setCurrentIndex(index);
+        table->edit(index);
+        auto* editor = table->findChild<QPlainTextEdit*>(QStringLiteral("fieldEditor"));
+        QVERIFY(editor);
+        editor->selectAll();
+        const Qt::KeyboardModifiers newLine = ctrlForNewLine ? Qt::ControlModifier : Qt::NoModifier;
+        const Qt::KeyboardModifiers ends = ctrlForNewLine ? Qt::NoModifier : Qt::ControlModifier;
+        QTest::keyClicks(editor, "Line one");
+        QTest::keyClick(editor, Qt::Key_Return, newLine);
+        QTest::keyClicks(editor, "Line two");
+        QVERIFY(!part.model()->pending(row));
+        QTest::keyClick(editor, Qt::Key_Return, ends);
+        QTRY_COMPARE(part.model()->pending(row),
+                     std::optional(QStringLiteral("Line one\nLine two")));
         part.close();
     }
 
@@ -442,6 +482,12 @@ private slots:
             QStringLiteral("Patch Creator: Fields: applied Swedish league without its conflicts"));
         QCOMPARE(history->steps().first().changes.first().source, QStringLiteral("Swedish league"));
         QCOMPARE(cell(model, nationality, FieldTableModel::kNow), QStringLiteral("Svensk"));
+
+        // Dropped while another part shows, a mod joins the list of files to apply.
+        tabs->setCurrentWidget(child<QWidget>(creator, "makeTab"));
+        QVERIFY(dropFiles(&creator, {mod}));
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("applyTab"));
+        QCOMPARE(child<QListWidget>(creator, "patchList")->count(), 1);
     }
 
     // Applying whole asks first where the mod does not fit; No writes nothing.
