@@ -98,7 +98,7 @@ HistoryPart::HistoryPart(QString gameFilePath, QString windowTitle, QWidget* par
     undo_ = button("historyUndo", tr("&Undo"), this);
     redo_ = button("historyRedo", tr("&Redo"), this);
     goBack_ = button("historyGoBack", tr("&Go back to this step"), this);
-    makeOfStep_ = button("historyMakeOfStep", tr("Make a patch or mod o&f this step"), this);
+    makeOfStep_ = button("historyMakeOfStep", tr("Make a patch or mod of this st&ep"), this);
     restore_ = button("restoreOriginal", tr("Re&store original..."), this);
     patchFromOriginal_ = button("patchFromOriginal", tr("Make a pa&tch from the original"), this);
     auto* stepButtons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "patchcreator/apply_list_item.h"
+#include "patchcreator/fields_part.h"
 #include "patchcreator/history_part.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
@@ -89,6 +90,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
+    fieldsTab_ = new FieldsPart(gameFilePath, windowTitle(), this);
+    tabs_->addTab(fieldsTab_, tr("&Fields"));
     makeTab_ = createMakeTab();
     tabs_->addTab(makeTab_, tr("&Make a patch"));
     applyTab_ = createApplyTab();
@@ -106,6 +109,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (tabs_->widget(index) == historyTab_) {
             historyTab_->refresh();
+        } else if (tabs_->widget(index) == fieldsTab_) {
+            fieldsTab_->refresh();
         }
     });
 
@@ -125,7 +130,7 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    unchangedPath_->setFocus();
+    fieldsTab_->setFocus();
 }
 
 QLineEdit* PatchCreator::addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
@@ -206,7 +211,7 @@ QWidget* PatchCreator::createApplyTab() {
     patchList_->setWordWrap(true);
     patchList_->setAlternatingRowColors(true);
     listLabel->setBuddy(patchList_);
-    auto* add = button("addButton", tr("Add &files..."), tab);
+    auto* add = button("addButton", tr("Add f&iles..."), tab);
     remove_ = button("removeButton", tr("R&emove"), tab);
     moveUp_ = button("moveUpButton", tr("Mo&ve up"), tab);
     moveDown_ = button("moveDownButton", tr("Move do&wn"), tab);
@@ -334,6 +339,12 @@ void PatchCreator::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
+    // One mod dropped while the Fields part shows is shown in its table, not applied.
+    if (tabs_->currentWidget() == fieldsTab_ && paths.size() == 1 &&
+        paths.first().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
+        fieldsTab_->openMod(paths.first());
+        return;
+    }
     tabs_->setCurrentWidget(applyTab_);
     addToApplyList(paths);
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class FieldsPart;
 class HistoryPart;
 class QLabel;
 class QLineEdit;
@@ -14,12 +15,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-// The Patch Creator (window "patchcreator"), opened from the main menu's icon: makes a patch or
+// The Patch Creator (window "patchcreator"), opened from the main menu's icon: shows and edits
+// every field of the main menu's game file (FieldsPart), makes a patch or
 // a mod from an unchanged and a changed copy of the game (or from a step of the main menu's game
 // file), applies a list of patches and mods to a game file as one change, and shows the history
 // of the main menu's game file (HistoryPart), from which changes are undone, made again, gone
 // back to or the original put back, each time showing what changes in the game's own terms
-// before anything is written. Files dropped onto the window join the list of files to apply.
+// before anything is written. Files dropped onto the window join the list of files to apply, but
+// one mod dropped while the Fields part shows goes to its table.
 class PatchCreator : public ScreenDialog {
     Q_OBJECT
 public:
@@ -65,6 +68,7 @@ private:
 
     const QString gameFilePath_;
     QTabWidget* tabs_;
+    FieldsPart* fieldsTab_;
     QWidget* makeTab_;
     QWidget* applyTab_;
     HistoryPart* historyTab_;

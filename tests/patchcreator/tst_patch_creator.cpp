@@ -958,7 +958,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&creator));
         showHistoryTab(creator);
         selectStep(creator, 2);
-        QVERIFY(pressByKey(creator, "historyMakeOfStep", Qt::Key_F));
+        QVERIFY(pressByKey(creator, "historyMakeOfStep", Qt::Key_E));
         QCOMPARE(child<QTabWidget>(creator, "tabs")->currentWidget()->objectName(),
                  QStringLiteral("makeTab"));
         QCOMPARE(child<QPlainTextEdit>(creator, "madeChanges")->toPlainText(),
