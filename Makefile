@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 300
 PREFIX ?= /usr/local
 STAGE = ./scripts/stage.sh
 
-.PHONY: build run install package test check tidy fuzz bench bench-cli format clean \
+.PHONY: build run install package test check tidy fuzz bench bench-cli bench-fields format clean \
 	release-build test-stage tidy-stage asan-stage fuzz-build fuzz-smoke-stage
 
 # The editor, for running, installing and packaging.
@@ -89,11 +89,19 @@ fuzz:
 	done
 
 # Patch and mod making and applying beside xdelta3 and bsdiff, and applying to a game file as a
-# player would, then korvane-cli's commands as bench-cli times them; not part of the tests.
+# player would, then korvane-cli's commands as bench-cli times them and the Fields part as
+# bench-fields does; not part of the tests.
 bench:
 	./scripts/install-deps.sh build
 	JOBS=$(JOBS) ./bench/patch-bench.sh
 	JOBS=$(JOBS) ./bench/cli-bench.sh
+	JOBS=$(JOBS) ./bench/fields-bench.sh
+
+# The Patch Creator's Fields part opening and searching beside the English screen; not part of
+# the tests.
+bench-fields:
+	./scripts/install-deps.sh build
+	JOBS=$(JOBS) ./bench/fields-bench.sh
 
 # korvane-cli's commands beside its own start-up and a bare safe replace, the import's peak
 # memory, and 50 small mods imported at once against one; not part of the tests.
