@@ -4,6 +4,7 @@
 #include "cli/json_output.h"
 #include "cli/misplaced_file.h"
 #include "cli/mod_input.h"
+#include "cli/mod_make_sources.h"
 #include "cli/terminal_text.h"
 #include "gamefile/file_pos.h"
 #include "gamefile/output_file.h"
@@ -120,7 +121,8 @@ CliResult<> runModMake(const QStringList& arguments) {
         tr("Makes a mod of exactly what differs between two copies of the game file: a changed "
            "field as its field, with the value it replaces and the value it brings; every other "
            "changed byte as raw bytes at their offset. The mod applies to any copy whose fields "
-           "still hold the original's values, and stacks with mods that change other fields."));
+           "still hold the original's values, and stacks with mods that change other fields. "
+           "With --from-patch or --since-original, one game file is given instead of two."));
     line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
     line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -128,13 +130,20 @@ CliResult<> runModMake(const QStringList& arguments) {
                                     QStringLiteral("FILE"));
     line.parser().addOption(output);
     const ModInfoOptions info(line);
+    const ModMakeSources sources(line);
     line.addQuietOption();
-    if (auto done = line.parse(arguments, 2, 2)) {
+    if (auto done = line.parse(arguments, 1, 2)) {
         return *done;
     }
     const QStringList inputs = line.positional();
     const QString out =
         line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
+    if (sources.isSet()) {
+        return sources.makeMod(out, info.info());
+    }
+    if (inputs.size() < 2) {
+        return line.usageError(QCoreApplication::translate("CommandLine", "missing arguments"));
+    }
     if (auto refusal = outputRefusal(out, inputs)) {
         return failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason});
     }

@@ -61,7 +61,8 @@ QList<FieldRow> fieldTable(const FieldTableInput& input) {
         if (hasRoom(field)) {
             row.roomLeft = field.field.width - textBytes(field, row.now).value_or(0);
         }
-        if (const auto source = input.sources.constFind(field.key());
+        // The history names a field as mods do: the wage limit as "wageLimit".
+        if (const auto source = input.sources.constFind(modKey(field));
             source != input.sources.constEnd()) {
             row.source = *source;
         }
