@@ -616,18 +616,26 @@ private slots:
     // show --all against the hand-written listing: every field in order with its key,
     // positions and width; a changed text with its room left and the step that set it, a saved
     // game's name from the index file beside the game, and no source where the original holds.
+    // Without --source only the fields' own bytes are read, with it the whole file: both give
+    // the same values.
     void showAllListsEveryField_data() {
         QTest::addColumn<bool>("json");
-        QTest::newRow("text") << false;
-        QTest::newRow("json") << true;
+        QTest::addColumn<bool>("sources");
+        QTest::newRow("text") << false << false;
+        QTest::newRow("text, sources") << false << true;
+        QTest::newRow("json, sources") << true << true;
     }
     void showAllListsEveryField() {
         QFETCH(bool, json);
+        QFETCH(bool, sources);
         GameFixture fixture;
         writeFile(fixture.folder() + "/Gamess16.idx",
                   QByteArray("Cup run").leftJustified(20, '\0'));
         QCOMPARE(runCli({"set", fixture.path(), "english.Text5=Allsvenskan"}).status, 0);
-        QStringList arguments{"show", fixture.path(), "--all", "--source"};
+        QStringList arguments{"show", fixture.path(), "--all"};
+        if (sources) {
+            arguments.append("--source");
+        }
         if (json) {
             arguments.append("--json");
         }
@@ -654,7 +662,9 @@ private slots:
         } else {
             for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
                 QStringList columns = line.split('\t');
-                if (columns.size() == 8 && columns[7].startsWith("set by step ")) {
+                if (!sources && columns.size() == 7) {
+                    columns.append("-");
+                } else if (columns.size() == 8 && columns[7].startsWith("set by step ")) {
                     columns[7] = columns[7].section(' ', 3, 3);
                 }
                 rows.append(columns);
@@ -678,7 +688,7 @@ private slots:
                 rows, [&](const QStringList& columns) { return columns.at(1) == key; });
             return found == rows.end() ? QStringList() : found->mid(5);
         };
-        QCOMPARE(row("english.Text5"), QStringList({"5", "Allsvenskan", "1"}));
+        QCOMPARE(row("english.Text5"), QStringList({"5", "Allsvenskan", sources ? "1" : "-"}));
         QCOMPARE(row("english.Text1"), QStringList({"0", "English", "-"}));
         // A line break takes two bytes, and the row stays one line.
         QCOMPARE(row("credits.Text1").first(), "7");
