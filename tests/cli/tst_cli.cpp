@@ -629,8 +629,10 @@ private slots:
         QFETCH(bool, json);
         QFETCH(bool, sources);
         GameFixture fixture;
+        // Saved games 1 and 7: the first and the last name field of the index.
         writeFile(fixture.folder() + "/Gamess16.idx",
-                  QByteArray("Cup run").leftJustified(20, '\0'));
+                  withBytes(QByteArray("Cup run").leftJustified(0x1E0, '\0'), FilePos(0x1E1),
+                            QByteArray("Derby day").leftJustified(20, '\0')));
         QCOMPARE(runCli({"set", fixture.path(), "english.Text5=Allsvenskan"}).status, 0);
         QStringList arguments{"show", fixture.path(), "--all"};
         if (sources) {
@@ -695,6 +697,7 @@ private slots:
         QCOMPARE(row("injuries.Command6"), QStringList({"-", "injured", "-"}));
         QCOMPARE(row("wageLimit"), QStringList({"-", "50k", "-"}));
         QCOMPARE(row("SaveGame.Text1"), QStringList({"13", "Cup run", "-"}));
+        QCOMPARE(row("SaveGame.Text8"), QStringList({"11", "Derby day", "-"}));
         QCOMPARE(row("SaveGame.Text9"), QStringList({"20", "", "-"}));
     }
 
