@@ -186,3 +186,19 @@ print(f"  50 mods   {medians['fifty'] * 1000:7.2f} ms  {rss['fifty'] / 1024:5.1f
 print(f"  time {time_ratio:4.2f}x (target within 2x: {'met' if time_ratio <= 2 else 'missed'}), "
       f"memory {rss_ratio:4.2f}x (target within 1.5x: {'met' if rss_ratio <= 1.5 else 'missed'})")
 PY
+
+# show --all, every field of the catalogue in one table (the game file read once, the saved
+# games' index files beside it), against the bare start-up in a run of its own (target: within
+# 1.2x).
+echo "Timing show --all (40 runs)..."
+hyperfine -N --warmup 3 --runs 40 --export-json "$WORK/table.json" \
+    -n startup "$CLI --version" \
+    -n show-all "$CLI show $WORK/game.exe --all" \
+    >/dev/null
+python3 - "$WORK" <<'PY'
+import json, sys
+medians = {r["command"]: r["median"] for r in json.load(open(f"{sys.argv[1]}/table.json"))["results"]}
+ratio = medians["show-all"] / medians["startup"]
+print(f"show --all: {medians['show-all'] * 1000:.2f} ms, {ratio:.2f}x the start-up "
+      f"(target 1.2x or less: {'met' if ratio <= 1.2 else 'missed'})")
+PY

@@ -4,11 +4,11 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"fields", "List every field the editor knows, with its positions.", runFields},
-    {"show", "Show the texts of a game file as the screens show them.", runShow},
+    {"show", "Show a game file's values as the screens do; --all: one table.", runShow},
     {"export", "Write the texts, injuries and wage limit of a game file as a mod.", runExport},
     {"import", "Apply mods to a game file, all at once.", runImport},
     {"set", "Set texts of a game file: SCREEN.BOX=TEXT.", runSet},
-    {"mod make", "Make a mod of what differs between two copies of a game file.", runModMake},
+    {"mod make", "Make a mod of what differs between two copies, or of a patch.", runModMake},
     {"mod info", "Describe a mod: who made it and what it changes.", runModInfo},
     {"mod check", "Tell what importing mods would do to a game file; write nothing.", runModCheck},
     {"injuries", "Remove or restore the pre-set injuries.", runInjuries},

@@ -1,10 +1,11 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/field_rows_output.h"
 #include "cli/file_io.h"
 #include "cli/history_access.h"
 #include "cli/json_output.h"
-#include "cli/step_text.h"
 #include "cli/terminal_text.h"
+#include "cli/value_source_text.h"
 #include "fields/field_catalogue.h"
 #include "fields/value_sources.h"
 #include "gamefile/code_page.h"
@@ -18,41 +19,6 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("FieldCommands", text);
-}
-
-// Beside a value: the step that last set it, and the mod or patch it came from.
-QString sourceText(const ValueSource& source) {
-    QString text = tr("set by step %1 (%2, %3)")
-                       .arg(source.step)
-                       .arg(localTime(source.at), terminalSafe(source.cause));
-    if (!source.source.isEmpty()) {
-        text += tr(", from %1").arg(terminalSafe(source.source));
-    }
-    return text;
-}
-
-QJsonObject sourceJson(const ValueSource& source) {
-    QJsonObject object{{QStringLiteral("step"), source.step},
-                       {QStringLiteral("at"), source.at.toUTC().toString(Qt::ISODateWithMs)},
-                       {QStringLiteral("cause"), source.cause}};
-    if (!source.source.isEmpty()) {
-        object.insert(QStringLiteral("mod"), source.source);
-    }
-    return object;
-}
-
-// Where each field's value comes from, for --source: from the game file's history.
-CliResult<QHash<QString, ValueSource>> sourcesOf(const QString& gamePath) {
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
-    if (!history.ok()) {
-        return history.error();
-    }
-    const CliResult<std::optional<QByteArray>> now = readGameNow(gamePath);
-    if (!now.ok()) {
-        return now.error();
-    }
-    warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
-    return valueSources(history.value());
 }
 
 QStringList hexPositions(const QList<FilePos>& positions) {
@@ -108,25 +74,42 @@ CliResult<> runFields(const QStringList& arguments) {
 }
 
 CliResult<> runShow(const QStringList& arguments) {
-    CommandLine line(QStringLiteral("show"),
-                     tr("Shows the texts of a game file as the screens' boxes show them: a "
-                        "control byte as its picture, a line break of a multi-line box as a new "
-                        "line."));
+    CommandLine line(
+        QStringLiteral("show"),
+        tr("Shows the texts of a game file as the screens' boxes show them: a control byte as its "
+           "picture, a line break of a multi-line box as a new line. The injuries and wages "
+           "screens show each injury slot's state, the wage limit and its reference values. "
+           "With --all, every field the editor knows, one a line, with tab-separated columns: "
+           "screen, key (as mods and the commands name the field), label, positions "
+           "(hexadecimal offsets counted from 0), width in bytes, bytes of room left (\"-\" for "
+           "a field of fixed width), value; the saved games' names are read from the index "
+           "files beside the game file."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("SCREEN"),
                      tr("Only this screen (english, italian, ..., gameinfo, credits, fanclub, "
-                        "startpics)."),
+                        "startpics, injuries, wages; with --all, SaveGame too)."),
                      QStringLiteral("[SCREEN]"));
     const JsonOption json(line);
     const QCommandLineOption source(
         QStringLiteral("source"),
         tr("Beside each value, the step of the game file's history that last set it (its number, "
-           "time and what made it) and the mod or patch it came from."));
+           "time and what made it) and the mod or patch it came from; with --all, as a last "
+           "column (\"-\" for a value as the original held it)."));
     line.parser().addOption(source);
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 tr("Every field of the catalogue as one table (see above)."));
+    line.parser().addOption(all);
     if (auto done = line.parse(arguments, 1, 2)) {
         return *done;
     }
     const QString screen = line.positional().value(1);
+    if (line.parser().isSet(all) || isValueScreen(screen)) {
+        if (!screen.isEmpty() && !isCatalogueScreen(screen)) {
+            return line.usageError(tr("unknown screen '%1'").arg(terminalSafe(screen)));
+        }
+        return showFieldRows({line.positional().at(0), screen, line.parser().isSet(all),
+                              json.isSet(), line.parser().isSet(source)});
+    }
     if (!screen.isEmpty() &&
         std::ranges::none_of(knownTextFields(),
                              [&](const CatalogueField& field) { return field.screen == screen; })) {
@@ -156,7 +139,12 @@ CliResult<> runShow(const QStringList& arguments) {
     }
     QHash<QString, ValueSource> sources;
     if (line.parser().isSet(source)) {
-        CliResult<QHash<QString, ValueSource>> found = sourcesOf(line.positional().at(0));
+        const CliResult<std::optional<QByteArray>> now = readGameNow(line.positional().at(0));
+        if (!now.ok()) {
+            return now.error();
+        }
+        CliResult<QHash<QString, ValueSource>> found =
+            sourcesOf(line.positional().at(0), now.value());
         if (!found.ok()) {
             return found.error();
         }

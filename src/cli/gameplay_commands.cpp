@@ -21,7 +21,9 @@ CliResult<> runInjuries(const QStringList& arguments) {
                         "fields' lists the slots."));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file (16 MB edition)."));
     line.addArgument(QStringLiteral("ACTION"), tr("remove or restore."));
-    line.addArgument(QStringLiteral("SLOT"), tr("A slot number, 1 to 20, or all."));
+    line.addArgument(QStringLiteral("SLOT"),
+                     tr("A slot: its number, 1 to 20, or its key as mods and 'korvane-cli show "
+                        "GAME injuries' name it (injuries.Command6, or Command6 alone); or all."));
     const ChangeOptions options(line);
     if (auto done = line.parse(arguments, 3, 3)) {
         return *done;
@@ -35,16 +37,18 @@ CliResult<> runInjuries(const QStringList& arguments) {
     }
     GameEdits edits;
     QString done = remove ? kAllInjuriesRemovedMessage : kAllInjuriesRestoredMessage;
-    for (const InjurySlot& slot : injurySlots()) {
-        if (which == QStringLiteral("all") || which == QString::number(slot.number)) {
+    if (which == QStringLiteral("all")) {
+        for (const InjurySlot& slot : injurySlots()) {
             edits.injuries.append({&slot, remove ? '\0' : slot.restoreByte});
-            if (which != QStringLiteral("all")) {
-                done = remove ? injuryRemovedMessage(slot) : injuryRestoredMessage(slot);
-            }
         }
-    }
-    if (edits.injuries.isEmpty()) {
-        return line.usageError(tr("'%1' is not a slot; use 1 to %2 or all")
+    } else if (const InjurySlot* slot = findInjurySlot(which)) {
+        edits.injuries.append({slot, remove ? '\0' : slot->restoreByte});
+        // The screen's message, after the slot's number and key, so that either can be matched.
+        done = injurySlotReference(*slot) + QStringLiteral(": ") +
+               (remove ? injuryRemovedMessage(*slot) : injuryRestoredMessage(*slot));
+    } else {
+        return line.usageError(tr("'%1' is not a slot; use 1 to %2 or all, or a slot's key as "
+                                  "'korvane-cli show GAME injuries' lists them")
                                    .arg(terminalSafe(which))
                                    .arg(injurySlots().size()));
     }

@@ -27,6 +27,23 @@ CliResult<GameHistory> readHistory(const QString& gamePath, GameHistory::Depth d
     return std::move(history.value());
 }
 
+CliFailure noOriginal(const QString& gamePath) {
+    return inputError(tr("%1: no original is kept for this file; the first command that "
+                         "changes it keeps it as it is then")
+                          .arg(shownPath(gamePath)));
+}
+
+CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (!history.value().original()) {
+        return noOriginal(gamePath);
+    }
+    return *history.value().original();
+}
+
 bool isMissing(const QString& gamePath) {
     struct stat status {};
     return ::stat(SystemPath::encode(gamePath).constData(), &status) != 0 &&

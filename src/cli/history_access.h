@@ -14,6 +14,13 @@
 
 CliResult<GameHistory> readHistory(const QString& gamePath, GameHistory::Depth depth);
 
+// That no original is kept for the game file, and how one comes to be kept (status 1).
+CliFailure noOriginal(const QString& gamePath);
+
+// The kept original, as the history's note names it: a damaged store is told as such (status 2),
+// never as an original that was not kept.
+CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath);
+
 // Whether there is no file at the game file's path (deleted or moved).
 bool isMissing(const QString& gamePath);
 

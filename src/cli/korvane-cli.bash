@@ -3,7 +3,12 @@
 
 # The screens 'show' takes: those of the game file, not the saved games' names.
 _korvane_cli_screens() {
-    korvane-cli fields 2>/dev/null | cut -f1 | grep -v -e '^injuries$' -e '^wages$' -e '^SaveGame$' | uniq
+    korvane-cli fields 2>/dev/null | cut -f1 | grep -v -e '^SaveGame$' | uniq
+}
+
+# The injury slots' keys, as mods name them: injuries.Command3 ...
+_korvane_cli_slots() {
+    korvane-cli fields 2>/dev/null | awk -F '\t' '$1 == "injuries" { print $1 "." $3 }'
 }
 
 # A command's options, each once, from the start of its --help lines (their descriptions may
@@ -53,7 +58,7 @@ _korvane_cli() {
             value=
         elif [[ $word == -* ]]; then
             case $word in
-                -o | --output | --name | --author | --description | --dir | --to) value=yes ;;
+                -o | --output | --name | --author | --description | --dir | --to | --from-patch) value=yes ;;
             esac
         else
             argument=$((argument + 1))
@@ -70,7 +75,7 @@ _korvane_cli() {
             ;;
         show:1) COMPREPLY=($(compgen -W "$(_korvane_cli_screens)" -- "$current")) ;;
         injuries:1) COMPREPLY=($(compgen -W "remove restore" -- "$current")) ;;
-        injuries:2) COMPREPLY=($(compgen -W "all $(seq 1 20)" -- "$current")) ;;
+        injuries:2) COMPREPLY=($(compgen -W "all $(seq 1 20) $(_korvane_cli_slots)" -- "$current")) ;;
         wages:1) COMPREPLY=($(compgen -W "25k 50k 100k" -- "$current")) ;;
         "savegames rename:0") COMPREPLY=($(compgen -W "16 8" -- "$current")) ;;
         "savegames rename:1") COMPREPLY=($(compgen -W "1 2 3 4 5 6 7" -- "$current")) ;;

@@ -4,6 +4,7 @@
 #include "cli/json_output.h"
 #include "cli/misplaced_file.h"
 #include "cli/mod_input.h"
+#include "cli/mod_make_sources.h"
 #include "cli/terminal_text.h"
 #include "gamefile/file_pos.h"
 #include "gamefile/output_file.h"
@@ -131,34 +132,12 @@ QStringList leftOutLines(const QList<const CatalogueField*>& leftOut) {
 
 }  // namespace
 
-CliResult<> runModMake(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("mod make"),
-        tr("Makes a mod of exactly what differs between two copies of the game file: a changed "
-           "field as its field, with the value it replaces and the value it brings; every other "
-           "changed byte as raw bytes at their offset. The mod applies to any copy whose fields "
-           "still hold the original's values, and stacks with mods that change other fields. "
-           "A text field that holds the same text in both copies and differs only in what lies "
-           "after it (zero bytes, the screens' spaces, bytes after a zero byte) is left out, "
-           "and named."));
-    line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
-    line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    tr("Write the mod to FILE instead of standard output (\"-\")."),
-                                    QStringLiteral("FILE"));
-    line.parser().addOption(output);
-    const QCommandLineOption padding(QStringLiteral("padding"),
-                                     tr("Keep the fields that differ only in their padding, as "
-                                        "raw bytes."));
-    line.parser().addOption(padding);
-    const ModInfoOptions info(line);
-    line.addQuietOption();
-    if (auto done = line.parse(arguments, 2, 2)) {
-        return *done;
-    }
+// The two game files given to mod make, compared.
+CliResult<ModPair> pairOfFiles(const CommandLine& line, const QString& out) {
     const QStringList inputs = line.positional();
-    const QString out =
-        line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
+    if (inputs.size() < 2) {
+        return line.usageError(QCoreApplication::translate("CommandLine", "missing arguments"));
+    }
     if (auto refusal = outputRefusal(out, inputs)) {
         return failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason});
     }
@@ -170,16 +149,53 @@ CliResult<> runModMake(const QStringList& arguments) {
         }
         return failureOf(pair.error());
     }
+    return ModPair{pair.value().unchanged, pair.value().changed,
+                   tr("%1 and %2").arg(shownPath(inputs.at(0)), shownPath(inputs.at(1))), inputs};
+}
+
+CliResult<> runModMake(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("mod make"),
+        tr("Makes a mod of exactly what differs between two copies of the game file: a changed "
+           "field as its field, with the value it replaces and the value it brings; every other "
+           "changed byte as raw bytes at their offset. The mod applies to any copy whose fields "
+           "still hold the original's values, and stacks with mods that change other fields. "
+           "A text field that holds the same text in both copies and differs only in what lies "
+           "after it (zero bytes, the screens' spaces, bytes after a zero byte) is left out, "
+           "and named. With --from-patch or --since-original, one game file is given instead "
+           "of two."));
+    line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
+    line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    tr("Write the mod to FILE instead of standard output (\"-\")."),
+                                    QStringLiteral("FILE"));
+    line.parser().addOption(output);
+    const QCommandLineOption padding(QStringLiteral("padding"),
+                                     tr("Keep the fields that differ only in their padding, as "
+                                        "raw bytes."));
+    line.parser().addOption(padding);
+    const ModInfoOptions info(line);
+    const ModMakeSources sources(line);
+    line.addQuietOption();
+    if (auto done = line.parse(arguments, 1, 2)) {
+        return *done;
+    }
+    const QString out =
+        line.parser().isSet(output) ? line.parser().value(output) : QStringLiteral("-");
+    CliResult<ModPair> pair = sources.isSet() ? sources.pair(out) : pairOfFiles(line, out);
+    if (!pair.ok()) {
+        return pair.error();
+    }
     const Result<Mods::PairMod, Mods::ModError> made =
         Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info(),
                         line.parser().isSet(padding) ? Padding::Include : Padding::Leave);
     if (!made.ok()) {
-        return inputError(tr("no mod was made of %1 and %2: %3")
-                              .arg(shownPath(inputs.at(0)), shownPath(inputs.at(1)),
-                                   made.error().lines().join(u'\n')));
+        return inputError(tr("no mod was made of %1: %2")
+                              .arg(pair.value().named, made.error().lines().join(u'\n')));
     }
     const Mods::Mod& mod = made.value().mod;
-    if (auto written = writeOutput(out, Mods::writeMod(mod), inputs); !written.ok()) {
+    if (auto written = writeOutput(out, Mods::writeMod(mod), pair.value().inputs);
+        !written.ok()) {
         return written.error();
     }
     const QStringList told = leftOutLines(made.value().leftOut);

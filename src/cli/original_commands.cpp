@@ -17,25 +17,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
 }
 
-CliFailure noOriginal(const QString& gamePath) {
-    return inputError(tr("%1: no original is kept for this file; the first command that "
-                         "changes it keeps it as it is then")
-                          .arg(shownPath(gamePath)));
-}
-
-// The kept original, as the history's note names it: a damaged store is told as such (status 2),
-// never as an original that was not kept.
-CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
-    if (!history.ok()) {
-        return history.error();
-    }
-    if (!history.value().original()) {
-        return noOriginal(gamePath);
-    }
-    return *history.value().original();
-}
-
 }  // namespace
 
 CliResult<> runOriginal(const QStringList& arguments) {

@@ -149,9 +149,9 @@ void listInjuries(Difference& difference, QList<Change>& changes) {
                               : now == slot.restoreByte
                                   ? tr("restored")
                                   : tr("set to 0x%1").arg(quint8(now), 2, 16, QLatin1Char('0'));
-        changes.append(
-            {at, tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.name, state),
-             kInjuriesWindow + QLatin1Char('.') + slot.nameButton});
+        changes.append({at,
+                        tr("Injuries / slot %1 (%2): %3").arg(slot.number).arg(slot.name, state),
+                        injurySlotKey(slot)});
         difference.name(at, 1);
     }
 }
@@ -181,10 +181,11 @@ void listWageLimit(Difference& difference, QList<Change>& changes) {
     }
     const WageValues references = wageValuesIn(difference.originalFile());
     const qint64 at = kWageLimitField.readPosition.offset();
-    changes.append({at, tr("Wage limit: %1 to %2")
-                            .arg(wageName(difference.original(at, kWageValueWidth), references),
-                                 wageName(difference.changed(at, kWageValueWidth), references)),
-                     QStringLiteral("wageLimit")});
+    changes.append({at,
+                    tr("Wage limit: %1 to %2")
+                        .arg(wageName(difference.original(at, kWageValueWidth), references),
+                             wageName(difference.changed(at, kWageValueWidth), references)),
+                    QStringLiteral("wageLimit")});
     for (FilePos position : kWageLimitField.positions) {
         difference.name(position.offset(), kWageValueWidth);
     }

@@ -56,6 +56,24 @@ QList<QList<InjurySlot>> injuryRestoreGroups() {
     return groups;
 }
 
+const InjurySlot* findInjurySlot(const QString& name) {
+    for (const InjurySlot& slot : kSlots) {
+        if (name == QString::number(slot.number) || name == slot.nameButton ||
+            name == injurySlotKey(slot)) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+QString injurySlotKey(const InjurySlot& slot) {
+    return kInjuriesWindow + QLatin1Char('.') + slot.nameButton;
+}
+
+QString injurySlotReference(const InjurySlot& slot) {
+    return QStringLiteral("slot %1 (%2)").arg(slot.number).arg(injurySlotKey(slot));
+}
+
 QString possessive(const QString& name) {
     return name.endsWith(u's') ? name + QStringLiteral("'") : name + QStringLiteral("'s");
 }

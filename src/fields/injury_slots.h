@@ -32,6 +32,14 @@ const QList<InjurySlot>& injurySlots();
 // of the game file per group.
 QList<QList<InjurySlot>> injuryRestoreGroups();
 
+// The slot a user names by its number ("3"), its key as mods name it ("injuries.Command6") or
+// its name button alone ("Command6"); nullptr for none.
+const InjurySlot* findInjurySlot(const QString& name);
+// "injuries.Command6": the slot's key, as mods, the change list and the history name it.
+QString injurySlotKey(const InjurySlot& slot);
+// "slot 3 (injuries.Command6)": the number and the key together, so that either can be matched.
+QString injurySlotReference(const InjurySlot& slot);
+
 // "Alden Marrowby's", or "Orrin Fetherstones'" for a name ending in "s".
 QString possessive(const QString& name);
 inline const QString kAllInjuriesRemovedMessage = QStringLiteral("All injuries have been removed!");

@@ -165,6 +165,33 @@ FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& 
     return CodePage::decode(field);
 }
 
+FileResult<QStringList> ReadSavedGameNames(const QDir& folder, const SavedGameIndex& index) {
+    // Up to the last name field; bytes the file does not have stay zero.
+    QByteArray entries(savedGameNamePosition(kSavedGameEntries).offset() + kSavedGameNameWidth,
+                       '\0');
+    const FileResult<QString> path = findSavedGameIndex(folder, index);
+    if (!path.ok()) {
+        return path.error();
+    }
+    if (!path.value().isEmpty()) {
+        const FileResult<int> opened =
+            openIndex(path.value(), O_RDONLY | O_NONBLOCK, FileLock::Kind::Shared);
+        if (!opened.ok()) {
+            return opened.error();
+        }
+        const Descriptor file(opened.value());
+        if (::pread(file.get(), entries.data(), std::size_t(entries.size()), 0) < 0) {
+            return FileError{path.value(), systemReason(errno)};
+        }
+    }
+    QStringList names;
+    for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
+        names.append(CodePage::decode(
+            entries.mid(savedGameNamePosition(entry).offset(), kSavedGameNameWidth)));
+    }
+    return names;
+}
+
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
                                 const QString& name) {
     const FileResult<QString> found = findSavedGameIndex(folder, index);

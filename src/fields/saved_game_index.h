@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 // The game's saved-game index files, one per edition, in the folder the editor runs from:
 // 80-byte entries whose first 20 bytes hold a saved game's name, padded with zero bytes. The
@@ -58,6 +59,10 @@ FileResult<QString> findSavedGameIndex(const QDir& folder, const SavedGameIndex&
 // The 20 bytes of an entry's name field as text, one character per byte. Bytes the file does
 // not have (it is short, or missing) read as zero; a missing file is not created.
 FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry);
+
+// The names of all seven entries, entry 1 first, as ReadSavedGameName reads each, with one
+// listing of the folder and one opening of the file: for a view of every name at once.
+FileResult<QStringList> ReadSavedGameNames(const QDir& folder, const SavedGameIndex& index);
 
 // Writes the name followed by zero bytes over the entry's 20 bytes, in one opening, under the
 // lock every Korvane takes on a file it writes, and syncs it. A missing file is created; bytes

@@ -61,7 +61,8 @@ QList<FieldRow> fieldTable(const FieldTableInput& input) {
         if (hasRoom(field)) {
             row.roomLeft = field.field.width - textBytes(field, row.now).value_or(0);
         }
-        if (const auto source = input.sources.constFind(field.key());
+        // The history names a field as mods do: the wage limit as "wageLimit".
+        if (const auto source = input.sources.constFind(modKey(field));
             source != input.sources.constEnd()) {
             row.source = *source;
         }
@@ -83,18 +84,21 @@ QString fieldOffsets(const CatalogueField& field) {
 
 FileResult<QHash<QString, QString>> savedGameNames(const QDir& folder) {
     QHash<QString, QString> names;
-    for (const CatalogueField& field : fieldCatalogue()) {
-        if (field.kind != FieldKind::SavedGameName) {
-            continue;
+    for (const SavedGameIndex* index : kSavedGameIndexes) {
+        const FileResult<QStringList> read = ReadSavedGameNames(folder, *index);
+        if (!read.ok()) {
+            return read.error();
         }
-        const SavedGameIndex& index = field.file == FieldFile::SavedGames16 ? kIndex16 : kIndex8;
-        const int entry =
-            int(std::ranges::find(index.boxNames, field.box) - std::begin(index.boxNames)) + 1;
-        const FileResult<QString> name = ReadSavedGameName(folder, index, entry);
-        if (!name.ok()) {
-            return name.error();
+        for (const CatalogueField& field : fieldCatalogue()) {
+            if (field.kind != FieldKind::SavedGameName ||
+                field.file !=
+                    (index->edition == 16 ? FieldFile::SavedGames16 : FieldFile::SavedGames8)) {
+                continue;
+            }
+            const qsizetype entry =
+                std::ranges::find(index->boxNames, field.box) - std::begin(index->boxNames);
+            names.insert(field.key(), field.boxText(read.value().at(entry)));
         }
-        names.insert(field.key(), field.boxText(name.value()));
     }
     return names;
 }

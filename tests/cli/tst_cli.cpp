@@ -321,6 +321,28 @@ private slots:
         COMPARE_FILE(fixture.current(), expected);
     }
 
+    // A slot has one name everywhere: its number, its key as mods name it, or its button; the
+    // message names it by number and key together.
+    void injurySlotNames_data() {
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("number") << "3";
+        QTest::newRow("key") << "injuries.Command6";
+        QTest::newRow("button") << "Command6";
+    }
+    void injurySlotNames() {
+        QFETCH(QString, slot);
+        GameFixture fixture;
+        const CliRun run = runCli({"injuries", fixture.path(), "remove", slot});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains("slot 3 (injuries.Command6): Jory Pellingham's injury has been "
+                                  "removed\n"),
+                 qPrintable(run.out));
+        const ListedField listed = listedScreen("injuries").at(2);
+        QCOMPARE(listed.box, "Command6");
+        COMPARE_FILE(fixture.current(),
+                     withBytes(fixture.original(), listed.writes.at(0), QByteArray(1, '\0')));
+    }
+
     // Removing then restoring every injury gives back the file, one opening of the file each.
     void injuriesRoundTrip() {
         GameFixture fixture;
@@ -387,6 +409,11 @@ private slots:
             << QStringList{"set", "GAME", "english.Text99=x"} << 1 << "english.Text99: unknown box";
         QTest::newRow("bad slot") << QStringList{"injuries", "GAME", "remove", "0"} << 1
                                   << "'0' is not a slot";
+        QTest::newRow("a slot's undo button")
+            << QStringList{"injuries", "GAME", "remove", "Command8"} << 1
+            << "'Command8' is not a slot";
+        QTest::newRow("unknown screen in the table")
+            << QStringList{"show", "GAME", "welsh", "--all"} << 1 << "unknown screen 'welsh'";
         QTest::newRow("bad limit")
             << QStringList{"wages", "GAME", "75k"} << 1 << "'75k' is not a limit";
         QTest::newRow("export to a folder")
@@ -584,6 +611,127 @@ private slots:
                                     .arg(i + 1)
                                     .arg(lines.value(i), expected.value(i))));
         }
+    }
+
+    // show --all against the hand-written listing: every field in order with its key,
+    // positions and width; a changed text with its room left and the step that set it, a saved
+    // game's name from the index file beside the game, and no source where the original holds.
+    // Without --source only the fields' own bytes are read, with it the whole file: both give
+    // the same values.
+    void showAllListsEveryField_data() {
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<bool>("sources");
+        QTest::newRow("text") << false << false;
+        QTest::newRow("text, sources") << false << true;
+        QTest::newRow("json, sources") << true << true;
+    }
+    void showAllListsEveryField() {
+        QFETCH(bool, json);
+        QFETCH(bool, sources);
+        GameFixture fixture;
+        // Saved games 1 and 7: the first and the last name field of the index.
+        writeFile(fixture.folder() + "/Gamess16.idx",
+                  withBytes(QByteArray("Cup run").leftJustified(0x1E0, '\0'), FilePos(0x1E1),
+                            QByteArray("Derby day").leftJustified(20, '\0')));
+        QCOMPARE(runCli({"set", fixture.path(), "english.Text5=Allsvenskan"}).status, 0);
+        QStringList arguments{"show", fixture.path(), "--all"};
+        if (sources) {
+            arguments.append("--source");
+        }
+        if (json) {
+            arguments.append("--json");
+        }
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.status, 0);
+        // Each row as its columns: screen, key, label, offsets, width, room left, value, and the
+        // number of the step that set it.
+        QList<QStringList> rows;
+        if (json) {
+            for (const auto& value : QJsonDocument::fromJson(run.out.toUtf8()).array()) {
+                const QJsonObject row = value.toObject();
+                QStringList offsets;
+                for (const auto& offset : row["offsets"].toArray()) {
+                    offsets.append(offset.toString());
+                }
+                const QJsonValue room = row["roomLeft"];
+                const QJsonValue source = row["source"];
+                rows.append(
+                    {row["screen"].toString(), row["key"].toString(), row["label"].toString(),
+                     offsets.join(", "), QString::number(row["width"].toInt()),
+                     room.isNull() ? "-" : QString::number(room.toInt()), row["value"].toString(),
+                     source.isUndefined() ? "-" : QString::number(source["step"].toInt())});
+            }
+        } else {
+            for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+                QStringList columns = line.split('\t');
+                if (!sources && columns.size() == 7) {
+                    columns.append("-");
+                } else if (columns.size() == 8 && columns[7].startsWith("set by step ")) {
+                    columns[7] = columns[7].section(' ', 3, 3);
+                }
+                rows.append(columns);
+            }
+        }
+        const QStringList listing = fieldListingLines();
+        QCOMPARE(rows.size(), listing.size());
+        for (qsizetype i = 0; i < listing.size(); ++i) {
+            const QStringList listed = listing.at(i).split('\t');
+            const QString key = listed[0] != "wages"        ? listed[0] + "." + listed[2]
+                                : listed[1] == "Wage limit" ? "wageLimit"
+                                                            : "-";
+            const QString offsets =
+                listed[5] == "-" ? listed[4] : QString(listed[5]).replace(",", ", ");
+            QCOMPARE(rows.at(i).mid(0, 5),
+                     QStringList({listed[0], key, listed[1], offsets, listed[3]}));
+            QCOMPARE(rows.at(i).size(), 8);
+        }
+        const auto row = [&](const QString& key) {
+            const auto found = std::ranges::find_if(
+                rows, [&](const QStringList& columns) { return columns.at(1) == key; });
+            return found == rows.end() ? QStringList() : found->mid(5);
+        };
+        QCOMPARE(row("english.Text5"), QStringList({"5", "Allsvenskan", sources ? "1" : "-"}));
+        QCOMPARE(row("english.Text1"), QStringList({"0", "English", "-"}));
+        // A line break takes two bytes, and the row stays one line.
+        QCOMPARE(row("credits.Text1").first(), "7");
+        QCOMPARE(row("injuries.Command6"), QStringList({"-", "injured", "-"}));
+        QCOMPARE(row("wageLimit"), QStringList({"-", "50k", "-"}));
+        QCOMPARE(row("SaveGame.Text1"), QStringList({"13", "Cup run", "-"}));
+        QCOMPARE(row("SaveGame.Text8"), QStringList({"11", "Derby day", "-"}));
+        QCOMPARE(row("SaveGame.Text9"), QStringList({"20", "", "-"}));
+    }
+
+    // show of the screens whose fields are no texts: each slot's state by its number and key,
+    // the wage limit and its reference values; the step that set a value beneath it.
+    void showValueScreens_data() {
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("injuries") << QStringList{"injuries", "GAME", "remove", "3"}
+                                  << QStringList{"show", "GAME", "injuries"}
+                                  << "Injuries (injuries)\n"
+                                     "  slot 1 (injuries.Command3), Alden Marrowby: injured\n"
+                                     "  slot 2 (injuries.Command4), Anselm Crowthwaite: injured\n"
+                                     "  slot 3 (injuries.Command6), Jory Pellingham: removed\n";
+        QTest::newRow("wages") << QStringList{"wages", "GAME", "25k"}
+                               << QStringList{"show", "GAME", "wages"}
+                               << "Wage Limit (wages)\n"
+                                  "  Wage limit (wageLimit): 25k\n"
+                                  "  25k value: 0xa861\n";
+        QTest::newRow("wages, with the source")
+            << QStringList{"wages", "GAME", "25k"}
+            << QStringList{"show", "GAME", "wages", "--source"}
+            << "  Wage limit (wageLimit): 25k\n" + QString(26, ' ') + "set by step 1 (";
+    }
+    void showValueScreens() {
+        QFETCH(QStringList, change);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        GameFixture fixture;
+        QCOMPARE(runCli(change.replaceInStrings("GAME", fixture.path())).status, 0);
+        const CliRun run = runCli(arguments.replaceInStrings("GAME", fixture.path()));
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(said), qPrintable(run.out));
     }
 
     void showShowsWhatTheBoxesShow() {

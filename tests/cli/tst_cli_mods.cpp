@@ -618,6 +618,65 @@ private slots:
         }
     }
 
+    // An old patch becomes the mod that mod make gives of the copy it makes: fields by name,
+    // the bytes outside every field raw, the same file byte for byte; the game file is only read.
+    void modFromPatch_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bps") << "old.bps";
+        QTest::newRow("ips") << "old.ips";
+    }
+    void modFromPatch() {
+        QFETCH(QString, name);
+        GameFixture original;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        changed.place(FilePos(kOutsideEveryField + 1), "NEW!");
+        QCOMPARE(change(changed, {{"set", "GAME", "english.Text5=Allsvenskan"},
+                                  {"injuries", "GAME", "remove", "3"},
+                                  {"wages", "GAME", "100k"}}),
+                 QString());
+        const QString patch = original.folder() + "/" + name;
+        QCOMPARE(runCli({"patch", "make", original.path(), changed.path(), "-o", patch}).status, 0);
+
+        const QString fromPatch = original.folder() + "/from-patch.json";
+        const CliRun run = runCli({"mod", "make", "--from-patch", patch, original.path(), "-o",
+                                   fromPatch, "--name", "Old league"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out, "Wrote " + fromPatch + ": a mod of 4 changes.\n");
+        const QString ofCopies =
+            makeMod(original, changed, "of-copies.json", {"--name", "Old league"});
+        QVERIFY(!ofCopies.isEmpty());
+        QCOMPARE(fileBytes(fromPatch), fileBytes(ofCopies));
+        QVERIFY(fileBytes(fromPatch).contains("\"field\": \"injuries.Command6\""));
+        COMPARE_FILE(original.current(), original.original());
+    }
+
+    // The mod of everything since the kept original is the mod of the two copies; without a kept
+    // original, refusals_data says so.
+    void modSinceOriginal() {
+        GameFixture game;
+        GameFixture pristine(QStringLiteral("pristine.exe"));
+        QCOMPARE(change(game, {{"set", "GAME", "english.Text5=Allsvenskan"},
+                               {"injuries", "GAME", "remove", "3"}}),
+                 QString());
+        const QByteArray before = game.current();
+        const QString since = game.folder() + "/since.json";
+        const CliRun run =
+            runCli({"mod", "make", "--since-original", game.path(), "-o", since, "--author", "Me"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QString ofCopies = makeMod(pristine, game, "of-copies.json", {"--author", "Me"});
+        QVERIFY(!ofCopies.isEmpty());
+        QCOMPARE(fileBytes(since), fileBytes(ofCopies));
+        COMPARE_FILE(game.current(), before);
+
+        // Back as it was kept: nothing to put in a mod.
+        QCOMPARE(change(game, {{"restore", "GAME"}}), QString());
+        const CliRun same = runCli({"mod", "make", "--since-original", game.path(), "-o", since});
+        QCOMPARE(same.status, 1);
+        QVERIFY2(same.err.contains("is as its original was kept: there is nothing to put in a mod"),
+                 qPrintable(same.err));
+        QCOMPARE(fileBytes(since), fileBytes(ofCopies));
+    }
+
     // What mod make and the mod commands refuse before they write anything.
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");  // GAME, OTHER, MOD stand for files
@@ -631,6 +690,23 @@ private slots:
         QTest::newRow("force and skip the conflicts")
             << QStringList{"import", "GAME", "OTHER", "--force", "--skip-conflicts"}
             << "--force and --skip-conflicts cannot be given together";
+        // A patch is checked as patch apply checks it, and told with its messages.
+        QTest::newRow("damaged patch")
+            << QStringList{"mod", "make", "--from-patch", "DAMAGED", "GAME", "-o", "MOD"}
+            << "The patch file is damaged";
+        QTest::newRow("patch the file has already")
+            << QStringList{"mod", "make", "--from-patch", "PATCH", "GAME", "-o", "MOD"}
+            << "This file already has the changes of this patch.";
+        QTest::newRow("no kept original")
+            << QStringList{"mod", "make", "--since-original", "OTHER", "-o", "MOD"}
+            << "OTHER: no original is kept for this file; the first command that changes it "
+               "keeps it as it is then";
+        QTest::newRow("two sources")
+            << QStringList{"mod", "make", "--since-original", "--from-patch", "PATCH", "GAME"}
+            << "--from-patch and --since-original cannot be given together";
+        QTest::newRow("a source and two files")
+            << QStringList{"mod", "make", "--since-original", "OTHER", "GAME"}
+            << "--since-original takes one game file";
     }
     void refusals() {
         QFETCH(QStringList, arguments);
@@ -640,9 +716,16 @@ private slots:
         QCOMPARE(change(game, {{"set", "GAME", "english.Text5=Allsvenskan"}}), QString());
         const QByteArray before = game.current();
         const QString mod = game.folder() + "/made.json";
+        const QString patch = game.folder() + "/swedish.bps";
+        QCOMPARE(runCli({"patch", "make", other.path(), game.path(), "-o", patch}).status, 0);
+        const QString damaged = game.folder() + "/damaged.bps";
+        writeFile(damaged, fileBytes(patch).chopped(20));
         arguments.replaceInStrings("GAME", game.path());
         arguments.replaceInStrings("OTHER", other.path());
         arguments.replaceInStrings("MOD", mod);
+        arguments.replaceInStrings("DAMAGED", damaged);
+        arguments.replaceInStrings("PATCH", patch);
+        said.replace("OTHER", other.path());
         const CliRun run = runCli(arguments);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));

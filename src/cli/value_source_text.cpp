@@ -1,0 +1,45 @@
+#include "cli/value_source_text.h"
+
+#include "cli/history_access.h"
+#include "cli/step_text.h"
+#include "cli/terminal_text.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("FieldCommands", text);
+}
+
+}  // namespace
+
+CliResult<QHash<QString, ValueSource>> sourcesOf(const QString& gamePath,
+                                                 const std::optional<QByteArray>& now) {
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        return history.error();
+    }
+    warnOfStanding(gamePath, history.value(), history.value().standingOf(now));
+    return valueSources(history.value());
+}
+
+QString sourceText(const ValueSource& source) {
+    QString text = tr("set by step %1 (%2, %3)")
+                       .arg(source.step)
+                       .arg(localTime(source.at), terminalSafe(source.cause));
+    if (!source.source.isEmpty()) {
+        text += tr(", from %1").arg(terminalSafe(source.source));
+    }
+    return text;
+}
+
+QJsonObject sourceJson(const ValueSource& source) {
+    QJsonObject object{{QStringLiteral("step"), source.step},
+                       {QStringLiteral("at"), source.at.toUTC().toString(Qt::ISODateWithMs)},
+                       {QStringLiteral("cause"), source.cause}};
+    if (!source.source.isEmpty()) {
+        object.insert(QStringLiteral("mod"), source.source);
+    }
+    return object;
+}
