@@ -19,12 +19,6 @@ namespace {
 
 const QString kNone = QStringLiteral("-");
 
-// How the tool names a field that a command or a mod can name; a wage reference value, which
-// nothing writes, has no name of its own.
-QString rowKey(const CatalogueField& field) {
-    return field.kind == FieldKind::WageReference ? kNone : Mods::modKey(field);
-}
-
 // How the screen views name a field: an injury slot by its number and key, so that either can be
 // matched; the wage limit by its label and key; a reference value by its label.
 QString rowName(const CatalogueField& field) {
@@ -34,7 +28,7 @@ QString rowName(const CatalogueField& field) {
             return QStringLiteral("%1, %2").arg(injurySlotReference(slot), slot.name);
         }
         case FieldKind::WageLimit:
-            return QStringLiteral("%1 (%2)").arg(field.label, rowKey(field));
+            return QStringLiteral("%1 (%2)").arg(field.label, Mods::rowKey(field));
         case FieldKind::Text:
         case FieldKind::WageReference:
         case FieldKind::SavedGameName:
@@ -46,7 +40,7 @@ QString rowName(const CatalogueField& field) {
 QString tableLine(const Mods::FieldRow& row, bool sources) {
     const CatalogueField& field = *row.field;
     QStringList columns{field.screen,
-                        rowKey(field),
+                        Mods::rowKey(field),
                         field.label,
                         Mods::fieldOffsets(field),
                         QString::number(field.field.width),
@@ -62,7 +56,7 @@ QJsonObject tableJson(const Mods::FieldRow& row) {
     const CatalogueField& field = *row.field;
     QJsonObject object{
         {QStringLiteral("screen"), field.screen},
-        {QStringLiteral("key"), rowKey(field)},
+        {QStringLiteral("key"), Mods::rowKey(field)},
         {QStringLiteral("label"), field.label},
         {QStringLiteral("offsets"),
          QJsonArray::fromStringList(Mods::fieldOffsets(field).split(QStringLiteral(", ")))},
@@ -114,7 +108,7 @@ void printScreens(const QList<Mods::FieldRow>& rows, const RowsRequest& request)
         QJsonObject box{{QStringLiteral("box"), field.box},
                         {QStringLiteral("label"), field.label},
                         {QStringLiteral("text"), row.now}};
-        if (const QString key = rowKey(field); key != kNone) {
+        if (const QString key = Mods::rowKey(field); key != kNone) {
             box.insert(QStringLiteral("key"), key);
         }
         if (row.source) {

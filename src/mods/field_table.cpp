@@ -37,6 +37,10 @@ bool FieldRow::editable() const {
     return field->file == FieldFile::Game && field->kind != FieldKind::WageReference;
 }
 
+QString rowKey(const CatalogueField& field) {
+    return field.kind == FieldKind::WageReference ? QStringLiteral("-") : modKey(field);
+}
+
 std::optional<int> textBytes(const CatalogueField& field, const QString& boxText) {
     if (!CodePage::encode(field.fieldText(boxText))) {
         return std::nullopt;

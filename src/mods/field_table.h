@@ -50,6 +50,10 @@ struct FieldTableInput {
 // One row for every field of the catalogue, in the catalogue's order.
 QList<FieldRow> fieldTable(const FieldTableInput& input);
 
+// How the table names the field: as mods and the tool's commands name it ("english.Text5",
+// "injuries.Command6", "wageLimit"); a wage reference value, which nothing writes, "-".
+QString rowKey(const CatalogueField& field);
+
 // The bytes a text takes in its field (its line breaks as the field writes them), or nullopt
 // when a character cannot be written in the game's code page.
 std::optional<int> textBytes(const CatalogueField& field, const QString& boxText);

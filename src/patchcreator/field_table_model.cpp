@@ -132,7 +132,7 @@ QVariant FieldTableModel::display(int row, int column) const {
         case kLabel:
             return field.label;
         case kKey:
-            return field.key();
+            return Mods::rowKey(field);
         case kOffsets:
             return Mods::fieldOffsets(field);
         case kWidth:
@@ -266,8 +266,9 @@ void FieldTableModel::updateSearchText(int row) {
     const Mods::FieldRow& fieldRow = rows_.at(row);
     QString text;
     for (const QString& part :
-         {fieldRow.field->screenTitle, fieldRow.field->label, fieldRow.field->key(), fieldRow.now,
-          fieldRow.original.value_or(QString()), pending_.at(row).value_or(QString())}) {
+         {fieldRow.field->screenTitle, fieldRow.field->label, Mods::rowKey(*fieldRow.field),
+          fieldRow.now, fieldRow.original.value_or(QString()),
+          pending_.at(row).value_or(QString())}) {
         text += part.toLower();
         text += u'\n';
     }

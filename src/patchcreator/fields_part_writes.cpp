@@ -29,7 +29,7 @@ QString failureText(const FileError& error) {
 }
 
 QString fieldName(const CatalogueField& field) {
-    return FieldsPart::tr("%1 / %2 (%3)").arg(field.screenTitle, field.label, field.key());
+    return FieldsPart::tr("%1 / %2 (%3)").arg(field.screenTitle, field.label, Mods::rowKey(field));
 }
 
 // How a mod's entry is named for people: its field, or a raw entry's offset.

@@ -152,7 +152,13 @@ private slots:
                 offsets.append(QStringLiteral("0x") +
                                QString::number(position.value - 1, 16).toUpper());
             }
-            QCOMPARE(cell(model, row, FieldTableModel::kKey), field.screen + u'.' + field.box);
+            // The wage limit is named as mods name it; its reference values, which nothing
+            // writes, have no name.
+            const QString key =
+                field.screen != QLatin1String("wages")       ? field.screen + u'.' + field.box
+                : field.label == QLatin1String("Wage limit") ? QStringLiteral("wageLimit")
+                                                             : QStringLiteral("-");
+            QCOMPARE(cell(model, row, FieldTableModel::kKey), key);
             QCOMPARE(cell(model, row, FieldTableModel::kLabel), field.label);
             QCOMPARE(cell(model, row, FieldTableModel::kWidth), QString::number(field.width));
             QCOMPARE(cell(model, row, FieldTableModel::kOffsets),
