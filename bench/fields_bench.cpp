@@ -8,6 +8,7 @@
 #include "competitions/country_editor.h"
 #include "fields/country_tables.h"
 #include "patchcreator/fields_part.h"
+#include "patchcreator/patch_creator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,6 +63,15 @@ int main(int argc, char* argv[]) {
     const QString game = args.at(1);
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 15;
 
+    // The part at the size it has in the Patch Creator as the window first opens.
+    QSize partSize;
+    {
+        PatchCreator window(game);
+        window.show();
+        QApplication::processEvents();
+        partSize = window.findChild<FieldsPart*>()->size();
+    }
+
     std::vector<double> english;
     std::vector<double> fields;
     for (int round = 0; round < rounds; ++round) {
@@ -79,7 +89,7 @@ int main(int argc, char* argv[]) {
         fields.push_back(timed([&] {
             auto* part = new FieldsPart(game, QStringLiteral("Patch Creator"));
             part->setAttribute(Qt::WA_DeleteOnClose);
-            part->resize(960, 600);
+            part->resize(partSize);
             part->show();
             QApplication::processEvents();
             part->close();
@@ -87,7 +97,7 @@ int main(int argc, char* argv[]) {
     }
 
     FieldsPart part(game, QStringLiteral("Patch Creator"));
-    part.resize(960, 600);
+    part.resize(partSize);
     part.show();
     QApplication::processEvents();
     auto* search = part.findChild<QLineEdit*>(QStringLiteral("fieldSearch"));
@@ -105,7 +115,8 @@ int main(int argc, char* argv[]) {
     const double fieldsMs = median(fields);
     const double keystrokeMs = median(keystrokes);
     const double slowestKeystroke = *std::ranges::max_element(keystrokes);
-    std::printf("opening, median of %d rounds, ms\n", rounds);
+    std::printf("opening, median of %d rounds, ms (the part at %dx%d, as the window opens)\n",
+                rounds, partSize.width(), partSize.height());
     std::printf("  english screen     %8.2f\n", englishMs);
     std::printf("  fields part        %8.2f  x%.2f of the English screen (target 2x: %s)\n",
                 fieldsMs, fieldsMs / englishMs, fieldsMs <= 2 * englishMs ? "met" : "NOT met");

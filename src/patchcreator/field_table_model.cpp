@@ -38,10 +38,8 @@ void FieldTableModel::setRows(QList<Mods::FieldRow> rows) {
     rows_ = std::move(rows);
     pending_ = std::move(kept);
     modCells_.clear();
+    // Made on the first search rather than here: most openings never search.
     searchTexts_ = QStringList(rows_.size());
-    for (qsizetype row = 0; row < rows_.size(); ++row) {
-        updateSearchText(int(row));
-    }
     endResetModel();
 }
 
@@ -262,7 +260,14 @@ bool FieldTableModel::isCell(const QModelIndex& index) const {
            index.row() < rows_.size() && index.column() < kColumnCount;
 }
 
-void FieldTableModel::updateSearchText(int row) {
+const QString& FieldTableModel::searchText(int row) const {
+    if (searchTexts_.at(row).isEmpty()) {
+        searchTexts_[row] = madeSearchText(row);
+    }
+    return searchTexts_.at(row);
+}
+
+QString FieldTableModel::madeSearchText(int row) const {
     const Mods::FieldRow& fieldRow = rows_.at(row);
     QString text;
     for (const QString& part :
@@ -272,10 +277,10 @@ void FieldTableModel::updateSearchText(int row) {
         text += part.toLower();
         text += u'\n';
     }
-    searchTexts_[row] = std::move(text);
+    return text;
 }
 
 void FieldTableModel::rowChanged(int row) {
-    updateSearchText(row);
+    searchTexts_[row].clear();
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }

@@ -65,7 +65,7 @@ public:
     const std::optional<ModCell>& modCell(int row) const;
 
     // Everything a search looks through, in lower case: screen, label, key and the values.
-    const QString& searchText(int row) const { return searchTexts_.at(row); }
+    const QString& searchText(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -81,11 +81,12 @@ private:
     QVariant display(int row, int column) const;
     QVariant toolTip(int row, int column) const;
     std::optional<int> roomLeft(int row) const;
-    void updateSearchText(int row);
+    QString madeSearchText(int row) const;
     void rowChanged(int row);
 
     QList<Mods::FieldRow> rows_;
     QList<std::optional<QString>> pending_;
     QList<std::optional<ModCell>> modCells_;
-    QStringList searchTexts_;
+    // By row, made when a search first needs it; empty until then.
+    mutable QStringList searchTexts_;
 };

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,9 +28,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -50,6 +53,30 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     made->setObjectName(QLatin1String(name));
     made->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     return made;
+}
+
+// Each column as wide as its longest text, up to widest. Only the longest text of a column is
+// measured, in bold as an edited row shows it: measuring every cell of every row
+// (resizeColumnsToContents) took four times as long as the rest of the part's opening.
+void fitColumns(QTableView* table, const QAbstractItemModel* model, int widest) {
+    QFont bold = table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The delegate's room on each side of a cell's text, and the grid line.
+    const int margin =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        QString longest;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            if (text.size() > longest.size()) {
+                longest = text;
+            }
+        }
+        const int width = std::max(table->horizontalHeader()->sectionSizeHint(column),
+                                   metrics.horizontalAdvance(longest) + margin);
+        table->setColumnWidth(column, std::min(width, widest));
+    }
 }
 
 }  // namespace
@@ -189,13 +216,10 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
             &FieldsPart::updateButtons);
 
     refresh();
-    table_->resizeColumnsToContents();
     // A long text (the credits) would push the other columns out of sight: its cell is cut,
     // and its tooltip shows it whole.
     const int widest = table_->fontMetrics().averageCharWidth() * 32;
-    for (int column = 0; column < FieldTableModel::kColumnCount; ++column) {
-        table_->setColumnWidth(column, std::min(table_->columnWidth(column), widest));
-    }
+    fitColumns(table_, model_, widest);
     table_->setColumnWidth(FieldTableModel::kWithMod, widest);
     table_->installEventFilter(this);
 }
