@@ -23,4 +23,4 @@ cp "$WORK/texts-original.bin" "$WORK/tc2e.exe"
 "$CLI" patch apply "$WORK/texts.bps" "$WORK/tc2e.exe" >/dev/null
 
 echo "Timing the Fields part beside the English screen..."
-QT_QPA_PLATFORM=offscreen "$BUILD/bench/korvane-fields-bench" "$WORK/tc2e.exe" 15
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.qpa.*=false" "$BUILD/bench/korvane-fields-bench" "$WORK/tc2e.exe" 15

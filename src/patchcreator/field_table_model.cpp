@@ -15,11 +15,13 @@ QString oneLine(const QString& value) {
 }
 
 QString sourceText(const ValueSource& source) {
+    // The mod first: a step's cause (a command line) is long, and its cell is cut.
     return source.source.isEmpty()
                ? FieldTableModel::tr("step %1: %2").arg(source.step).arg(source.cause)
-               : FieldTableModel::tr("step %1: %2 [from %3]")
+               : FieldTableModel::tr("%1 (step %2: %3)")
+                     .arg(source.source)
                      .arg(source.step)
-                     .arg(source.cause, source.source);
+                     .arg(source.cause);
 }
 
 }  // namespace
@@ -229,11 +231,12 @@ QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, i
         section >= kColumnCount) {
         return {};
     }
+    // The values first, beside one another, then where a field lies.
     static const char* const kHeaders[kColumnCount] = {
-        QT_TR_NOOP("Edited"),    QT_TR_NOOP("Screen"),      QT_TR_NOOP("Label"),
-        QT_TR_NOOP("Key"),       QT_TR_NOOP("Offsets"),     QT_TR_NOOP("Width"),
-        QT_TR_NOOP("Room left"), QT_TR_NOOP("Original"),    QT_TR_NOOP("Now"),
-        QT_TR_NOOP("Source"),    QT_TR_NOOP("With the mod")};
+        QT_TR_NOOP("Edited"),       QT_TR_NOOP("Screen"),   QT_TR_NOOP("Label"),
+        QT_TR_NOOP("Key"),          QT_TR_NOOP("Original"), QT_TR_NOOP("Now"),
+        QT_TR_NOOP("With the mod"), QT_TR_NOOP("Source"),   QT_TR_NOOP("Room left"),
+        QT_TR_NOOP("Width"),        QT_TR_NOOP("Offsets")};
     return tr(kHeaders[section]);
 }
 

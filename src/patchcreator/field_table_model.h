@@ -20,13 +20,13 @@ public:
         kScreen,
         kLabel,
         kKey,
-        kOffsets,
-        kWidth,
-        kRoomLeft,
         kOriginal,
         kNow,
-        kSource,
         kWithMod,
+        kSource,
+        kRoomLeft,
+        kWidth,
+        kOffsets,
         kColumnCount
     };
 

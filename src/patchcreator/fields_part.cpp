@@ -327,6 +327,7 @@ void FieldsPart::updateButtons() {
 }
 
 void FieldsPart::showModCells() {
+    table_->setColumnHidden(FieldTableModel::kWithMod, !mod_);
     if (!mod_ || game_.isEmpty()) {
         model_->setModCells({});
         modInfo_->setText(mod_ ? tr("Mod: %1 (%2)").arg(mod_->source, native(modPath_))
