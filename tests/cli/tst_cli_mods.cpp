@@ -242,7 +242,7 @@ private slots:
             QJsonDocument::fromJson(history.out.toUtf8()).object()["steps"].toArray();
         QVERIFY(!steps.isEmpty());
         QStringList stepKeys;
-        for (const QJsonValue& each : steps.at(0)["changes"].toArray()) {
+        for (const QJsonValue each : steps.at(0)["changes"].toArray()) {
             stepKeys.append(each["key"].toString());
             QVERIFY2(each["source"].toString().startsWith("mod"), qPrintable(history.out));
         }

@@ -257,8 +257,9 @@ private slots:
             FieldLineEdit* edit = boxOf(editor.get(), box);
             edit->clear();
             QTest::keyClicks(edit, text);
+            const QString boxName = QString::fromLatin1(box);
             const auto row = std::ranges::find_if(
-                rows, [&](const ListedField& listed) { return listed.box == box; });
+                rows, [&](const ListedField& listed) { return listed.box == boxName; });
             texts[row - rows.begin()] = text;
         }
         buttonOf(editor.get(), buttonsOf("english").save)->click();
