@@ -14,6 +14,12 @@ QString oneLine(const QString& value) {
     return shown.replace(u'\n', kShownBreak);
 }
 
+// How the Key column names a field: as the tool and mods name it (the wage limit by the name
+// mods give it); a reference value, which nothing writes, has no name.
+QString shownKey(const CatalogueField& field) {
+    return field.kind == FieldKind::WageReference ? QString() : Mods::modKey(field);
+}
+
 QString sourceText(const ValueSource& source) {
     return source.source.isEmpty()
                ? FieldTableModel::tr("step %1: %2").arg(source.step).arg(source.cause)
@@ -28,15 +34,18 @@ FieldTableModel::FieldTableModel(QObject* parent) : QAbstractTableModel(parent) 
 
 void FieldTableModel::setRows(QList<Mods::FieldRow> rows) {
     QList<std::optional<QString>> kept(rows.size());
+    QStringList keptFrom(rows.size());
     for (qsizetype row = 0; row < rows.size() && row < pending_.size(); ++row) {
         if (pending_.at(row) && rows.at(row).field == rows_.at(row).field &&
             *pending_.at(row) != rows.at(row).now) {
             kept[row] = pending_.at(row);
+            keptFrom[row] = editedFrom_.at(row);
         }
     }
     beginResetModel();
     rows_ = std::move(rows);
     pending_ = std::move(kept);
+    editedFrom_ = std::move(keptFrom);
     modCells_.clear();
     searchTexts_ = QStringList(rows_.size());
     for (qsizetype row = 0; row < rows_.size(); ++row) {
@@ -69,6 +78,9 @@ bool FieldTableModel::setPending(int row, const QString& value) {
         edit = value;
     }
     if (edit != pending_.at(row)) {
+        if (!pending_.at(row)) {
+            editedFrom_[row] = rows_.at(row).now;
+        }
         pending_[row] = edit;
         rowChanged(row);
     }
@@ -132,7 +144,7 @@ QVariant FieldTableModel::display(int row, int column) const {
         case kLabel:
             return field.label;
         case kKey:
-            return field.key();
+            return shownKey(field);
         case kOffsets:
             return Mods::fieldOffsets(field);
         case kWidth:
@@ -266,8 +278,9 @@ void FieldTableModel::updateSearchText(int row) {
     const Mods::FieldRow& fieldRow = rows_.at(row);
     QString text;
     for (const QString& part :
-         {fieldRow.field->screenTitle, fieldRow.field->label, fieldRow.field->key(), fieldRow.now,
-          fieldRow.original.value_or(QString()), pending_.at(row).value_or(QString())}) {
+         {fieldRow.field->screenTitle, fieldRow.field->label, shownKey(*fieldRow.field),
+          fieldRow.now, fieldRow.original.value_or(QString()),
+          pending_.at(row).value_or(QString())}) {
         text += part.toLower();
         text += u'\n';
     }

@@ -29,7 +29,7 @@ QString failureText(const FileError& error) {
 }
 
 QString fieldName(const CatalogueField& field) {
-    return FieldsPart::tr("%1 / %2 (%3)").arg(field.screenTitle, field.label, field.key());
+    return FieldsPart::tr("%1 / %2 (%3)").arg(field.screenTitle, field.label, Mods::modKey(field));
 }
 
 // How a mod's entry is named for people: its field, or a raw entry's offset.
@@ -109,7 +109,8 @@ void FieldsPart::save() {
     QList<TextEdit> texts;
     for (const int row : rows) {
         const Mods::FieldRow& field = model_->fieldRow(row);
-        edits.entries.append(Mods::fieldEntry(*field.field, *model_->pending(row), field.now));
+        edits.entries.append(
+            Mods::fieldEntry(*field.field, *model_->pending(row), model_->editedFrom(row)));
         if (field.field->kind == FieldKind::Text) {
             texts.append({field.field, *model_->pending(row)});
         }
