@@ -110,6 +110,15 @@ void FieldEditDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
     editor->setGeometry(area);
 }
 
+bool FieldEditDelegate::finish(QWidget* editor) {
+    if (refuses(editor)) {
+        return false;
+    }
+    emit commitData(editor);
+    emit closeEditor(editor, NoHint);
+    return true;
+}
+
 bool FieldEditDelegate::refuses(QWidget* editor) const {
     const QVariant row = editor->property(kRowProperty);
     if (!row.isValid()) {

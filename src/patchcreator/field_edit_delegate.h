@@ -22,6 +22,10 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    // Takes an open editor's text into the table and closes it, as leaving it does. False, the
+    // editor kept open with the reason beside it, where the field cannot take the text.
+    bool finish(QWidget* editor);
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 

@@ -30,15 +30,18 @@ FieldTableModel::FieldTableModel(QObject* parent) : QAbstractTableModel(parent) 
 
 void FieldTableModel::setRows(QList<Mods::FieldRow> rows) {
     QList<std::optional<QString>> kept(rows.size());
+    QStringList keptFrom(rows.size());
     for (qsizetype row = 0; row < rows.size() && row < pending_.size(); ++row) {
         if (pending_.at(row) && rows.at(row).field == rows_.at(row).field &&
             *pending_.at(row) != rows.at(row).now) {
             kept[row] = pending_.at(row);
+            keptFrom[row] = editedFrom_.at(row);
         }
     }
     beginResetModel();
     rows_ = std::move(rows);
     pending_ = std::move(kept);
+    editedFrom_ = std::move(keptFrom);
     modCells_.clear();
     // Made on the first search rather than here: most openings never search.
     searchTexts_ = QStringList(rows_.size());
@@ -69,6 +72,9 @@ bool FieldTableModel::setPending(int row, const QString& value) {
         edit = value;
     }
     if (edit != pending_.at(row)) {
+        if (!pending_.at(row)) {
+            editedFrom_[row] = rows_.at(row).now;
+        }
         pending_[row] = edit;
         rowChanged(row);
     }

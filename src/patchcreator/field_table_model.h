@@ -51,6 +51,10 @@ public:
     // The edit typed for a row, if any, and the value the row shows (the edit, else the value
     // now).
     const std::optional<QString>& pending(int row) const { return pending_.at(row); }
+    // What the file held when the row's edit was first typed, however often the table has read
+    // the file since: a save expects to find it there still, so that nothing changed on disk
+    // meanwhile is written over unasked.
+    const QString& editedFrom(int row) const { return editedFrom_.at(row); }
     QString shownValue(int row) const;
     // Why value cannot go into the row's field (the screens' reason), or an empty text.
     QString editProblem(int row, const QString& value) const;
@@ -86,6 +90,7 @@ private:
 
     QList<Mods::FieldRow> rows_;
     QList<std::optional<QString>> pending_;
+    QStringList editedFrom_;
     QList<std::optional<ModCell>> modCells_;
     // By row, made when a search first needs it; empty until then.
     mutable QStringList searchTexts_;

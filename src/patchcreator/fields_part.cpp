@@ -200,6 +200,12 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, [this] {
+        // The key leaves an edit still being typed open: it is saved with the rest, or, refused,
+        // nothing is saved until it is put right.
+        if (QWidget* editor = table_->indexWidget(table_->currentIndex());
+            editor && !delegate_->finish(editor)) {
+            return;
+        }
         if (save_->isEnabled()) {
             save();
         }
@@ -242,11 +248,18 @@ bool FieldsPart::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FieldsPart::refresh() {
+    const Outcome<QByteArray> read = PatchFiles::readGameFile(gameFilePath_);
+    if (!read.ok() && !game_.isEmpty()) {
+        // A file unreadable for now (a failed save, a drive gone) costs no edit: the table stays
+        // as last read, and Save tries again.
+        info_->setText(patchErrorMessage(read.error()));
+        updateButtons();
+        return;
+    }
     QStringList problems;
     game_.clear();
     originalBytes_.clear();
     Mods::FieldTableInput input;
-    const Outcome<QByteArray> read = PatchFiles::readGameFile(gameFilePath_);
     if (!read.ok()) {
         problems.append(patchErrorMessage(read.error()));
     } else {

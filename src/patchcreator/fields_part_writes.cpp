@@ -109,7 +109,8 @@ void FieldsPart::save() {
     QList<TextEdit> texts;
     for (const int row : rows) {
         const Mods::FieldRow& field = model_->fieldRow(row);
-        edits.entries.append(Mods::fieldEntry(*field.field, *model_->pending(row), field.now));
+        edits.entries.append(
+            Mods::fieldEntry(*field.field, *model_->pending(row), model_->editedFrom(row)));
         if (field.field->kind == FieldKind::Text) {
             texts.append({field.field, *model_->pending(row)});
         }

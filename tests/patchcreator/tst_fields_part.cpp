@@ -228,9 +228,43 @@ private slots:
         QCOMPARE(history->steps().size(), 2);
     }
 
-    // A field changed on disk after the table read it is not written over unless the user says
-    // so; with No, the file stays and the edit is kept.
+    // Ctrl+S, pressed while a value is still being typed, saves that value with the
+    // other edits, as one step.
+    void ctrlSSavesTheValueBeingTyped() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        part.show();
+        QVERIFY(QTest::qWaitForWindowActive(&part));
+        QVERIFY(edit(part, QStringLiteral("english.Text1"), QStringLiteral("Svensk")));
+        auto* table = child<QTableView>(part, "fieldTable");
+        const QModelIndex premier = part.filter()->mapFromSource(part.model()->index(
+            rowOf(*part.model(), QStringLiteral("english.Text5")), FieldTableModel::kNow));
+        table->setCurrentIndex(premier);
+        table->edit(premier);
+        auto* editor = child<QLineEdit>(*table, "fieldEditor");
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Allsvenskan"));
+        MessageBox::Recorder messages;
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QByteArray saved = withText(fixture.original(), QStringLiteral("english.Text1"), "Svensk ");
+        saved = withBytes(saved, firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     ");
+        COMPARE_FILE(fixture.current(), saved);
+        QVERIFY(part.model()->pendingRows().isEmpty());
+        const std::optional<GameHistory> history = historyOf(fixture.path());
+        QVERIFY(history && history->steps().size() == 1);
+    }
+
+    // A field changed on disk after the edit was typed is not written over unless the user
+    // says so, even once the table has read the file again (as it does when its tab is shown);
+    // with No, the file stays and the edit is kept.
+    void aFieldChangedSinceReadIsAskedAbout_data() {
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("before the table reads it again") << false;
+        QTest::newRow("after the table read it again") << true;
+    }
     void aFieldChangedSinceReadIsAskedAbout() {
+        QFETCH(bool, readAgain);
         GameFixture fixture;
         DroppedHistory dropped(fixture.path());
         FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
@@ -239,6 +273,10 @@ private slots:
             withBytes(fixture.original(), firstWrite(QStringLiteral("english.Text5")),
                       QByteArray("Eredivisie\0\0\0\0\0\0", 16));
         writeFile(fixture.path(), elsewhere);
+        if (readAgain) {
+            part.refresh();
+            QCOMPARE(part.model()->pendingRows().size(), 1);
+        }
 
         MessageBox::Recorder messages;
         messages.answerNext(false);
@@ -275,6 +313,32 @@ private slots:
                  qPrintable(messages.prompts().first()));
         QCOMPARE(part.model()->pending(rowOf(*part.model(), QStringLiteral("english.Text5"))),
                  std::optional(QStringLiteral("Allsvenskan")));
+    }
+
+    // A save that finds the game file unreadable (cut short since the table read it) names it,
+    // keeps every edit and the table as they were, and saves them once the file is back.
+    void aSaveThatCannotReadTheFileKeepsTheEdits() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        QVERIFY(edit(part, QStringLiteral("english.Text5"), QStringLiteral("Allsvenskan")));
+        const QByteArray whole = fixture.original();
+        writeFile(fixture.path(), whole.first(1000));
+        MessageBox::Recorder messages;
+        child<QPushButton>(part, "fieldsSave")->click();
+        QCOMPARE(messages.prompts().size(), 1);
+        QVERIFY2(messages.prompts().first().contains(native(fixture.path())),
+                 qPrintable(messages.prompts().first()));
+        QCOMPARE(part.model()->pending(rowOf(*part.model(), QStringLiteral("english.Text5"))),
+                 std::optional(QStringLiteral("Allsvenskan")));
+        QVERIFY(child<QLabel>(part, "fieldsInfo")->text().contains(QStringLiteral("1000")));
+
+        writeFile(fixture.path(), whole);
+        child<QPushButton>(part, "fieldsSave")->click();
+        COMPARE_FILE(
+            fixture.current(),
+            withBytes(whole, firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     "));
+        QVERIFY(part.model()->pendingRows().isEmpty());
     }
 
     // A game file that cannot be read is named with the reason, and nothing is offered.
