@@ -293,13 +293,12 @@ void FieldsPart::applyModWithoutConflicts() {
     const bool written = writeChange(
         tr("applied %1 without its conflicts").arg(mod.source),
         [&](const QByteArray& bytes, bool&) {
-            QList<Mods::LeftOut> left;
-            const QList<Mods::SourcedMod> fitting =
-                Mods::withoutConflicts({mod}, Mods::planMods(bytes, {mod}, false), left);
-            for (const Mods::LeftOut& entry : left) {
+            // As the tool's import --skip-conflicts: planned again until nothing is in the way.
+            const Mods::PlanPastConflicts past = Mods::planPastConflicts(bytes, {mod});
+            for (const Mods::LeftOut& entry : past.left) {
                 leftNames.append(entryName(mod.mod.entries.at(entry.entry)));
             }
-            const Mods::Plan plan = Mods::planMods(bytes, fitting, false);
+            const Mods::Plan& plan = past.kept;
             for (const Change& change : plan.changes) {
                 if (!change.key.isEmpty()) {
                     sourceByKey.insert(change.key, mod.source);
