@@ -322,7 +322,7 @@ private slots:
         DroppedHistory dropped(fixture.path());
         FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
         QVERIFY(edit(part, QStringLiteral("english.Text5"), QStringLiteral("Allsvenskan")));
-        const QByteArray whole = fixture.original();
+        const QByteArray& whole = fixture.original();
         writeFile(fixture.path(), whole.first(1000));
         MessageBox::Recorder messages;
         child<QPushButton>(part, "fieldsSave")->click();
