@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -130,6 +131,11 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
+    // Room for the Fields part's values beside their labels, where the screen has it.
+    const QSize roomy(960, 620);
+    const QScreen* shown = screen();
+    resize(shown ? roomy.boundedTo(shown->availableGeometry().size()).expandedTo(minimumSize())
+                 : roomy);
     fieldsTab_->setFocus();
 }
 
