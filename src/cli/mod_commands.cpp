@@ -134,7 +134,8 @@ CliResult<> runImport(const QStringList& arguments) {
     if (plan.refused()) {
         printError(terminalLines(Mods::planLines(plan, mods.value())));
         return inputError(
-            tr("nothing was written to %1; --force writes anyway, the later mod winning")
+            tr("nothing was written to %1; --skip-conflicts writes all but what is in the way, "
+               "--force writes anyway, the later mod winning")
                 .arg(game));
     }
     // Warnings and messages as every command that changes a game file tells them; the rest of

@@ -194,8 +194,7 @@ CliResult<> runModMake(const QStringList& arguments) {
                               .arg(pair.value().named, made.error().lines().join(u'\n')));
     }
     const Mods::Mod& mod = made.value().mod;
-    if (auto written = writeOutput(out, Mods::writeMod(mod), pair.value().inputs);
-        !written.ok()) {
+    if (auto written = writeOutput(out, Mods::writeMod(mod), pair.value().inputs); !written.ok()) {
         return written.error();
     }
     const QStringList told = leftOutLines(made.value().leftOut);
@@ -299,8 +298,9 @@ CliResult<> runModCheck(const QStringList& arguments) {
     QString text = terminalLines(Mods::planLines(plan, mods.value()) +
                                  Mods::alreadyThereLines(plan, mods.value()));
     if (plan.refused()) {
-        text += tr("Import would write nothing to %1; with --force it would write anyway, the "
-                   "later mod winning.\n")
+        text += tr("Import would write nothing to %1; with --skip-conflicts it would write all "
+                   "but what is in the way, with --force it would write anyway, the later mod "
+                   "winning.\n")
                     .arg(shownPath(gamePath));
     } else if (plan.changes.isEmpty()) {
         text += tr("Import would change nothing: %1 already holds all of this.\n")
