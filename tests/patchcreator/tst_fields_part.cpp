@@ -1,5 +1,6 @@
 #include "fields/country_check.h"
 #include "gamefile/field.h"
+#include "mod_naming.h"
 #include "mods/field_table.h"
 #include "mods/mod_file.h"
 #include "patchcreator/field_filter.h"
@@ -612,15 +613,7 @@ private slots:
         SaveDialog::Answers saveAs;
         saveAs.answerNext(fixture.folder() + "/swedish.json");
         MessageBox::Recorder messages;
-        ModalDriver driver([](QWidget* modal) {
-            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
-            if (!name) {
-                modal->close();
-                return;
-            }
-            QTest::keyClicks(name, "Swedish league");
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        ModalDriver driver(namingTheMod(QStringLiteral("Swedish league")));
         child<QPushButton>(part, "saveSelectedAsMod")->click();
         QVERIFY2(messages.prompts().value(0).startsWith(
                      QStringLiteral("The mod has been saved to %1.")

@@ -7,6 +7,7 @@
 #include "gamefile/kept_original.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
+#include "mod_naming.h"
 #include "mods/mod_file.h"
 #include "mods/mod_plan.h"
 #include "patchcreator/patch_creator.h"
@@ -170,17 +171,6 @@ const QByteArray kRenamedMod =
     "\"old\": \"Premier League\", \"new\": \"Allsvenskan\"}\n"
     "  ]\n"
     "}\n";
-
-// Fills in the mod's name when its details are asked for.
-void nameTheMod(QWidget* modal) {
-    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
-    if (!name) {
-        modal->close();
-        return;
-    }
-    QTest::keyClicks(name, "Swedish league");
-    QTest::keyClick(name, Qt::Key_Return);
-}
 
 // Drops files onto a widget as a file manager would: the drag enters, then the files drop.
 bool dropFiles(QWidget* target, const QList<QUrl>& urls) {
@@ -970,15 +960,7 @@ private slots:
         SaveDialog::Answers saveAs;
         saveAs.answerNext(path);
         MessageBox::Recorder messages;
-        ModalDriver driver([](QWidget* modal) {
-            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
-            if (!name) {
-                modal->close();
-                return;
-            }
-            QTest::keyClicks(name, "Step two");
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        ModalDriver driver(namingTheMod(QStringLiteral("Step two")));
         child<QPushButton>(creator, "saveMod")->click();
         QCOMPARE(messages.prompts(),
                  QStringList{QStringLiteral("The mod has been saved to %1.").arg(native(path))});
@@ -1005,7 +987,7 @@ private slots:
         SaveDialog::Answers saveAs;
         saveAs.answerNext(path);
         MessageBox::Recorder messages;
-        ModalDriver driver(nameTheMod);
+        ModalDriver driver(namingTheMod(QStringLiteral("Swedish league")));
         child<QPushButton>(creator, "saveMod")->click();
         QCOMPARE(messages.prompts(),
                  QStringList{QStringLiteral("The mod has been saved to %1.\n1 field differs only "
@@ -1104,7 +1086,7 @@ private slots:
         SaveDialog::Answers saveAs;
         saveAs.answerNext(path);
         MessageBox::Recorder messages;
-        ModalDriver driver(nameTheMod);
+        ModalDriver driver(namingTheMod(QStringLiteral("Swedish league")));
         saveAsMod->click();
         QCOMPARE(messages.prompts().size(), 1);
         QVERIFY2(messages.prompts().first().startsWith(
