@@ -2,7 +2,7 @@
 
 #include "app/drives.h"
 #include "gamefile/edition.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 #include "widgets/message_box.h"
 #include "widgets/path_display.h"
 #include "widgets/twips.h"

@@ -5,7 +5,7 @@
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/step_changes.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "gamefile/game_change.h"
+#include "history/game_change.h"
 #include "mods/game_edits.h"
 
 #include <QByteArray>

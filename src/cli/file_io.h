@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/cli_failure.h"
-#include "gamefile/game_change.h"
 #include "gamefile/locked_file.h"
+#include "history/game_change.h"
 
 #include <QByteArray>
 #include <QString>

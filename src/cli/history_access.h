@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/cli_failure.h"
-#include "gamefile/game_history.h"
+#include "history/game_history.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "cli/json_output.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
-#include "gamefile/store_layout.h"
+#include "history/store_layout.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

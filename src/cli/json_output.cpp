@@ -2,7 +2,7 @@
 
 #include "cli/cli_failure.h"
 #include "gamefile/file_pos.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 #include "mods/json_text.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "fields/change_list.h"
 #include "fields/kept_changes.h"
 #include "fields/step_changes.h"
-#include "gamefile/game_history.h"
-#include "gamefile/kept_original.h"
+#include "history/game_history.h"
+#include "history/kept_original.h"
 
 #include <QCoreApplication>
 

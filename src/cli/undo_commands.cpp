@@ -7,7 +7,7 @@
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/step_changes.h"
-#include "gamefile/game_change.h"
+#include "history/game_change.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "fields/change_list.h"
 #include "gamefile/file_error.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamefile/file_error.h"
-#include "gamefile/in_place_step.h"
+#include "history/in_place_step.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamefile/history_step.h"
+#include "history/history_step.h"
 
 #include <QByteArrayView>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamefile/game_history.h"
+#include "history/game_history.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "patchcreator/fields_part.h"
 
 #include "fields/value_sources.h"
-#include "gamefile/game_history.h"
+#include "history/game_history.h"
 #include "mods/field_table.h"
 #include "mods/mod_file.h"
 #include "patchcreator/field_edit_delegate.h"

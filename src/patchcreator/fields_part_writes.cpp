@@ -1,7 +1,7 @@
 #include "patchcreator/fields_part.h"
 
 #include "fields/step_changes.h"
-#include "gamefile/game_change.h"
+#include "history/game_change.h"
 #include "mods/field_table.h"
 #include "mods/game_edits.h"
 #include "mods/mod_file.h"

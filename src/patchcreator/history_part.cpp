@@ -3,9 +3,9 @@
 #include "fields/kept_changes.h"
 #include "fields/step_changes.h"
 #include "gamefile/edition.h"
-#include "gamefile/game_change.h"
-#include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
+#include "history/game_change.h"
+#include "history/kept_original.h"
 #include "widgets/message_box.h"
 
 #include <QDir>

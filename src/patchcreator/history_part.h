@@ -2,7 +2,7 @@
 
 #include "fields/change_list.h"
 #include "gamefile/file_error.h"
-#include "gamefile/game_history.h"
+#include "history/game_history.h"
 
 #include <QByteArray>
 #include <QString>

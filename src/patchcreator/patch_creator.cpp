@@ -1,7 +1,7 @@
 #include "patchcreator/patch_creator.h"
 
 #include "fields/step_changes.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "patchcreator/apply_list_item.h"

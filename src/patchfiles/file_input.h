@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gamefile/game_change.h"
 #include "gamefile/locked_file.h"
+#include "history/game_change.h"
 #include "patchformat/patch_error.h"
 
 #include <QByteArray>

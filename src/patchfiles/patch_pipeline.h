@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fields/change_list.h"
-#include "gamefile/history_step.h"
+#include "history/history_step.h"
 #include "patchfiles/file_input.h"
 #include "patchfiles/patch_formats.h"
 #include "patchformat/bps.h"

@@ -3,7 +3,7 @@
 #include "app/main_menu.h"
 #include "app/open_form.h"
 #include "gamefile/edition.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 #include "support/game_fixture.h"
 #include "support/open_windows.h"
 #include "widgets/message_box.h"

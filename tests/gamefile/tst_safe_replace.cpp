@@ -1,12 +1,12 @@
 #include "gamefile/edition.h"
 #include "gamefile/file_lock.h"
-#include "gamefile/game_change.h"
 #include "gamefile/game_file.h"
 #include "gamefile/locked_file.h"
 #include "gamefile/output_file.h"
 #include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
+#include "history/game_change.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "support/failing_file.h"
 
-#include "gamefile/kept_original.h"
 #include "gamefile/write_seam.h"
+#include "history/kept_original.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/main_menu.h"
 #include "app/open_form.h"
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"

@@ -1,9 +1,9 @@
-#include "gamefile/store_layout.h"
+#include "history/store_layout.h"
 
 #include "gamefile/file_lock.h"
-#include "gamefile/kept_original.h"
-#include "gamefile/store_files.h"
 #include "gamefile/system_path.h"
+#include "history/kept_original.h"
+#include "history/store_files.h"
 
 #include <QCryptographicHash>
 

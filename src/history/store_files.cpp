@@ -1,4 +1,4 @@
-#include "gamefile/store_files.h"
+#include "history/store_files.h"
 
 #include "gamefile/read_seam.h"
 #include "gamefile/system_path.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gamefile/file_error.h"
-#include "gamefile/history_step.h"
+#include "history/history_step.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 #include "support/game_fixture.h"
 
 #include <QDir>

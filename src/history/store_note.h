@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 
 #include <QByteArray>
 #include <QString>

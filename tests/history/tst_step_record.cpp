@@ -1,4 +1,4 @@
-#include "gamefile/step_record.h"
+#include "history/step_record.h"
 
 #include <QTest>
 

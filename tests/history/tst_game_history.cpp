@@ -1,10 +1,10 @@
 #include "gamefile/file_lock.h"
-#include "gamefile/game_change.h"
-#include "gamefile/game_history.h"
-#include "gamefile/in_place_step.h"
-#include "gamefile/kept_original.h"
 #include "gamefile/read_seam.h"
 #include "gamefile/write_seam.h"
+#include "history/game_change.h"
+#include "history/game_history.h"
+#include "history/in_place_step.h"
+#include "history/kept_original.h"
 #include "support/game_fixture.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamefile/file_error.h"
-#include "gamefile/history_step.h"
-#include "gamefile/store_layout.h"
+#include "history/history_step.h"
+#include "history/store_layout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "gamefile/step_record.h"
+#include "history/step_record.h"
 
-#include "gamefile/json_scan.h"
+#include "history/json_scan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

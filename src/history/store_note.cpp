@@ -1,8 +1,8 @@
-#include "gamefile/store_note.h"
+#include "history/store_note.h"
 
-#include "gamefile/history_step.h"
-#include "gamefile/store_layout.h"
 #include "gamefile/system_path.h"
+#include "history/history_step.h"
+#include "history/store_layout.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>

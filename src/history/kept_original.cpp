@@ -1,14 +1,14 @@
-#include "gamefile/kept_original.h"
+#include "history/kept_original.h"
 
 #include "gamefile/edition.h"
-#include "gamefile/game_change.h"
-#include "gamefile/game_history.h"
 #include "gamefile/locked_file.h"
-#include "gamefile/store_files.h"
-#include "gamefile/store_layout.h"
-#include "gamefile/store_note.h"
 #include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
+#include "history/game_change.h"
+#include "history/game_history.h"
+#include "history/store_files.h"
+#include "history/store_layout.h"
+#include "history/store_note.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "gamefile/game_change.h"
+#include "history/game_change.h"
 
 #include "gamefile/edition.h"
-#include "gamefile/game_history.h"
-#include "gamefile/kept_original.h"
 #include "gamefile/whole_file.h"
+#include "history/game_history.h"
+#include "history/kept_original.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "gamefile/json_scan.h"
+#include "history/json_scan.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "gamefile/history_step.h"
+#include "history/history_step.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>

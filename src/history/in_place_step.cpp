@@ -1,9 +1,9 @@
-#include "gamefile/in_place_step.h"
+#include "history/in_place_step.h"
 
 #include "gamefile/edition.h"
-#include "gamefile/game_history.h"
-#include "gamefile/kept_original.h"
 #include "gamefile/locked_file.h"
+#include "history/game_history.h"
+#include "history/kept_original.h"
 
 InPlaceStep::InPlaceStep(QString gamePath, QByteArray before,
                          std::optional<StoreLayout::Lock> store)

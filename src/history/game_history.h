@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamefile/file_error.h"
-#include "gamefile/history_step.h"
-#include "gamefile/kept_original.h"
-#include "gamefile/store_layout.h"
+#include "history/history_step.h"
+#include "history/kept_original.h"
+#include "history/store_layout.h"
 
 #include <QByteArray>
 #include <QList>
