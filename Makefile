@@ -95,6 +95,7 @@ bench:
 	./scripts/install-deps.sh build
 	JOBS=$(JOBS) ./bench/patch-bench.sh
 	JOBS=$(JOBS) ./bench/cli-bench.sh
+	JOBS=$(JOBS) ./bench/history-bench.sh
 	JOBS=$(JOBS) ./bench/fields-bench.sh
 
 # The Patch Creator's Fields part opening and searching beside the English screen; not part of
@@ -104,10 +105,12 @@ bench-fields:
 	JOBS=$(JOBS) ./bench/fields-bench.sh
 
 # korvane-cli's commands beside its own start-up and a bare safe replace, the import's peak
-# memory, and 50 small mods imported at once against one; not part of the tests.
+# memory, and 50 small mods imported at once against one; then the history's commands on
+# histories of 10 to 50,000 steps in interleaved rounds; not part of the tests.
 bench-cli:
 	./scripts/install-deps.sh build
 	JOBS=$(JOBS) ./bench/cli-bench.sh
+	JOBS=$(JOBS) ./bench/history-bench.sh
 
 format:
 	find src tests bench desktop -name '*.cpp' -o -name '*.h' | xargs clang-format -i
