@@ -175,6 +175,7 @@ CliResult<> runShow(const QStringList& arguments) {
         QJsonObject screen = screens.last().toObject();
         QJsonArray boxes = screen[QStringLiteral("boxes")].toArray();
         QJsonObject box{{QStringLiteral("box"), field->box},
+                        {QStringLiteral("key"), field->key()},
                         {QStringLiteral("label"), field->label},
                         {QStringLiteral("text"), boxText}};
         if (valueSource != sources.constEnd()) {

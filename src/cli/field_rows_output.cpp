@@ -56,7 +56,8 @@ QJsonObject tableJson(const Mods::FieldRow& row) {
     const CatalogueField& field = *row.field;
     QJsonObject object{
         {QStringLiteral("screen"), field.screen},
-        {QStringLiteral("key"), Mods::rowKey(field)},
+        {QStringLiteral("key"),
+         Mods::rowKey(field) == kNone ? QJsonValue() : QJsonValue(Mods::rowKey(field))},
         {QStringLiteral("label"), field.label},
         {QStringLiteral("offsets"),
          QJsonArray::fromStringList(Mods::fieldOffsets(field).split(QStringLiteral(", ")))},

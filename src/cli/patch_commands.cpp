@@ -107,10 +107,11 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
             printOut(listText(list));
             return {};
         }
-        printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
-                              {QStringLiteral("game"), gamePath},
-                              {QStringLiteral("changes"), changesJson(list.changes)},
-                              {QStringLiteral("paddingOnly"), changesJson(list.paddingOnly)}});
+        printJson(QJsonObject{
+            {QStringLiteral("patch"), patchPath},
+            {QStringLiteral("file"), gamePath},
+            {QStringLiteral("changes"), changesJson(list.changes, bytes, patched.value())},
+            {QStringLiteral("paddingOnly"), changesJson(list.paddingOnly, bytes, patched.value())}});
         return {};
     }
     return writeChanges(
@@ -210,17 +211,17 @@ CliResult<> runPatchInfo(const QStringList& arguments) {
                     .arg(crc(header->sourceCrc))
                     .arg(header->targetSize)
                     .arg(crc(header->targetCrc));
-        const QString metadata = terminalSafe(QString::fromUtf8(header->metadata));
+        const QString metadata = QString::fromUtf8(header->metadata);
         if (!metadata.isEmpty()) {
-            text += tr("Metadata: %1\n").arg(metadata);
+            text += tr("Metadata: %1\n").arg(terminalSafe(metadata));
         }
         object.insert(
             QStringLiteral("format"),
             QString::fromLatin1(PatchFiles::patchFormat(description.value().format).name));
-        object.insert(QStringLiteral("source"),
+        object.insert(QStringLiteral("madeFor"),
                       QJsonObject{{QStringLiteral("size"), qint64(header->sourceSize)},
                                   {QStringLiteral("crc32"), crc(header->sourceCrc)}});
-        object.insert(QStringLiteral("target"),
+        object.insert(QStringLiteral("makes"),
                       QJsonObject{{QStringLiteral("size"), qint64(header->targetSize)},
                                   {QStringLiteral("crc32"), crc(header->targetCrc)}});
         object.insert(QStringLiteral("metadata"), metadata);

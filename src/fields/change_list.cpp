@@ -210,7 +210,8 @@ void listOtherBytes(Difference& difference, QList<Change>& changes) {
         changes.append({at, tr("%1 bytes at %2: %3 to %4")
                                 .arg(end - at)
                                 .arg(hexOffset(at), hexBytes(difference.original(at, end - at)),
-                                     hexBytes(difference.changed(at, end - at)))});
+                                     hexBytes(difference.changed(at, end - at))),
+                           QString(), end - at});
         at = end;
     }
 }
@@ -236,7 +237,8 @@ ChangeList listChanges(QByteArrayView original, QByteArrayView changed, Padding 
                          ? tr("%1 bytes added at the end: %2")
                                .arg(changed.size() - common)
                                .arg(hexBytes(changed.sliced(common)))
-                         : tr("%1 bytes cut from the end").arg(original.size() - common)});
+                         : tr("%1 bytes cut from the end").arg(original.size() - common),
+             QString(), std::max(original.size(), changed.size()) - common});
     }
     const auto inFileOrder = [](const Change& a, const Change& b) { return a.offset < b.offset; };
     std::stable_sort(changes.begin(), changes.end(), inFileOrder);

@@ -137,11 +137,11 @@ private slots:
         QCOMPARE(runCli({"patch", "make", game.path(), changed.path(), "-o", patch}).status, 0);
         const QJsonObject info = parsed(runCli({"patch", "info", patch, "--json"})).object();
         QCOMPARE(info["format"].toString(), QStringLiteral("BPS"));
-        QCOMPARE(info["source"]["size"].toInteger(), 1407137);
+        QCOMPARE(info["madeFor"]["size"].toInteger(), 1407137);
         const QJsonObject listed =
             parsed(runCli({"patch", "changes", patch, game.path(), "--json"})).object();
         QCOMPARE(listed["changes"].toArray().size(), 1);
-        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
+        QCOMPARE(listed["changes"][0]["offset"].toString(), QStringLiteral("0x1401B4"));
     }
 
     // The commands that change a file print, with --json, only what they wrote: the file, its
@@ -162,7 +162,7 @@ private slots:
         const QJsonObject written = parsed(set).object();
         QCOMPARE(written["file"].toString(), game.path());
         QCOMPARE(written["changes"].toArray().size(), 1);
-        QCOMPARE(written["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
+        QCOMPARE(written["changes"][0]["offset"].toString(), QStringLiteral("0x1401B4"));
         QCOMPARE(written["written"].toBool(), true);
         QCOMPARE(written["keptNow"].toBool(), true);
         const QString kept = written["keptOriginal"].toString();
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(renamed.status, 0);
         const QJsonObject name = parsed(renamed).object();
         QCOMPARE(name["file"].toString(), game.folder() + "/gamess16.idx");
-        QCOMPARE(name["changes"][0]["position"].toString(), QStringLiteral("0x50"));
+        QCOMPARE(name["changes"][0]["offset"].toString(), QStringLiteral("0x50"));
     }
 
     // A hostile patch's metadata cannot send escape sequences to the terminal.
