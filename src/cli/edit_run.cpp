@@ -99,8 +99,7 @@ CliFailure writeFailure(const FileError& error, const QString& gamePath) {
 
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                              const ChangeOptions& options, const QString& done,
-                             const QHash<QString, QString>& sourceByKey,
-                             const QJsonObject& more) {
+                             const QHash<QString, QString>& sourceByKey, const QJsonObject& more) {
     const QString file = shownPath(game.path());
     const auto summary = [&](bool written, bool keptNow) {
         if (!options.json()) {

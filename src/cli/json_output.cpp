@@ -36,9 +36,12 @@ void printJson(const QJsonArray& array) {
 
 QJsonObject changeItem(const QJsonValue& key, const QJsonValue& label, qint64 offset,
                        const QJsonValue& old, const QJsonValue& now, const QString& text) {
-    return {{QStringLiteral("key"), key},          {QStringLiteral("label"), label},
-            {QStringLiteral("offset"), hexOffset(offset)}, {QStringLiteral("old"), old},
-            {QStringLiteral("new"), now},          {QStringLiteral("text"), text}};
+    return {{QStringLiteral("key"), key},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("offset"), hexOffset(offset)},
+            {QStringLiteral("old"), old},
+            {QStringLiteral("new"), now},
+            {QStringLiteral("text"), text}};
 }
 
 QJsonObject changeJson(const Change& change, QByteArrayView before, QByteArrayView after) {
@@ -49,11 +52,12 @@ QJsonObject changeJson(const Change& change, QByteArrayView before, QByteArrayVi
     const auto bytes = [&change](QByteArrayView file) {
         return change.offset >= file.size()
                    ? QString()
-                   : Mods::hexDigits(file.sliced(change.offset).first(
-                         std::min(change.length, file.size() - change.offset)));
+                   : Mods::hexDigits(
+                         file.sliced(change.offset)
+                             .first(std::min(change.length, file.size() - change.offset)));
     };
-    return changeItem(orNull(change.key), QJsonValue(), change.offset, bytes(before),
-                      bytes(after), change.text);
+    return changeItem(orNull(change.key), QJsonValue(), change.offset, bytes(before), bytes(after),
+                      change.text);
 }
 
 QJsonArray changesJson(const QList<Change>& changes, QByteArrayView before, QByteArrayView after) {

@@ -230,11 +230,11 @@ CliResult<> runModCheck(const QStringList& arguments) {
     CliResult<> verdict =
         plan.refused() ? CliResult<>(CliFailure{kInputError, QString()}) : CliResult<>();
     if (json.isSet()) {
-        QJsonObject object{{QStringLiteral("file"), gamePath},
-                           {QStringLiteral("applies"), !plan.refused()},
-                           {QStringLiteral("changes"), planChangesJson(plan, mods.value())},
-                           {QStringLiteral("alreadyThere"),
-                            plan.count(Mods::EntryStatus::AlreadyThere)}};
+        QJsonObject object{
+            {QStringLiteral("file"), gamePath},
+            {QStringLiteral("applies"), !plan.refused()},
+            {QStringLiteral("changes"), planChangesJson(plan, mods.value())},
+            {QStringLiteral("alreadyThere"), plan.count(Mods::EntryStatus::AlreadyThere)}};
         const QJsonObject obstacles = obstaclesJson(plan, mods.value(), planned.left);
         for (auto item = obstacles.begin(); item != obstacles.end(); ++item) {
             object.insert(item.key(), item.value());

@@ -111,7 +111,8 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
             {QStringLiteral("patch"), patchPath},
             {QStringLiteral("file"), gamePath},
             {QStringLiteral("changes"), changesJson(list.changes, bytes, patched.value())},
-            {QStringLiteral("paddingOnly"), changesJson(list.paddingOnly, bytes, patched.value())}});
+            {QStringLiteral("paddingOnly"),
+             changesJson(list.paddingOnly, bytes, patched.value())}});
         return {};
     }
     return writeChanges(

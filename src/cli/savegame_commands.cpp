@@ -147,11 +147,11 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
         // The file as it is named now: a save creates a missing one.
         const FileResult<QString> index = findSavedGameIndex(folder, edition->index);
         const QString label = savedGameLabel(edition->index, entry);
-        const QJsonObject change = changeItem(
-            QStringLiteral("%1.%2").arg(kSavedGamesWindow,
-                                        QLatin1String(edition->index.boxNames[entry - 1])),
-            label, savedGameNamePosition(entry).offset(), old, name,
-            QStringLiteral("%1: \"%2\"").arg(label, name));
+        const QJsonObject change =
+            changeItem(QStringLiteral("%1.%2").arg(
+                           kSavedGamesWindow, QLatin1String(edition->index.boxNames[entry - 1])),
+                       label, savedGameNamePosition(entry).offset(), old, name,
+                       QStringLiteral("%1: \"%2\"").arg(label, name));
         printWriteSummary(index.ok() ? index.value() : QString(), {change}, true, false, false);
     }
     return {};

@@ -30,8 +30,8 @@ void replaySteps(const GameHistory& history,
             overlay(after, range.offset, range.after,
                     range.offset + range.after.size() >= step.after.size);
         }
-        const bool sound = known && fileMarkOf(before) == step.before &&
-                           fileMarkOf(after) == step.after;
+        const bool sound =
+            known && fileMarkOf(before) == step.before && fileMarkOf(after) == step.after;
         each(step, sound ? &before : nullptr, sound ? &after : nullptr);
         file = after;
     }

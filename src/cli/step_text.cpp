@@ -3,8 +3,8 @@
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
-#include "mods/mod_values.h"
 #include "gamefile/file_pos.h"
+#include "mods/mod_values.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

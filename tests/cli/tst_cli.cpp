@@ -655,8 +655,9 @@ private slots:
                 }
                 const QJsonValue room = row["roomLeft"];
                 const QJsonValue source = row["source"];
+                // A key, like the room left, is null where the table shows "-".
                 rows.append(
-                    {row["screen"].toString(), row["key"].toString(), row["label"].toString(),
+                    {row["screen"].toString(), row["key"].toString("-"), row["label"].toString(),
                      offsets.join(", "), QString::number(row["width"].toInt()),
                      room.isNull() ? "-" : QString::number(room.toInt()), row["value"].toString(),
                      source.isUndefined() ? "-" : QString::number(source["step"].toInt())});
