@@ -621,13 +621,16 @@ private slots:
     void showAllListsEveryField_data() {
         QTest::addColumn<bool>("json");
         QTest::addColumn<bool>("sources");
-        QTest::newRow("text") << false << false;
-        QTest::newRow("text, sources") << false << true;
-        QTest::newRow("json, sources") << true << true;
+        QTest::addColumn<bool>("header");
+        QTest::newRow("text") << false << false << true;
+        QTest::newRow("text, no header") << false << false << false;
+        QTest::newRow("text, sources") << false << true << true;
+        QTest::newRow("json, sources") << true << true << false;
     }
     void showAllListsEveryField() {
         QFETCH(bool, json);
         QFETCH(bool, sources);
+        QFETCH(bool, header);
         GameFixture fixture;
         // Saved games 1 and 7: the first and the last name field of the index.
         writeFile(fixture.folder() + "/Gamess16.idx",
@@ -640,9 +643,17 @@ private slots:
         }
         if (json) {
             arguments.append("--json");
+        } else if (!header) {
+            arguments.append("--no-header");
         }
         const CliRun run = runCli(arguments);
         QCOMPARE(run.status, 0);
+        QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        if (header) {
+            QCOMPARE(lines.takeFirst(),
+                     QString("screen\tkey\tlabel\tpositions\twidth\troom left\tvalue") +
+                         (sources ? "\tsource" : ""));
+        }
         // Each row as its columns: screen, key, label, offsets, width, room left, value, and the
         // number of the step that set it.
         QList<QStringList> rows;
@@ -663,7 +674,7 @@ private slots:
                      source.isUndefined() ? "-" : QString::number(source["step"].toInt())});
             }
         } else {
-            for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+            for (const QString& line : lines) {
                 QStringList columns = line.split('\t');
                 if (!sources && columns.size() == 7) {
                     columns.append("-");
