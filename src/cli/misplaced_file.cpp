@@ -81,3 +81,18 @@ std::optional<CliFailure> gameAndModsSwapped(const QString& command, const QStri
     }
     return std::nullopt;
 }
+
+std::optional<CliFailure> patchAndGameSwapped(const QString& usage, const QString& patchPath,
+                                              const QString& gamePath) {
+    if (kindOf(patchPath).kind != Kind::GameFile) {
+        return std::nullopt;
+    }
+    const Found patch = kindOf(gamePath);
+    if (patch.kind != Kind::Patch) {
+        return std::nullopt;
+    }
+    return inputError(
+        tr("the arguments are in the wrong order: %1 is the game file and %2 a %3 "
+           "patch; the patch comes first: 'korvane-cli %4'")
+            .arg(shownPath(patchPath), shownPath(gamePath), patch.patchFormat, usage));
+}

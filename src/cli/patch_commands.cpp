@@ -3,6 +3,7 @@
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "cli/misplaced_file.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "gamefile/output_file.h"
@@ -73,6 +74,10 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
     }
     const QString patchPath = line.positional().at(0);
     const QString gamePath = line.positional().at(1);
+    if (auto swapped = patchAndGameSwapped(line.command() + QStringLiteral(" PATCH GAME"),
+                                           patchPath, gamePath)) {
+        return *swapped;
+    }
     // The patch first: read from a pipe, it may take its time, and the game file is locked from
     // the moment it is opened.
     const CliResult<QByteArray> patch = toolResult(PatchFiles::readPatch(patchPath, kPatchReading));

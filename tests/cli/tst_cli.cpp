@@ -397,6 +397,18 @@ private slots:
             << QStringList{"mod", "check", "MOD", "GAME"} << 1
             << "MOD is a mod and GAME the game file; the game file comes first: 'korvane-cli "
                "mod check ";
+        QTest::newRow("patch apply in the wrong order")
+            << QStringList{"patch", "apply", "GAME", "PATCH"} << 1
+            << "the arguments are in the wrong order: GAME is the game file and PATCH a BPS "
+               "patch; the patch comes first: 'korvane-cli patch apply ";
+        QTest::newRow("patch changes in the wrong order")
+            << QStringList{"patch", "changes", "GAME", "PATCH"} << 1
+            << "GAME is the game file and PATCH a BPS patch; the patch comes first: "
+               "'korvane-cli patch changes ";
+        QTest::newRow("mod make --from-patch in the wrong order")
+            << QStringList{"mod", "make", "--from-patch", "GAME", "PATCH"} << 1
+            << "GAME is the game file and PATCH a BPS patch; the patch comes first: "
+               "'korvane-cli mod make --from-patch ";
         QTest::newRow("patch for another copy")
             << QStringList{"patch", "apply", "PATCH", "GAME"} << 1
             << "korvane-cli: if GAME was changed since its original was kept, 'korvane-cli "
