@@ -111,6 +111,66 @@ private slots:
         QVERIFY(failing.err.contains("does not exist"));
     }
 
+    // Every output given as - goes to standard output, the same bytes the command writes to a
+    // file, with nothing else there; a patch's format is the one --format names, BPS by default.
+    void dashIsStandardOutput_data() {
+        QTest::addColumn<QStringList>("toFile");  // OUT is the file
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("toStandardOutput");
+        QTest::newRow("export") << QStringList{"export", "GAME", "-o", "OUT"} << "mod.json"
+                                << QStringList{"export", "GAME", "-o", "-"};
+        QTest::newRow("mod make") << QStringList{"mod", "make", "GAME", "CHANGED", "-o", "OUT"}
+                                  << "mod.json"
+                                  << QStringList{"mod", "make", "GAME", "CHANGED", "-o", "-"};
+        QTest::newRow("patch make, BPS")
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "OUT"} << "made.bps"
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "-"};
+        QTest::newRow("patch make, IPS")
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "OUT"} << "made.ips"
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "-", "--format", "ips"};
+    }
+    void dashIsStandardOutput() {
+        QFETCH(QStringList, toFile);
+        QFETCH(QString, file);
+        QFETCH(QStringList, toStandardOutput);
+        GameFixture game;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        QCOMPARE(runCli({"set", changed.path(), kEnglishPremier}).status, 0);
+        const QString out = game.folder() + "/" + file;
+        for (QStringList* arguments : {&toFile, &toStandardOutput}) {
+            arguments->replaceInStrings("GAME", game.path());
+            arguments->replaceInStrings("CHANGED", changed.path());
+            arguments->replaceInStrings("OUT", out);
+        }
+        const CliRun written = runCli(toFile);
+        QVERIFY2(written.status == 0, qPrintable(written.err));
+        QProcess process;
+        startCli(process, toStandardOutput, {});
+        QVERIFY(process.waitForFinished(120'000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray bytes = fileBytes(out);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(process.readAllStandardOutput(), bytes);
+        COMPARE_FILE(game.current(), game.original());
+    }
+
+    // A patch's format named twice must agree.
+    void patchFormatNamedTwice() {
+        GameFixture game;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        QCOMPARE(runCli({"set", changed.path(), kEnglishPremier}).status, 0);
+        const QString out = game.folder() + "/made.ips";
+        const CliRun run =
+            runCli({"patch", "make", game.path(), changed.path(), "-o", out, "--format", "bps"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("ends in .ips, not .bps, as --format says"), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+        const CliRun unknown =
+            runCli({"patch", "make", game.path(), changed.path(), "-o", "-", "--format", "ups"});
+        QCOMPARE(unknown.status, 1);
+        QVERIFY2(unknown.err.contains("'ups' is neither bps nor ips"), qPrintable(unknown.err));
+    }
+
     void jsonForScripts() {
         GameFixture game;
         const QJsonArray fields = parsed(runCli({"fields", "--json"})).array();
