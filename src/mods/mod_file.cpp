@@ -337,6 +337,11 @@ Result<Mod, ModError> readMod(QByteArrayView json) {
     return reader.mod;
 }
 
+bool namesModFormat(QByteArrayView json) {
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray());
+    return document.isObject() && document.object().value(QStringLiteral("format")) == kFormat;
+}
+
 QByteArray writeMod(const Mod& mod) {
     QByteArray json = "{\n  \"format\": " + quoted(kFormat) +
                       ",\n  \"version\": " + QByteArray::number(kVersion) + ",\n";

@@ -393,6 +393,13 @@ private slots:
             << QStringList{"import", "MOD", "GAME"} << 1
             << "the arguments are in the wrong order: MOD is a mod and GAME the game file; the "
                "game file comes first: 'korvane-cli import ";
+        // A mod with an entry that cannot be used is a mod still, known by its format.
+        QTest::newRow("import in the wrong order, an entry too long")
+            << QStringList{"import", "LONGMOD", "GAME"} << 1
+            << "the arguments are in the wrong order: LONGMOD is a mod and GAME the game file";
+        QTest::newRow("a mod with an entry too long as the game")
+            << QStringList{"show", "LONGMOD"} << 1
+            << "korvane-cli: LONGMOD is a Korvane mod, not a game file: 'korvane-cli import ";
         QTest::newRow("mod check in the wrong order")
             << QStringList{"mod", "check", "MOD", "GAME"} << 1
             << "MOD is a mod and GAME the game file; the game file comes first: 'korvane-cli "
@@ -443,17 +450,24 @@ private slots:
         writeFile(folder + "/swedish.json",
                   R"({"format": "korvane-mod", "version": 2, "changes": [)"
                   R"({"field": "english.Text5", "new": "Allsvenskan"}]})");
+        writeFile(
+            folder + "/toolong.json",
+            R"({"format": "korvane-mod", "version": 2, "changes": [)"
+            R"({"field": "english.Text5", "new": "A league name far too long for its box"}]})");
         // A patch made for another copy than the fixture.
         QByteArray other = fixture.original();
         other[0x100] = char(other[0x100] + 1);
         QByteArray otherChanged = other;
         otherChanged[0x200] = char(otherChanged[0x200] + 1);
         writeFile(folder + "/other.bps", Bps::make(other, otherChanged));
-        const QMap<QString, QString> paths = {
-            {"GAME", fixture.path()},         {"EDITION8", folder + "/edition8.exe"},
-            {"SHORT", folder + "/short.exe"}, {"MISSING", folder + "/missing.exe"},
-            {"FOLDER", folder + "/folder"},   {"MOD", folder + "/swedish.json"},
-            {"PATCH", folder + "/other.bps"}};
+        const QMap<QString, QString> paths = {{"GAME", fixture.path()},
+                                              {"EDITION8", folder + "/edition8.exe"},
+                                              {"SHORT", folder + "/short.exe"},
+                                              {"MISSING", folder + "/missing.exe"},
+                                              {"FOLDER", folder + "/folder"},
+                                              {"MOD", folder + "/swedish.json"},
+                                              {"LONGMOD", folder + "/toolong.json"},
+                                              {"PATCH", folder + "/other.bps"}};
         for (QString& argument : arguments) {
             argument = paths.value(argument, argument);
         }
