@@ -145,7 +145,7 @@ QJsonObject stepJson(const Step& step, const QByteArray* before, const QByteArra
             return each.key == change.key && each.text == change.text;
         });
         QJsonObject item;
-        if (same != listed.end()) {
+        if (before && after && same != listed.end()) {
             item = changeJson(*same, *before, *after);
         } else {
             const CatalogueField* field = Mods::modField(change.key);
