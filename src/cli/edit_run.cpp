@@ -99,22 +99,30 @@ CliFailure writeFailure(const FileError& error, const QString& gamePath) {
 
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                              const ChangeOptions& options, const QString& done,
-                             const QHash<QString, QString>& sourceByKey) {
+                             const QHash<QString, QString>& sourceByKey, const QJsonObject& more) {
     const QString file = shownPath(game.path());
-    const QList<Change> listed =
-        options.json() ? listChanges(game.bytes(), changed) : QList<Change>();
+    const auto summary = [&](bool written, bool keptNow) {
+        if (!options.json()) {
+            return;
+        }
+        QJsonArray items;
+        for (const Change& change : listChanges(game.bytes(), changed)) {
+            QJsonObject item = changeJson(change, game.bytes(), changed);
+            if (sourceByKey.contains(change.key)) {
+                item.insert(QStringLiteral("mod"), sourceByKey.value(change.key));
+            }
+            items.append(item);
+        }
+        printWriteSummary(game.path(), items, written, options.dryRun(), keptNow, more);
+    };
     if (changes == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
-        if (options.json()) {
-            printWriteSummary(game.path(), listed, false, options.dryRun(), false);
-        }
+        summary(false, false);
         return {};
     }
     if (options.dryRun()) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(file));
-        if (options.json()) {
-            printWriteSummary(game.path(), listed, false, true, false);
-        }
+        summary(false, false);
         return {};
     }
     const CliResult<bool> kept = keepOriginal(game, options);
@@ -130,8 +138,6 @@ CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizet
     const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
                                          : tr("%1 changes written to %2.").arg(changes).arg(file);
     printOut((done.isEmpty() ? written : done) + QLatin1Char('\n'));
-    if (options.json()) {
-        printWriteSummary(game.path(), listed, true, false, kept.value());
-    }
+    summary(true, kept.value());
     return {};
 }

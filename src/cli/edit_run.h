@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 
 // The options of every command that changes a game file: --dry-run, --no-backup to go on when
@@ -41,13 +42,14 @@ CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const Chan
                          const QString& done = QString(), const QString& source = QString());
 
 // The write alone, for a command that has told the changes its own way; changes is how many
-// it told. No changes: the file is left as it was, and that is said. With --json, the summary
-// {"file", "changes": [{"position", "change"}], "written", "dryRun", "keptOriginal"} is printed
-// instead. The step the history records names each field's source where sourceByKey gives one
-// (the mod that set it).
+// it told. No changes: the file is left as it was, and that is said. With --json, the write
+// summary (json_output.h) is printed instead, with what more gives. The step the history
+// records names each field's source where sourceByKey gives one (the mod that set it), and so
+// does the summary's change item, as its "mod".
 CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
                              const ChangeOptions& options, const QString& done = QString(),
-                             const QHash<QString, QString>& sourceByKey = {});
+                             const QHash<QString, QString>& sourceByKey = {},
+                             const QJsonObject& more = {});
 
 // A write through GameChange told as the tool tells it: the file's error, and whether anything
 // was written.

@@ -79,8 +79,9 @@ CliResult<> runShow(const QStringList& arguments) {
         tr("Shows the texts of a game file as the screens' boxes show them: a control byte as its "
            "picture, a line break of a multi-line box as a new line. The injuries and wages "
            "screens show each injury slot's state, the wage limit and its reference values. "
-           "With --all, every field the editor knows, one a line, with tab-separated columns: "
-           "screen, key (as mods and the commands name the field), label, positions "
+           "With --all, every field the editor knows, one a line after a line naming the "
+           "columns (--no-header leaves it out), with tab-separated columns: screen, key (as mods "
+           "and the commands name the field), label, positions "
            "(hexadecimal offsets counted from 0), width in bytes, bytes of room left (\"-\" for "
            "a field of fixed width), value; the saved games' names are read from the index "
            "files beside the game file."));
@@ -99,6 +100,10 @@ CliResult<> runShow(const QStringList& arguments) {
     const QCommandLineOption all(QStringLiteral("all"),
                                  tr("Every field of the catalogue as one table (see above)."));
     line.parser().addOption(all);
+    const QCommandLineOption noHeader(
+        QStringLiteral("no-header"),
+        tr("With --all, leave out the first line, which names the columns (for scripts)."));
+    line.parser().addOption(noHeader);
     if (auto done = line.parse(arguments, 1, 2)) {
         return *done;
     }
@@ -108,7 +113,8 @@ CliResult<> runShow(const QStringList& arguments) {
             return line.usageError(tr("unknown screen '%1'").arg(terminalSafe(screen)));
         }
         return showFieldRows({line.positional().at(0), screen, line.parser().isSet(all),
-                              json.isSet(), line.parser().isSet(source)});
+                              json.isSet(), line.parser().isSet(source),
+                              !line.parser().isSet(noHeader)});
     }
     if (!screen.isEmpty() &&
         std::ranges::none_of(knownTextFields(),
@@ -175,6 +181,7 @@ CliResult<> runShow(const QStringList& arguments) {
         QJsonObject screen = screens.last().toObject();
         QJsonArray boxes = screen[QStringLiteral("boxes")].toArray();
         QJsonObject box{{QStringLiteral("box"), field->box},
+                        {QStringLiteral("key"), field->key()},
                         {QStringLiteral("label"), field->label},
                         {QStringLiteral("text"), boxText}};
         if (valueSource != sources.constEnd()) {

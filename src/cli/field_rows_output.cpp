@@ -18,6 +18,8 @@
 namespace {
 
 const QString kNone = QStringLiteral("-");
+// The table's columns, as its first line names them.
+const QString kHeader = QStringLiteral("screen\tkey\tlabel\tpositions\twidth\troom left\tvalue");
 
 // How the screen views name a field: an injury slot by its number and key, so that either can be
 // matched; the wage limit by its label and key; a reference value by its label.
@@ -56,7 +58,8 @@ QJsonObject tableJson(const Mods::FieldRow& row) {
     const CatalogueField& field = *row.field;
     QJsonObject object{
         {QStringLiteral("screen"), field.screen},
-        {QStringLiteral("key"), Mods::rowKey(field)},
+        {QStringLiteral("key"),
+         Mods::rowKey(field) == kNone ? QJsonValue() : QJsonValue(Mods::rowKey(field))},
         {QStringLiteral("label"), field.label},
         {QStringLiteral("offsets"),
          QJsonArray::fromStringList(Mods::fieldOffsets(field).split(QStringLiteral(", ")))},
@@ -79,6 +82,9 @@ void printTable(const QList<Mods::FieldRow>& rows, const RowsRequest& request) {
         return;
     }
     QString text;
+    if (request.header) {
+        text = request.sources ? kHeader + QStringLiteral("\tsource\n") : kHeader + u'\n';
+    }
     for (const Mods::FieldRow& row : rows) {
         text += tableLine(row, request.sources);
     }

@@ -14,6 +14,7 @@ struct RowsRequest {
     bool table = false;  // --all: one line a field with its positions, width and room left
     bool json = false;
     bool sources = false;  // --source: the step and mod that set each value
+    bool header = true;    // the table's first line names its columns; --no-header leaves it out
 };
 
 // The screens show lists by their fields' values rather than their texts.

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/history_access.h"
 #include "cli/json_output.h"
+#include "cli/step_replay.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
 #include "history/store_layout.h"
@@ -73,7 +74,7 @@ QString historyText(const QString& gamePath, const GameHistory& history,
 
 QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
                         GameHistory::Standing standing) {
-    QJsonObject object{{QStringLiteral("game"), gamePath},
+    QJsonObject object{{QStringLiteral("file"), gamePath},
                        {QStringLiteral("standing"), standingWord(standing)},
                        {QStringLiteral("folder"), history.folder()},
                        {QStringLiteral("storeBytes"), history.storeBytes()}};
@@ -87,13 +88,17 @@ QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
         object.insert(QStringLiteral("original"), QJsonValue());
     }
     const QHash<int, int> takenBack = takenBackBy(history.steps());
-    QJsonArray steps;
-    for (auto step = history.steps().crbegin(); step != history.steps().crend(); ++step) {
-        QJsonObject json = stepJson(*step);
-        if (takenBack.contains(step->number)) {
-            json.insert(QStringLiteral("takenBackBy"), takenBack.value(step->number));
+    QList<QJsonObject> oldestFirst;
+    replaySteps(history, [&](const Step& step, const QByteArray* before, const QByteArray* after) {
+        QJsonObject json = stepJson(step, before, after);
+        if (takenBack.contains(step.number)) {
+            json.insert(QStringLiteral("takenBackBy"), takenBack.value(step.number));
         }
-        steps.append(json);
+        oldestFirst.append(json);
+    });
+    QJsonArray steps;
+    for (auto step = oldestFirst.crbegin(); step != oldestFirst.crend(); ++step) {
+        steps.append(*step);
     }
     object.insert(QStringLiteral("steps"), steps);
     return object;

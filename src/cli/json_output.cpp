@@ -4,9 +4,18 @@
 #include "gamefile/file_pos.h"
 #include "history/kept_original.h"
 #include "mods/json_text.h"
+#include "mods/mod_values.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+
+namespace {
+
+QJsonValue orNull(const QString& text) {
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+}  // namespace
 
 JsonOption::JsonOption(CommandLine& line)
     : line_(line),
@@ -25,24 +34,60 @@ void printJson(const QJsonArray& array) {
         Mods::withControlsEscaped(QJsonDocument(array).toJson(QJsonDocument::Indented))));
 }
 
-QJsonArray changesJson(const QList<Change>& changes) {
+QJsonObject changeItem(const QJsonValue& key, const QJsonValue& label, qint64 offset,
+                       const QJsonValue& old, const QJsonValue& now, const QString& text) {
+    return {{QStringLiteral("key"), key},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("offset"), hexOffset(offset)},
+            {QStringLiteral("old"), old},
+            {QStringLiteral("new"), now},
+            {QStringLiteral("text"), text}};
+}
+
+QJsonObject changeJson(const Change& change, QByteArrayView before, QByteArrayView after) {
+    if (const CatalogueField* field = Mods::modField(change.key)) {
+        return changeItem(change.key, field->label, change.offset, Mods::valueIn(before, *field),
+                          Mods::valueIn(after, *field), change.text);
+    }
+    const auto bytes = [&change](QByteArrayView file) {
+        return change.offset >= file.size()
+                   ? QString()
+                   : Mods::hexDigits(
+                         file.sliced(change.offset)
+                             .first(std::min(change.length, file.size() - change.offset)));
+    };
+    return changeItem(orNull(change.key), QJsonValue(), change.offset, bytes(before), bytes(after),
+                      change.text);
+}
+
+QJsonArray changesJson(const QList<Change>& changes, QByteArrayView before, QByteArrayView after) {
     QJsonArray array;
     for (const Change& change : changes) {
-        array.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
-                                 {QStringLiteral("change"), change.text}});
+        array.append(changeJson(change, before, after));
     }
     return array;
 }
 
-void printWriteSummary(const QString& gamePath, const QList<Change>& changes, bool written,
-                       bool dryRun, bool keptNow) {
+QJsonObject sourceJson(int step, const QDateTime& at, const QString& cause, const QString& mod) {
+    return {{QStringLiteral("step"), step},
+            {QStringLiteral("at"), at.toUTC().toString(Qt::ISODateWithMs)},
+            {QStringLiteral("cause"), cause},
+            {QStringLiteral("mod"), orNull(mod)}};
+}
+
+void printWriteSummary(const QString& gamePath, const QJsonArray& changes, bool written,
+                       bool dryRun, bool keptNow, const QJsonObject& more) {
     const std::optional<KeptOriginal> kept = KeptOriginals::find(gamePath);
-    printJson(QJsonObject{
+    QJsonObject summary{
         {QStringLiteral("file"), gamePath},
-        {QStringLiteral("changes"), changesJson(changes)},
+        {QStringLiteral("changes"), changes},
         {QStringLiteral("written"), written},
         {QStringLiteral("dryRun"), dryRun},
         {QStringLiteral("keptOriginal"), kept ? QJsonValue(kept->copyPath) : QJsonValue()},
         {QStringLiteral("keptNow"), keptNow},
-    });
+    };
+    for (auto item = more.begin(); item != more.end(); ++item) {
+        summary.insert(item.key(), item.value());
+    }
+    printJson(summary);
 }

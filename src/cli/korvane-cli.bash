@@ -47,6 +47,10 @@ _korvane_cli() {
         COMPREPLY=($(compgen -W "original" -- "$current"))
         return
     fi
+    if [ "${COMP_WORDS[COMP_CWORD-1]}" = --format ]; then
+        COMPREPLY=($(compgen -W "bps ips" -- "$current"))
+        return
+    fi
     if [[ $current == -* ]]; then
         COMPREPLY=($(compgen -W "$(_korvane_cli_options "$command")" -- "$current"))
         return
@@ -58,7 +62,7 @@ _korvane_cli() {
             value=
         elif [[ $word == -* ]]; then
             case $word in
-                -o | --output | --name | --author | --description | --dir | --to | --from-patch) value=yes ;;
+                -o | --output | --name | --author | --description | --dir | --to | --from-patch | --format) value=yes ;;
             esac
         else
             argument=$((argument + 1))

@@ -22,7 +22,8 @@ struct Found {
     QString patchFormat;
 };
 
-// Told by the file's length, then its first bytes; a file that cannot be read is none of them.
+// Told by the file's length, then its first bytes, a mod by its format even where an entry is
+// wrong; a file that cannot be read is none of them.
 // A pipe or a device is never opened.
 Found kindOf(const QString& path) {
     const QFileInfo info(path);
@@ -40,7 +41,7 @@ Found kindOf(const QString& path) {
     if (const PatchFiles::PatchFormat* format = PatchFiles::formatOf(bytes.value())) {
         return {Kind::Patch, QString::fromLatin1(format->name)};
     }
-    if (Mods::readMod(bytes.value()).ok()) {
+    if (Mods::namesModFormat(bytes.value())) {
         return {Kind::Mod, {}};
     }
     return {};
@@ -80,4 +81,19 @@ std::optional<CliFailure> gameAndModsSwapped(const QString& command, const QStri
         }
     }
     return std::nullopt;
+}
+
+std::optional<CliFailure> patchAndGameSwapped(const QString& usage, const QString& patchPath,
+                                              const QString& gamePath) {
+    if (kindOf(patchPath).kind != Kind::GameFile) {
+        return std::nullopt;
+    }
+    const Found patch = kindOf(gamePath);
+    if (patch.kind != Kind::Patch) {
+        return std::nullopt;
+    }
+    return inputError(
+        tr("the arguments are in the wrong order: %1 is the game file and %2 a %3 "
+           "patch; the patch comes first: 'korvane-cli %4'")
+            .arg(shownPath(patchPath), shownPath(gamePath), patch.patchFormat, usage));
 }

@@ -18,3 +18,9 @@ std::optional<CliFailure> notAGameFile(const QString& path);
 // that they are in the wrong order, and the order the command takes.
 std::optional<CliFailure> gameAndModsSwapped(const QString& command, const QString& gamePath,
                                              const QStringList& modPaths);
+
+// When the patch and the game file of a command that takes PATCH GAME came the other way round:
+// that they are in the wrong order, and the order the command takes, as usage gives it
+// ("patch apply PATCH GAME").
+std::optional<CliFailure> patchAndGameSwapped(const QString& usage, const QString& patchPath,
+                                              const QString& gamePath);

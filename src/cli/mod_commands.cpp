@@ -4,6 +4,7 @@
 #include "cli/file_io.h"
 #include "cli/misplaced_file.h"
 #include "cli/mod_input.h"
+#include "cli/plan_json.h"
 #include "cli/terminal_text.h"
 #include "gamefile/output_file.h"
 #include "mods/mod_file.h"
@@ -123,13 +124,16 @@ CliResult<> runImport(const QStringList& arguments) {
     }
     Mods::Plan plan;
     QStringList left;
+    QJsonObject obstacles;
     if (line.parser().isSet(skipConflicts)) {
         const Mods::PlanPastConflicts planned =
             Mods::planPastConflicts(file.value().bytes(), mods.value());
         plan = planned.kept;
         left = Mods::conflictLines(planned.told, mods.value());
+        obstacles = obstaclesJson(planned.told, mods.value(), planned.left);
     } else {
         plan = Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
+        obstacles = obstaclesJson(plan, mods.value(), {});
     }
     if (plan.refused()) {
         printError(terminalLines(Mods::planLines(plan, mods.value())));
@@ -154,7 +158,7 @@ CliResult<> runImport(const QStringList& arguments) {
         printOut(terminalLines(QStringList{tr("Left as it is:")} + left));
     }
     return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options, QString(),
-                            modOfEachField(plan, mods.value()));
+                            modOfEachField(plan, mods.value()), obstacles);
 }
 
 CliResult<> runSet(const QStringList& arguments) {

@@ -5,6 +5,7 @@
 #include "cli/misplaced_file.h"
 #include "cli/mod_input.h"
 #include "cli/mod_make_sources.h"
+#include "cli/plan_json.h"
 #include "cli/terminal_text.h"
 #include "gamefile/file_pos.h"
 #include "gamefile/output_file.h"
@@ -51,70 +52,6 @@ QString entryLine(const Mods::ModEntry& entry) {
     const QString from = old ? quotedForTerminal(*old) : tr("any");
     return QStringLiteral("  %1: %2 -> %3\n")
         .arg(entryName(entry), from, quotedForTerminal(Mods::broughtValue(entry)));
-}
-
-QJsonObject entryJson(const Mods::ModEntry& entry) {
-    QJsonObject object;
-    if (entry.field) {
-        object.insert(QStringLiteral("field"), Mods::modKey(*entry.field));
-        object.insert(QStringLiteral("label"), entry.field->label);
-    }
-    if (entry.kind == Mods::EntryKind::Raw) {
-        object.insert(QStringLiteral("offset"), entry.key);
-        object.insert(QStringLiteral("bytes"), entry.newBytes.size());
-    }
-    if (const std::optional<QString> old = Mods::expectedValue(entry)) {
-        object.insert(QStringLiteral("old"), *old);
-    }
-    object.insert(QStringLiteral("new"), Mods::broughtValue(entry));
-    return object;
-}
-
-// The name of the mod a change of the plan comes from.
-QString sourceOf(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods, qsizetype change) {
-    const qsizetype mod = plan.changeSources.value(change, -1);
-    return mod >= 0 && mod < mods.size() ? mods.at(mod).source : QString();
-}
-
-QJsonObject planJson(const Mods::Plan& plan, const QList<Mods::SourcedMod>& mods,
-                     const QString& gamePath) {
-    QJsonArray changes;
-    for (qsizetype i = 0; i < plan.changes.size(); ++i) {
-        const Change& change = plan.changes.at(i);
-        changes.append(QJsonObject{{QStringLiteral("position"), hexOffset(change.offset)},
-                                   {QStringLiteral("change"), change.text},
-                                   {QStringLiteral("mod"), sourceOf(plan, mods, i)}});
-    }
-    QJsonArray conflicts;
-    for (const Mods::EntryOutcome& outcome : plan.outcomes) {
-        if (outcome.status != Mods::EntryStatus::Conflict) {
-            continue;
-        }
-        const Mods::ModEntry& entry = mods.at(outcome.mod).mod.entries.at(outcome.entry);
-        QJsonObject conflict{{QStringLiteral("mod"), mods.at(outcome.mod).source},
-                             {QStringLiteral("field"), entry.key},
-                             {QStringLiteral("expected"), Mods::expectedValue(entry).value_or("")},
-                             {QStringLiteral("brings"), Mods::broughtValue(entry)},
-                             {QStringLiteral("holds"), outcome.fileValue}};
-        // The file holds what an earlier mod of the list leaves there.
-        if (outcome.leftBy >= 0) {
-            conflict.insert(QStringLiteral("leftBy"), mods.at(outcome.leftBy).source);
-        }
-        conflicts.append(conflict);
-    }
-    QJsonArray clashes;
-    for (const Mods::Clash& clash : Mods::distinctClashes(plan.clashes)) {
-        clashes.append(QJsonObject{
-            {QStringLiteral("mods"),
-             QJsonArray{mods.at(clash.firstMod).source, mods.at(clash.secondMod).source}},
-            {QStringLiteral("field"), clash.field}});
-    }
-    return {{QStringLiteral("game"), gamePath},
-            {QStringLiteral("applies"), !plan.refused()},
-            {QStringLiteral("changes"), changes},
-            {QStringLiteral("conflicts"), conflicts},
-            {QStringLiteral("clashes"), clashes},
-            {QStringLiteral("alreadyThere"), plan.count(Mods::EntryStatus::AlreadyThere)}};
 }
 
 // What mod make says of the fields it left out: the summary, then each field by its key and label.
@@ -287,12 +224,22 @@ CliResult<> runModCheck(const QStringList& arguments) {
         return game.error();
     }
     // Every change the mods would make is listed, past any conflict, beside what is in the way.
-    const Mods::Plan plan = Mods::planPastConflicts(game.value(), mods.value()).told;
+    const Mods::PlanPastConflicts planned = Mods::planPastConflicts(game.value(), mods.value());
+    const Mods::Plan& plan = planned.told;
     // A refusal is told by the check's own output, on standard output.
     CliResult<> verdict =
         plan.refused() ? CliResult<>(CliFailure{kInputError, QString()}) : CliResult<>();
     if (json.isSet()) {
-        printJson(planJson(plan, mods.value(), gamePath));
+        QJsonObject object{
+            {QStringLiteral("file"), gamePath},
+            {QStringLiteral("applies"), !plan.refused()},
+            {QStringLiteral("changes"), planChangesJson(plan, mods.value())},
+            {QStringLiteral("alreadyThere"), plan.count(Mods::EntryStatus::AlreadyThere)}};
+        const QJsonObject obstacles = obstaclesJson(plan, mods.value(), planned.left);
+        for (auto item = obstacles.begin(); item != obstacles.end(); ++item) {
+            object.insert(item.key(), item.value());
+        }
+        printJson(object);
         return verdict;
     }
     QString text = terminalLines(Mods::planLines(plan, mods.value()) +

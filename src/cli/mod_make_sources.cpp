@@ -2,6 +2,7 @@
 
 #include "cli/file_io.h"
 #include "cli/history_access.h"
+#include "cli/misplaced_file.h"
 #include "cli/terminal_text.h"
 #include "gamefile/output_file.h"
 #include "history/kept_original.h"
@@ -108,6 +109,12 @@ CliResult<ModPair> ModMakeSources::pair(const QString& output) const {
     const QString patchPath = parser.value(fromPatch_);
     const QStringList inputs =
         parser.isSet(fromPatch_) ? QStringList{patchPath, gamePath} : QStringList{gamePath};
+    if (parser.isSet(fromPatch_)) {
+        if (auto swapped = patchAndGameSwapped(QStringLiteral("mod make --from-patch PATCH GAME"),
+                                               patchPath, gamePath)) {
+            return *swapped;
+        }
+    }
     if (auto refusal = outputRefusal(output, inputs)) {
         return failureOf({PatchError::Kind::OutputRefused, refusal->path, refusal->reason});
     }

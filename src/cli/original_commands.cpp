@@ -4,8 +4,9 @@
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
-#include "fields/kept_changes.h"
 #include "fields/step_changes.h"
+#include "gamefile/edition.h"
+#include "gamefile/locked_file.h"
 #include "history/game_history.h"
 #include "history/kept_original.h"
 
@@ -61,23 +62,34 @@ CliResult<> runOriginal(const QStringList& arguments) {
     }
     const bool missing = isMissing(gamePath);
     ChangeList changes;
+    // The two files, for the values of the JSON's change items.
+    QByteArray keptBytes;
+    QByteArray nowBytes;
     if (!missing) {
-        const FileResult<ChangeList> since =
-            changesSinceKept(original.value(), gamePath,
-                             line.parser().isSet(padding) ? Padding::Include : Padding::Leave);
-        if (!since.ok()) {
-            return fileError(since.error());
+        // The copy first: a damaged copy is the news, whatever the game file is.
+        const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
+        if (!kept.ok()) {
+            return fileError(kept.error());
         }
-        changes = since.value();
+        const FileResult<LockedFile> now =
+            LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
+        if (!now.ok()) {
+            return fileError(now.error());
+        }
+        keptBytes = kept.value();
+        nowBytes = now.value().bytes();
+        changes = listChanges(keptBytes, nowBytes,
+                              line.parser().isSet(padding) ? Padding::Include : Padding::Leave);
     }
     if (json.isSet()) {
-        printJson(
-            QJsonObject{{QStringLiteral("file"), original.value().gamePath},
-                        {QStringLiteral("keptOriginal"), original.value().copyPath},
-                        {QStringLiteral("keptAt"), original.value().keptAt.toString(Qt::ISODate)},
-                        {QStringLiteral("fileMissing"), missing},
-                        {QStringLiteral("changes"), changesJson(changes.changes)},
-                        {QStringLiteral("paddingOnly"), changesJson(changes.paddingOnly)}});
+        printJson(QJsonObject{
+            {QStringLiteral("file"), original.value().gamePath},
+            {QStringLiteral("keptOriginal"), original.value().copyPath},
+            {QStringLiteral("keptAt"), original.value().keptAt.toUTC().toString(Qt::ISODate)},
+            {QStringLiteral("fileMissing"), missing},
+            {QStringLiteral("changes"), changesJson(changes.changes, keptBytes, nowBytes)},
+            {QStringLiteral("paddingOnly"),
+             changesJson(changes.paddingOnly, keptBytes, nowBytes)}});
         return {};
     }
     // Where the copy is comes first: it is the news when the game file is gone.
@@ -151,7 +163,8 @@ CliResult<> runRestore(const QStringList& arguments) {
                  ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))
                  : tr("The original of %1 has been restored.\n").arg(shownPath(gamePath)));
     if (line.jsonSummary()) {
-        printWriteSummary(gamePath, changes, !changes.isEmpty(), false, false);
+        printWriteSummary(gamePath, changesJson(changes, *before.value(), kept.value()),
+                          !changes.isEmpty(), false, false);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "cli/edit_run.h"
 #include "cli/file_io.h"
 #include "cli/json_output.h"
+#include "cli/misplaced_file.h"
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "gamefile/output_file.h"
@@ -73,6 +74,10 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
     }
     const QString patchPath = line.positional().at(0);
     const QString gamePath = line.positional().at(1);
+    if (auto swapped = patchAndGameSwapped(line.command() + QStringLiteral(" PATCH GAME"),
+                                           patchPath, gamePath)) {
+        return *swapped;
+    }
     // The patch first: read from a pipe, it may take its time, and the game file is locked from
     // the moment it is opened.
     const CliResult<QByteArray> patch = toolResult(PatchFiles::readPatch(patchPath, kPatchReading));
@@ -107,10 +112,12 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
             printOut(listText(list));
             return {};
         }
-        printJson(QJsonObject{{QStringLiteral("patch"), patchPath},
-                              {QStringLiteral("game"), gamePath},
-                              {QStringLiteral("changes"), changesJson(list.changes)},
-                              {QStringLiteral("paddingOnly"), changesJson(list.paddingOnly)}});
+        printJson(QJsonObject{
+            {QStringLiteral("patch"), patchPath},
+            {QStringLiteral("file"), gamePath},
+            {QStringLiteral("changes"), changesJson(list.changes, bytes, patched.value())},
+            {QStringLiteral("paddingOnly"),
+             changesJson(list.paddingOnly, bytes, patched.value())}});
         return {};
     }
     return writeChanges(
@@ -129,10 +136,17 @@ CliResult<> runPatchMake(const QStringList& arguments) {
                         "other format)."));
     line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
     line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    tr("The patch to write: a name ending in .bps or .ips."),
-                                    QStringLiteral("FILE"));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        tr("The patch to write: a name ending in .bps or .ips, or - for standard output."),
+        QStringLiteral("FILE"));
     line.parser().addOption(output);
+    const QCommandLineOption formatOption(
+        QStringLiteral("format"),
+        tr("The patch's format, bps or ips, where the name does not say it (standard output: "
+           "bps unless given)."),
+        QStringLiteral("FORMAT"));
+    line.parser().addOption(formatOption);
     const PaddingOption padding(line);
     line.addQuietOption();
     if (auto done = line.parse(arguments, 2, 2)) {
@@ -140,10 +154,25 @@ CliResult<> runPatchMake(const QStringList& arguments) {
     }
     const QString out = line.parser().value(output);
     const QStringList inputs = line.positional();
-    const PatchFiles::PatchFormat* format = PatchFiles::formatNamedBy(out);
+    const bool toStandardOutput = out == QStringLiteral("-");
+    const PatchFiles::PatchFormat* named = PatchFiles::formatNamedBy(out);
+    const PatchFiles::PatchFormat* format =
+        toStandardOutput ? &PatchFiles::patchFormat(PatchFiles::Format::Bps) : named;
+    if (line.parser().isSet(formatOption)) {
+        const QString given = line.parser().value(formatOption);
+        format = PatchFiles::formatNamedBy(QStringLiteral("patch.") + given);
+        if (!format || given.contains(QLatin1Char('.'))) {
+            return line.usageError(tr("'%1' is neither bps nor ips").arg(terminalSafe(given)));
+        }
+        if (named && named != format) {
+            return line.usageError(tr("'%1' ends in .%2, not .%3, as --format says")
+                                       .arg(terminalSafe(out), QLatin1String(named->suffix),
+                                            QLatin1String(format->suffix)));
+        }
+    }
     if (!format) {
         return line.usageError(
-            out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps or -o FILE.ips")
+            out.isEmpty() ? tr("the patch to write is missing: -o FILE.bps, -o FILE.ips or -o -")
                           : tr("'%1' ends in neither .bps nor .ips").arg(terminalSafe(out)));
     }
     if (auto refusal = outputRefusal(out, inputs)) {
@@ -160,8 +189,18 @@ CliResult<> runPatchMake(const QStringList& arguments) {
         return written.error();
     }
     // The patch carries every byte; only the list leaves padding out.
-    printOut(
-        listText(listChanges(pair.value().unchanged, pair.value().changed, padding.padding())));
+    const QString list =
+        listText(listChanges(pair.value().unchanged, pair.value().changed, padding.padding()));
+    if (toStandardOutput) {
+        // Standard output holds the patch alone.
+        if (!line.parser().isSet(QStringLiteral("quiet"))) {
+            printError(list + tr("Wrote a %1 patch of %2 bytes to standard output.\n")
+                                  .arg(QString::fromLatin1(format->name))
+                                  .arg(written.value()));
+        }
+        return {};
+    }
+    printOut(list);
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
                  .arg(shownPath(out), QString::fromLatin1(format->name))
                  .arg(written.value()));
@@ -210,17 +249,17 @@ CliResult<> runPatchInfo(const QStringList& arguments) {
                     .arg(crc(header->sourceCrc))
                     .arg(header->targetSize)
                     .arg(crc(header->targetCrc));
-        const QString metadata = terminalSafe(QString::fromUtf8(header->metadata));
+        const QString metadata = QString::fromUtf8(header->metadata);
         if (!metadata.isEmpty()) {
-            text += tr("Metadata: %1\n").arg(metadata);
+            text += tr("Metadata: %1\n").arg(terminalSafe(metadata));
         }
         object.insert(
             QStringLiteral("format"),
             QString::fromLatin1(PatchFiles::patchFormat(description.value().format).name));
-        object.insert(QStringLiteral("source"),
+        object.insert(QStringLiteral("madeFor"),
                       QJsonObject{{QStringLiteral("size"), qint64(header->sourceSize)},
                                   {QStringLiteral("crc32"), crc(header->sourceCrc)}});
-        object.insert(QStringLiteral("target"),
+        object.insert(QStringLiteral("makes"),
                       QJsonObject{{QStringLiteral("size"), qint64(header->targetSize)},
                                   {QStringLiteral("crc32"), crc(header->targetCrc)}});
         object.insert(QStringLiteral("metadata"), metadata);

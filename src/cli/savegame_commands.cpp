@@ -127,6 +127,15 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
         return inputError(*problem);
     }
     const QDir folder(line.parser().value(dir));
+    // The name it replaces, for the summary's change item.
+    QString old;
+    if (line.jsonSummary()) {
+        const FileResult<QString> held = ReadSavedGameName(folder, edition->index, entry);
+        if (!held.ok()) {
+            return fileError(held.error());
+        }
+        old = BoxText::shown(held.value(), kSavedGameNameWidth, BoxKind::Line);
+    }
     if (auto written = WriteSavedGameName(folder, edition->index, entry, fieldName);
         !written.ok()) {
         return fileError(written.error());
@@ -137,9 +146,12 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
     if (line.jsonSummary()) {
         // The file as it is named now: a save creates a missing one.
         const FileResult<QString> index = findSavedGameIndex(folder, edition->index);
-        const Change change{
-            savedGameNamePosition(entry).offset(),
-            QStringLiteral("%1: \"%2\"").arg(savedGameLabel(edition->index, entry), name)};
+        const QString label = savedGameLabel(edition->index, entry);
+        const QJsonObject change =
+            changeItem(QStringLiteral("%1.%2").arg(
+                           kSavedGamesWindow, QLatin1String(edition->index.boxNames[entry - 1])),
+                       label, savedGameNamePosition(entry).offset(), old, name,
+                       QStringLiteral("%1: \"%2\"").arg(label, name));
         printWriteSummary(index.ok() ? index.value() : QString(), {change}, true, false, false);
     }
     return {};

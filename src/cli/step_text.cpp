@@ -1,11 +1,16 @@
 #include "cli/step_text.h"
 
+#include "cli/json_output.h"
 #include "cli/terminal_text.h"
+#include "fields/change_list.h"
 #include "gamefile/file_pos.h"
+#include "mods/mod_values.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <ctime>
 
@@ -127,12 +132,31 @@ QHash<int, int> takenBackBy(const QList<Step>& steps) {
     return taken;
 }
 
-QJsonObject stepJson(const Step& step) {
+QJsonObject stepJson(const Step& step, const QByteArray* before, const QByteArray* after) {
+    // The step's change list names each change as listChanges did when the step was written; the
+    // two files give the same change again, with its offset and values.
+    QList<Change> listed;
+    if (before && after) {
+        listed = listChanges(*before, *after, Padding::Include).changes;
+    }
     QJsonArray changes;
     for (const StepChange& change : step.changes) {
-        changes.append(QJsonObject{{QStringLiteral("key"), change.key},
-                                   {QStringLiteral("change"), change.text},
-                                   {QStringLiteral("source"), change.source}});
+        const auto same = std::ranges::find_if(listed, [&change](const Change& each) {
+            return each.key == change.key && each.text == change.text;
+        });
+        QJsonObject item;
+        if (before && after && same != listed.end()) {
+            item = changeJson(*same, *before, *after);
+        } else {
+            const CatalogueField* field = Mods::modField(change.key);
+            item = changeItem(change.key.isEmpty() ? QJsonValue() : QJsonValue(change.key),
+                              field ? QJsonValue(field->label) : QJsonValue(), 0, QJsonValue(),
+                              QJsonValue(), change.text);
+            item.insert(QStringLiteral("offset"), QJsonValue());
+        }
+        item.insert(QStringLiteral("source"),
+                    sourceJson(step.number, step.at, step.cause, change.source));
+        changes.append(item);
     }
     QJsonArray ranges;
     for (const StepRange& range : step.ranges) {

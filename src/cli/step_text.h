@@ -2,6 +2,7 @@
 
 #include "history/history_step.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -26,5 +27,7 @@ QString localTime(const QDateTime& at);
 QHash<int, int> takenBackBy(const QList<Step>& steps);
 
 // The step with every field, for --json: its kind as a word ("change", "undo", ...), its time in
-// UTC, its ranges with their bytes in hexadecimal.
-QJsonObject stepJson(const Step& step);
+// UTC, its ranges with their bytes in hexadecimal, its changes as change items with their source.
+// The file before and after the step (step_replay.h) give each change its offset and values;
+// without them those are null.
+QJsonObject stepJson(const Step& step, const QByteArray* before, const QByteArray* after);

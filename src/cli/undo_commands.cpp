@@ -138,8 +138,10 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
     const bool dryRun = line.parser().isSet(options.dryRun);
     const auto summary = [&](bool written) {
         if (line.jsonSummary()) {
-            printWriteSummary(gamePath, listChanges(file.bytes(), plan.bytes), written, dryRun,
-                              false);
+            printWriteSummary(
+                gamePath,
+                changesJson(listChanges(file.bytes(), plan.bytes), file.bytes(), plan.bytes),
+                written, dryRun, false);
         }
     };
     if (plan.bytes == file.bytes()) {

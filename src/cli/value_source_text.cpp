@@ -1,6 +1,7 @@
 #include "cli/value_source_text.h"
 
 #include "cli/history_access.h"
+#include "cli/json_output.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
 
@@ -35,11 +36,5 @@ QString sourceText(const ValueSource& source) {
 }
 
 QJsonObject sourceJson(const ValueSource& source) {
-    QJsonObject object{{QStringLiteral("step"), source.step},
-                       {QStringLiteral("at"), source.at.toUTC().toString(Qt::ISODateWithMs)},
-                       {QStringLiteral("cause"), source.cause}};
-    if (!source.source.isEmpty()) {
-        object.insert(QStringLiteral("mod"), source.source);
-    }
-    return object;
+    return sourceJson(source.step, source.at, source.cause, source.source);
 }

@@ -21,5 +21,5 @@ CliResult<QHash<QString, ValueSource>> sourcesOf(const QString& gamePath,
 // Beside a value: "set by step 3 (time, what made it), from MOD".
 QString sourceText(const ValueSource& source);
 
-// {"step", "at", "cause", "mod"}, the mod only when one set the value.
+// The source object of the value (json_output.h).
 QJsonObject sourceJson(const ValueSource& source);

@@ -207,10 +207,12 @@ void listOtherBytes(Difference& difference, QList<Change>& changes) {
         while (end < difference.common() && difference.unnamed(end)) {
             ++end;
         }
-        changes.append({at, tr("%1 bytes at %2: %3 to %4")
-                                .arg(end - at)
-                                .arg(hexOffset(at), hexBytes(difference.original(at, end - at)),
-                                     hexBytes(difference.changed(at, end - at)))});
+        changes.append({at,
+                        tr("%1 bytes at %2: %3 to %4")
+                            .arg(end - at)
+                            .arg(hexOffset(at), hexBytes(difference.original(at, end - at)),
+                                 hexBytes(difference.changed(at, end - at))),
+                        QString(), end - at});
         at = end;
     }
 }
@@ -231,12 +233,13 @@ ChangeList listChanges(QByteArrayView original, QByteArrayView changed, Padding 
     listOtherBytes(difference, changes);
     if (changed.size() != original.size()) {
         const qint64 common = difference.common();
-        changes.append(
-            {common, changed.size() > original.size()
-                         ? tr("%1 bytes added at the end: %2")
-                               .arg(changed.size() - common)
-                               .arg(hexBytes(changed.sliced(common)))
-                         : tr("%1 bytes cut from the end").arg(original.size() - common)});
+        changes.append({common,
+                        changed.size() > original.size()
+                            ? tr("%1 bytes added at the end: %2")
+                                  .arg(changed.size() - common)
+                                  .arg(hexBytes(changed.sliced(common)))
+                            : tr("%1 bytes cut from the end").arg(original.size() - common),
+                        QString(), std::max(original.size(), changed.size()) - common});
     }
     const auto inFileOrder = [](const Change& a, const Change& b) { return a.offset < b.offset; };
     std::stable_sort(changes.begin(), changes.end(), inFileOrder);

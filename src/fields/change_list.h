@@ -14,6 +14,9 @@ struct Change {
     // The field's key as mods and the tool name it ("english.Text5", "injuries.Command6",
     // "wageLimit"); empty for bytes outside every field.
     QString key = {};
+    // For bytes of no field: how many the change covers from offset (what a file has more than
+    // the other at its end, for a change of length); 0 for a field.
+    qint64 length = 0;
 };
 
 // In file order. Empty when the two are the same.

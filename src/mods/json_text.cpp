@@ -1,5 +1,9 @@
 #include "mods/json_text.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
 #include <QString>
 
 namespace Mods {
@@ -17,6 +21,18 @@ QByteArray withControlsEscaped(const QByteArray& json) {
         }
     }
     return escaped.toUtf8();
+}
+
+QString placeInText(QByteArrayView text, qsizetype offset) {
+    const QByteArrayView before = text.first(std::clamp<qsizetype>(offset, 0, text.size()));
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    // A character is counted at its first byte: the bytes that continue one are 10xxxxxx.
+    const QByteArrayView line = before.sliced(lineStart);
+    const auto column = std::ranges::count_if(
+        line, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+    return QCoreApplication::translate("JsonText", "line %1, column %2")
+        .arg(before.count('\n') + 1)
+        .arg(column + 1);
 }
 
 }  // namespace Mods

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 
 namespace Mods {
 
@@ -10,5 +12,9 @@ namespace Mods {
 // nothing in it can act on a terminal it is shown on. They stand only inside strings, so
 // escaping them wherever they stand keeps the document valid.
 QByteArray withControlsEscaped(const QByteArray& json);
+
+// Where a byte offset of a UTF-8 text stands as an editor shows it: "line 3, column 14", both
+// counted from 1, the column in characters. For a parser's error offset (QJsonParseError).
+QString placeInText(QByteArrayView text, qsizetype offset);
 
 }  // namespace Mods

@@ -316,10 +316,10 @@ Result<Mod, ModError> readMod(QByteArrayView json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError) {
-        return ModError{ModError::Kind::NotJson,
-                        {{QString(), tr("not valid JSON at character %1: %2")
-                                         .arg(error.offset)
-                                         .arg(error.errorString())}}};
+        return ModError{
+            ModError::Kind::NotJson,
+            {{QString(), tr("not valid JSON at %1: %2")
+                             .arg(placeInText(json, error.offset), error.errorString())}}};
     }
     // Only once the parser has accepted the text, whose nesting it bounds: the scan keeps the
     // place of every open object and array.
@@ -335,6 +335,11 @@ Result<Mod, ModError> readMod(QByteArrayView json) {
         return ModError{ModError::Kind::NotAMod, problems};
     }
     return reader.mod;
+}
+
+bool namesModFormat(QByteArrayView json) {
+    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray());
+    return document.isObject() && document.object().value(QStringLiteral("format")) == kFormat;
 }
 
 QByteArray writeMod(const Mod& mod) {

@@ -40,6 +40,10 @@ namespace Mods {
 // overlap with different values, and a raw entry inside a known field are problems too.
 Result<Mod, ModError> readMod(QByteArrayView json);
 
+// Whether json is a JSON object whose "format" names it a Korvane mod, whatever its entries
+// hold: a mod that readMod refuses is still a mod.
+bool namesModFormat(QByteArrayView json);
+
 // The mod as a version 2 file: one entry a line, in the mod's order, so that two mods compare
 // line by line and a person can read and edit one.
 QByteArray writeMod(const Mod& mod);

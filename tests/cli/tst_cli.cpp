@@ -393,10 +393,29 @@ private slots:
             << QStringList{"import", "MOD", "GAME"} << 1
             << "the arguments are in the wrong order: MOD is a mod and GAME the game file; the "
                "game file comes first: 'korvane-cli import ";
+        // A mod with an entry that cannot be used is a mod still, known by its format.
+        QTest::newRow("import in the wrong order, an entry too long")
+            << QStringList{"import", "LONGMOD", "GAME"} << 1
+            << "the arguments are in the wrong order: LONGMOD is a mod and GAME the game file";
+        QTest::newRow("a mod with an entry too long as the game")
+            << QStringList{"show", "LONGMOD"} << 1
+            << "korvane-cli: LONGMOD is a Korvane mod, not a game file: 'korvane-cli import ";
         QTest::newRow("mod check in the wrong order")
             << QStringList{"mod", "check", "MOD", "GAME"} << 1
             << "MOD is a mod and GAME the game file; the game file comes first: 'korvane-cli "
                "mod check ";
+        QTest::newRow("patch apply in the wrong order")
+            << QStringList{"patch", "apply", "GAME", "PATCH"} << 1
+            << "the arguments are in the wrong order: GAME is the game file and PATCH a BPS "
+               "patch; the patch comes first: 'korvane-cli patch apply ";
+        QTest::newRow("patch changes in the wrong order")
+            << QStringList{"patch", "changes", "GAME", "PATCH"} << 1
+            << "GAME is the game file and PATCH a BPS patch; the patch comes first: "
+               "'korvane-cli patch changes ";
+        QTest::newRow("mod make --from-patch in the wrong order")
+            << QStringList{"mod", "make", "--from-patch", "GAME", "PATCH"} << 1
+            << "GAME is the game file and PATCH a BPS patch; the patch comes first: "
+               "'korvane-cli mod make --from-patch ";
         QTest::newRow("patch for another copy")
             << QStringList{"patch", "apply", "PATCH", "GAME"} << 1
             << "korvane-cli: if GAME was changed since its original was kept, 'korvane-cli "
@@ -431,17 +450,24 @@ private slots:
         writeFile(folder + "/swedish.json",
                   R"({"format": "korvane-mod", "version": 2, "changes": [)"
                   R"({"field": "english.Text5", "new": "Allsvenskan"}]})");
+        writeFile(
+            folder + "/toolong.json",
+            R"({"format": "korvane-mod", "version": 2, "changes": [)"
+            R"({"field": "english.Text5", "new": "A league name far too long for its box"}]})");
         // A patch made for another copy than the fixture.
         QByteArray other = fixture.original();
         other[0x100] = char(other[0x100] + 1);
         QByteArray otherChanged = other;
         otherChanged[0x200] = char(otherChanged[0x200] + 1);
         writeFile(folder + "/other.bps", Bps::make(other, otherChanged));
-        const QMap<QString, QString> paths = {
-            {"GAME", fixture.path()},         {"EDITION8", folder + "/edition8.exe"},
-            {"SHORT", folder + "/short.exe"}, {"MISSING", folder + "/missing.exe"},
-            {"FOLDER", folder + "/folder"},   {"MOD", folder + "/swedish.json"},
-            {"PATCH", folder + "/other.bps"}};
+        const QMap<QString, QString> paths = {{"GAME", fixture.path()},
+                                              {"EDITION8", folder + "/edition8.exe"},
+                                              {"SHORT", folder + "/short.exe"},
+                                              {"MISSING", folder + "/missing.exe"},
+                                              {"FOLDER", folder + "/folder"},
+                                              {"MOD", folder + "/swedish.json"},
+                                              {"LONGMOD", folder + "/toolong.json"},
+                                              {"PATCH", folder + "/other.bps"}};
         for (QString& argument : arguments) {
             argument = paths.value(argument, argument);
         }
@@ -621,13 +647,16 @@ private slots:
     void showAllListsEveryField_data() {
         QTest::addColumn<bool>("json");
         QTest::addColumn<bool>("sources");
-        QTest::newRow("text") << false << false;
-        QTest::newRow("text, sources") << false << true;
-        QTest::newRow("json, sources") << true << true;
+        QTest::addColumn<bool>("header");
+        QTest::newRow("text") << false << false << true;
+        QTest::newRow("text, no header") << false << false << false;
+        QTest::newRow("text, sources") << false << true << true;
+        QTest::newRow("json, sources") << true << true << false;
     }
     void showAllListsEveryField() {
         QFETCH(bool, json);
         QFETCH(bool, sources);
+        QFETCH(bool, header);
         GameFixture fixture;
         // Saved games 1 and 7: the first and the last name field of the index.
         writeFile(fixture.folder() + "/Gamess16.idx",
@@ -640,9 +669,17 @@ private slots:
         }
         if (json) {
             arguments.append("--json");
+        } else if (!header) {
+            arguments.append("--no-header");
         }
         const CliRun run = runCli(arguments);
         QCOMPARE(run.status, 0);
+        QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        if (header) {
+            QCOMPARE(lines.takeFirst(),
+                     QString("screen\tkey\tlabel\tpositions\twidth\troom left\tvalue") +
+                         (sources ? "\tsource" : ""));
+        }
         // Each row as its columns: screen, key, label, offsets, width, room left, value, and the
         // number of the step that set it.
         QList<QStringList> rows;
@@ -655,14 +692,15 @@ private slots:
                 }
                 const QJsonValue room = row["roomLeft"];
                 const QJsonValue source = row["source"];
+                // A key, like the room left, is null where the table shows "-".
                 rows.append(
-                    {row["screen"].toString(), row["key"].toString(), row["label"].toString(),
+                    {row["screen"].toString(), row["key"].toString("-"), row["label"].toString(),
                      offsets.join(", "), QString::number(row["width"].toInt()),
                      room.isNull() ? "-" : QString::number(room.toInt()), row["value"].toString(),
                      source.isUndefined() ? "-" : QString::number(source["step"].toInt())});
             }
         } else {
-            for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+            for (const QString& line : lines) {
                 QStringList columns = line.split('\t');
                 if (!sources && columns.size() == 7) {
                     columns.append("-");

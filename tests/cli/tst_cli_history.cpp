@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(step.value("cause").toString(), cause);
         const QJsonArray changes = step.value("changes").toArray();
         QCOMPARE(changes.size(), 1);
-        QCOMPARE(changes.first()["change"].toString(), change);
-        QCOMPARE(changes.first()["source"].toString(), source);
+        QCOMPARE(changes.first()["text"].toString(), change);
+        QCOMPARE(changes.first()["source"]["mod"].toString(), source);
     }
 
     // Undo, redo and going back, each row a list of actions on a fresh game ("setN" sets the
@@ -198,7 +198,7 @@ private slots:
 
         QCOMPARE(runCli({"redo", game.path()}).status, 0);
         const QJsonObject history = historyOf(game);
-        QCOMPARE(history.value("game").toString(), game.path());
+        QCOMPARE(history.value("file").toString(), game.path());
         QCOMPARE(history.value("standing").toString(), "asLastLeft");
         QVERIFY(QFileInfo(history.value("original")["path"].toString()).isFile());
         QCOMPARE(history.value("original")["size"].toInteger(), game.original().size());

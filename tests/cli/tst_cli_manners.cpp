@@ -111,6 +111,66 @@ private slots:
         QVERIFY(failing.err.contains("does not exist"));
     }
 
+    // Every output given as - goes to standard output, the same bytes the command writes to a
+    // file, with nothing else there; a patch's format is the one --format names, BPS by default.
+    void dashIsStandardOutput_data() {
+        QTest::addColumn<QStringList>("toFile");  // OUT is the file
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("toStandardOutput");
+        QTest::newRow("export") << QStringList{"export", "GAME", "-o", "OUT"} << "mod.json"
+                                << QStringList{"export", "GAME", "-o", "-"};
+        QTest::newRow("mod make") << QStringList{"mod", "make", "GAME", "CHANGED", "-o", "OUT"}
+                                  << "mod.json"
+                                  << QStringList{"mod", "make", "GAME", "CHANGED", "-o", "-"};
+        QTest::newRow("patch make, BPS")
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "OUT"} << "made.bps"
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "-"};
+        QTest::newRow("patch make, IPS")
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "OUT"} << "made.ips"
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "-", "--format", "ips"};
+    }
+    void dashIsStandardOutput() {
+        QFETCH(QStringList, toFile);
+        QFETCH(QString, file);
+        QFETCH(QStringList, toStandardOutput);
+        GameFixture game;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        QCOMPARE(runCli({"set", changed.path(), kEnglishPremier}).status, 0);
+        const QString out = game.folder() + "/" + file;
+        for (QStringList* arguments : {&toFile, &toStandardOutput}) {
+            arguments->replaceInStrings("GAME", game.path());
+            arguments->replaceInStrings("CHANGED", changed.path());
+            arguments->replaceInStrings("OUT", out);
+        }
+        const CliRun written = runCli(toFile);
+        QVERIFY2(written.status == 0, qPrintable(written.err));
+        QProcess process;
+        startCli(process, toStandardOutput, {});
+        QVERIFY(process.waitForFinished(120'000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray bytes = fileBytes(out);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(process.readAllStandardOutput(), bytes);
+        COMPARE_FILE(game.current(), game.original());
+    }
+
+    // A patch's format named twice must agree.
+    void patchFormatNamedTwice() {
+        GameFixture game;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        QCOMPARE(runCli({"set", changed.path(), kEnglishPremier}).status, 0);
+        const QString out = game.folder() + "/made.ips";
+        const CliRun run =
+            runCli({"patch", "make", game.path(), changed.path(), "-o", out, "--format", "bps"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("ends in .ips, not .bps, as --format says"), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+        const CliRun unknown =
+            runCli({"patch", "make", game.path(), changed.path(), "-o", "-", "--format", "ups"});
+        QCOMPARE(unknown.status, 1);
+        QVERIFY2(unknown.err.contains("'ups' is neither bps nor ips"), qPrintable(unknown.err));
+    }
+
     void jsonForScripts() {
         GameFixture game;
         const QJsonArray fields = parsed(runCli({"fields", "--json"})).array();
@@ -137,11 +197,11 @@ private slots:
         QCOMPARE(runCli({"patch", "make", game.path(), changed.path(), "-o", patch}).status, 0);
         const QJsonObject info = parsed(runCli({"patch", "info", patch, "--json"})).object();
         QCOMPARE(info["format"].toString(), QStringLiteral("BPS"));
-        QCOMPARE(info["source"]["size"].toInteger(), 1407137);
+        QCOMPARE(info["madeFor"]["size"].toInteger(), 1407137);
         const QJsonObject listed =
             parsed(runCli({"patch", "changes", patch, game.path(), "--json"})).object();
         QCOMPARE(listed["changes"].toArray().size(), 1);
-        QCOMPARE(listed["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
+        QCOMPARE(listed["changes"][0]["offset"].toString(), QStringLiteral("0x1401B4"));
     }
 
     // The commands that change a file print, with --json, only what they wrote: the file, its
@@ -162,7 +222,7 @@ private slots:
         const QJsonObject written = parsed(set).object();
         QCOMPARE(written["file"].toString(), game.path());
         QCOMPARE(written["changes"].toArray().size(), 1);
-        QCOMPARE(written["changes"][0]["position"].toString(), QStringLiteral("0x1401B4"));
+        QCOMPARE(written["changes"][0]["offset"].toString(), QStringLiteral("0x1401B4"));
         QCOMPARE(written["written"].toBool(), true);
         QCOMPARE(written["keptNow"].toBool(), true);
         const QString kept = written["keptOriginal"].toString();
@@ -189,7 +249,7 @@ private slots:
         QCOMPARE(renamed.status, 0);
         const QJsonObject name = parsed(renamed).object();
         QCOMPARE(name["file"].toString(), game.folder() + "/gamess16.idx");
-        QCOMPARE(name["changes"][0]["position"].toString(), QStringLiteral("0x50"));
+        QCOMPARE(name["changes"][0]["offset"].toString(), QStringLiteral("0x50"));
     }
 
     // A hostile patch's metadata cannot send escape sequences to the terminal.

@@ -229,7 +229,7 @@ private slots:
         // What was written is listed before the heading as mod check lists it, with its mod.
         for (const QString& key : keys) {
             const QString change =
-                plan["changes"].toArray().at(keys.indexOf(key))["change"].toString();
+                plan["changes"].toArray().at(keys.indexOf(key))["text"].toString();
             QVERIFY2(lines.mid(0, heading).filter(change).size() == 1, qPrintable(run.out));
             QVERIFY2(checked.out.contains(change), qPrintable(checked.out));
         }
@@ -244,7 +244,7 @@ private slots:
         QStringList stepKeys;
         for (const QJsonValue each : steps.at(0)["changes"].toArray()) {
             stepKeys.append(each["key"].toString());
-            QVERIFY2(each["source"].toString().startsWith("mod"), qPrintable(history.out));
+            QVERIFY2(each["source"]["mod"].toString().startsWith("mod"), qPrintable(history.out));
         }
         QCOMPARE(stepKeys, keys);
     }
@@ -276,10 +276,15 @@ private slots:
         QCOMPARE(plan["applies"], false);
         QCOMPARE(plan["conflicts"].toArray(),
                  QJsonArray({QJsonObject{{"mod", "swedish.json"},
-                                         {"field", "english.Text5"},
-                                         {"expected", "Premier League"},
-                                         {"brings", "Allsvenskan"},
-                                         {"holds", "Eliteserien"}}}));
+                                         {"key", "english.Text5"},
+                                         {"label", "Premier league"},
+                                         {"offset", "0x1401B4"},
+                                         {"old", "Premier League"},
+                                         {"new", "Allsvenskan"},
+                                         {"text", "english.Text5 (Premier league): \"Premier "
+                                                  "League\" -> \"Allsvenskan\""},
+                                         {"holds", "Eliteserien"},
+                                         {"leftBy", QJsonValue()}}}));
         QCOMPARE(refused.out, QString());
         COMPARE_FILE(norwegian.current(), before);
 
@@ -567,10 +572,13 @@ private slots:
         const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
         QCOMPARE(object["name"].toString(), "Swedish league");
         QCOMPARE(object["changes"].toArray().at(0).toObject(),
-                 QJsonObject({{"field", "english.Text5"},
+                 QJsonObject({{"key", "english.Text5"},
                               {"label", "Premier league"},
+                              {"offset", "0x1401B4"},
                               {"old", "Premier League"},
-                              {"new", "Allsvenskan"}}));
+                              {"new", "Allsvenskan"},
+                              {"text", "english.Text5 (Premier league): \"Premier League\" -> "
+                                       "\"Allsvenskan\""}}));
     }
 
     // A mod's name and texts come from whoever made it: what the tool prints of them cannot

@@ -656,10 +656,16 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("problem");
         QTest::newRow("not an object") << QByteArray("[]") << "a mod is a JSON object";
-        QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "not valid JSON at character";
+        QTest::newRow("not JSON") << QByteArray("{\"format\": ")
+                                  << "not valid JSON at line 1, column";
+        // The column counts characters: "é" is two bytes of UTF-8, one character (the parser
+        // stops just past the opening quote of "x").
+        QTest::newRow("not JSON on a later line")
+            << QByteArray("{\"format\": \"korvane-mod\",\n  \"name\": \"\xc3\xa9\" \"x\"}")
+            << "not valid JSON at line 2, column 16";
         // Nesting far deeper than any mod: refused by the parser before anything walks it.
         QTest::newRow("nested deeper than any mod")
-            << "{\"a\": " + QByteArray(100000, '[') << "not valid JSON at character";
+            << "{\"a\": " + QByteArray(100000, '[') << "not valid JSON at line 1, column";
         QTest::newRow("another format")
             << QByteArray(R"({"format": "other", "version": 2, "changes": []})")
             << "format: must be \"korvane-mod\"";
