@@ -96,9 +96,10 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
     warnOfStanding(gamePath, history.value(), history.value().standingOf(file.bytes()));
     FileResult<GameHistory::Plan> planned = planOf(history.value(), file.bytes(), goal);
     if (!planned.ok()) {
-        // Nothing to undo or redo, or no such step: the history was read, it just has no way
-        // there.
-        return inputError(describedFile(planned.error()));
+        // A step at odds with itself is damage; else there is nothing to undo or redo, or no
+        // such step: the history was read, it just has no way there.
+        return planned.error().damaged ? writeFailure(planned.error(), gamePath)
+                                       : inputError(describedFile(planned.error()));
     }
     GameHistory::Plan& plan = planned.value();
     plan.cause.cause = line.typed();

@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "history/game_history.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -331,6 +332,44 @@ private slots:
         const CliRun none = runCli({"history", game.path()});
         QCOMPARE(none.status, 1);
         QVERIFY2(none.err.contains("Korvane keeps no history of this file"), qPrintable(none.err));
+    }
+
+    // A step that names a step the history does not hold (as a damaged or crafted store may):
+    // undo, its dry run and redo stop with the damage told, status 2, nothing written; history
+    // lists the step marked damaged and tells it; --repair does not call the history sound.
+    void stepNamingAMissingStepIsDamage() {
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        const QByteArray next = withBytes(game.current(), kDivisionOne, "Crafted");
+        for (const StepKind kind : {StepKind::Undo, StepKind::Redo}) {
+            QVERIFY(GameHistory::record(game.path(), game.current(), next,
+                                        {kind, "crafted", {}, {9}, -1})
+                        .ok());
+        }
+        writeFile(game.path(), next);
+
+        for (const QStringList& arguments :
+             {QStringList{"undo", game.path()}, QStringList{"undo", game.path(), "--dry-run"},
+              QStringList{"redo", game.path()}, QStringList{"undo", game.path(), "--to", "1"}}) {
+            const CliRun stopped = runCli(arguments);
+            QCOMPARE(stopped.status, 2);
+            QVERIFY2(stopped.err.contains("is damaged: step 2 takes back step 9, which the "
+                                          "history does not hold") &&
+                         stopped.err.contains("--repair"),
+                     qPrintable(arguments.join(' ') + ": " + stopped.err));
+            COMPARE_FILE(game.current(), next);
+        }
+
+        const CliRun listed = runCli({"history", game.path()});
+        QCOMPARE(listed.status, 2);
+        QVERIFY2(listed.out.contains(QRegularExpression("Step 3: [^\n]*, damaged")),
+                 qPrintable(listed.out));
+        QVERIFY2(listed.err.contains("step 3 takes back step 9") &&
+                     listed.err.contains("step 2 takes back step 9"),
+                 qPrintable(listed.err));
+        const CliRun repaired = runCli({"history", game.path(), "--repair"});
+        QVERIFY2(repaired.status == 0 && repaired.out.contains("is damaged"),
+                 qPrintable(repaired.out + repaired.err));
     }
 
     // show --source names, beside each value a step set, the step and the mod it came from.
