@@ -6,6 +6,7 @@
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
 #include "history/step_check.h"
+#include "history/way_back.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -41,30 +42,26 @@ FileResult<> change(const QString& path, const QByteArray& bytes, const QString&
     return game.value().write(bytes, StepCause::change(cause));
 }
 
-using Planner = FileResult<GameHistory::Plan> (*)(const GameHistory&, const QByteArray&);
-
-// An undo, a redo or a going back, through GameChange as the tool does it.
-FileResult<GameHistory::Plan> act(
-    const QString& path,
-    const std::function<FileResult<GameHistory::Plan>(const GameHistory&, const QByteArray&)>& plan,
-    bool force = false) {
-    FileResult<GameHistory> history = GameHistory::read(path, GameHistory::Depth::Full);
-    if (!history.ok()) {
-        return history.error();
+// An undo, a redo or a going back, through the one way back the tool and the window take. A plan
+// that would write over a change made outside Korvane is written only when forced.
+FileResult<GameHistory::Plan> act(const QString& path, const WayBack::Planner& plan,
+                                  bool force = false) {
+    WayBack way;
+    way.plan = plan;
+    way.cause = QStringLiteral("test");
+    way.writeOver = [force](const GameHistory::Plan&) { return force; };
+    way.asks = false;
+    const FileResult<WayBackDone> taken = takeWayBack(path, way);
+    if (!taken.ok()) {
+        return taken.error();
     }
-    FileResult<GameChange> game = GameChange::open(path);
-    if (!game.ok()) {
-        return game.error();
+    if (taken.value().noWay) {
+        return *taken.value().noWay;
     }
-    FileResult<GameHistory::Plan> planned = plan(history.value(), game.value().bytes());
-    if (!planned.ok() || (!planned.value().mismatches.isEmpty() && !force)) {
-        return planned;
+    if (taken.value().failedWrite) {
+        return *taken.value().failedWrite;
     }
-    if (auto written = game.value().write(planned.value().bytes, planned.value().cause);
-        !written.ok()) {
-        return written.error();
-    }
-    return planned;
+    return taken.value().plan;
 }
 
 FileResult<GameHistory::Plan> undo(const QString& path, bool force = false) {
