@@ -112,6 +112,7 @@ private:
     // The steps whose change reached the file: all but a last one that the file does not show.
     QList<Step> landedSteps(bool lastLanded) const;
     bool lastLanded(const QByteArray& now) const;
+    QString nothingToRedo(const QList<int>& done) const;
     // The steps' own faults (references, ranges), as damage; see step_check.h.
     FileResult<> checkedSteps() const;
     // The step numbered so; its absence is damage (a step names it).

@@ -87,6 +87,25 @@ const Step* stepNumbered(const QList<Step>& steps, int number) {
     return nullptr;
 }
 
+// The runs of bytes where found differs from expected, each a mismatch of its own: one range of a
+// step may join several fields, and only those whose bytes changed are named.
+void appendDiffering(QList<GameHistory::Mismatch>& mismatches, qint64 offset,
+                     const QByteArray& expected, const QByteArray& found) {
+    qsizetype at = 0;
+    while (at < expected.size()) {
+        if (expected.at(at) == found.at(at)) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < expected.size() && expected.at(end) != found.at(end)) {
+            ++end;
+        }
+        mismatches.append({offset + at, expected.mid(at, end - at), found.mid(at, end - at)});
+        at = end;
+    }
+}
+
 // Sets what (before or after) over each range of step in bytes, checking that each holds the
 // other first; a range that does not is a mismatch.
 void applyRanges(QByteArray& bytes, const Step& step, bool undo,
@@ -99,9 +118,11 @@ void applyRanges(QByteArray& bytes, const Step& step, bool undo,
         const QByteArray& expected = undo ? range.after : range.before;
         const QByteArray& wanted = undo ? range.before : range.after;
         const QByteArray found = bytes.mid(range.offset, expected.size());
-        if (found != expected ||
+        if (found.size() != expected.size() ||
             (range.offset + expected.size() < bytes.size() && expected.size() != wanted.size())) {
             mismatches.append({range.offset, expected, found});
+        } else {
+            appendDiffering(mismatches, range.offset, expected, found);
         }
         if (range.offset > bytes.size()) {
             continue;
@@ -214,14 +235,27 @@ FileResult<GameHistory::Plan> GameHistory::planUndo(const QByteArray& now) const
     return plan;
 }
 
+// Why there is nothing to redo. A going back is a change of its own, which undo takes back; redo
+// has nothing of it to make again.
+QString GameHistory::nothingToRedo(const QList<int>& done) const {
+    const Step* last = done.isEmpty() ? nullptr : stepNumbered(steps_, done.last());
+    if (last && (last->kind == StepKind::Back || last->kind == StepKind::Restore)) {
+        const QString where = last->kind == StepKind::Back ? tr("to step %1").arg(last->target)
+                                                           : tr("to the original");
+        return tr("there is nothing to redo: step %1 went back %2, a change of its own that "
+                  "ended what could be redone; undo takes it back")
+            .arg(QString::number(last->number), where);
+    }
+    return tr("there is nothing to redo: no undo has been made since the last change");
+}
+
 FileResult<GameHistory::Plan> GameHistory::planRedo(const QByteArray& now) const {
     if (auto checked = checkedSteps(); !checked.ok()) {
         return checked.error();
     }
     const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
     if (stacks.redoable.isEmpty()) {
-        return FileError{gamePath_, tr("there is nothing to redo: no undo has been made since the "
-                                       "last change")};
+        return FileError{gamePath_, nothingToRedo(stacks.done)};
     }
     const FileResult<const Step*> step = stepFor(stacks.redoable.last());
     if (!step.ok()) {

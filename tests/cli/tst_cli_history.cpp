@@ -271,6 +271,52 @@ private slots:
         COMPARE_FILE(game.current(), game.original());
     }
 
+    // One step that set two neighbouring fields holds one range across both; a hex edit inside
+    // one of them since names that field alone.
+    void undoNamesOnlyTheFieldsChangedOutside() {
+        GameFixture game;
+        QCOMPARE(
+            runCli({"set", game.path(), "english.Text5=Allsvenskan", "english.Text7=Ettan"}).status,
+            0);
+        QCOMPARE(historyOf(game).value("steps").toArray().size(), 1);
+        const QByteArray edited = withBytes(game.current(), FilePos(kPremierLeague.value + 2), "X");
+        writeFile(game.path(), edited);
+
+        const CliRun undone = runCli({"undo", game.path()});
+        QCOMPARE(undone.status, 1);
+        QVERIFY2(undone.err.contains(
+                     "English leagues / Premier league no longer holds what Korvane left there"),
+                 qPrintable(undone.err));
+        QVERIFY2(!undone.err.contains("Division One no longer holds"), qPrintable(undone.err));
+        COMPARE_FILE(game.current(), edited);
+    }
+
+    // A file name that holds "%1" or "%2" is shown as it is in what undo --to tells.
+    void fileNameWithPercentSignsIsShownAsItIs() {
+        GameFixture game(QStringLiteral("tc%2%1.exe"));
+        for (const QString& assignment : kAssignments.mid(0, 2)) {
+            QCOMPARE(runCli({"set", game.path(), assignment}).status, 0);
+        }
+        const CliRun back = runCli({"undo", game.path(), "--to", "1"});
+        QCOMPARE(back.status, 0);
+        QVERIFY2(back.out.contains(game.path() + " is back to step 1."), qPrintable(back.out));
+    }
+
+    // After going back, redo says why it has nothing to make again, and what takes it back.
+    void redoAfterGoingBackSaysWhy() {
+        GameFixture game;
+        for (const QString& assignment : kAssignments.mid(0, 3)) {
+            QCOMPARE(runCli({"set", game.path(), assignment}).status, 0);
+        }
+        QCOMPARE(runCli({"undo", game.path(), "--to", "1"}).status, 0);
+        const CliRun redone = runCli({"redo", game.path()});
+        QCOMPARE(redone.status, 1);
+        QVERIFY2(redone.err.contains("there is nothing to redo: step 4 went back to step 1, a "
+                                     "change of its own that ended what could be redone; undo "
+                                     "takes it back"),
+                 qPrintable(redone.err));
+    }
+
     // The game file deleted: original names the kept copy, history and restore say the file is
     // not there, and restore puts the original back at that path byte for byte.
     void deletedGameFileIsRestored() {
