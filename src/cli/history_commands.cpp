@@ -5,11 +5,14 @@
 #include "cli/step_replay.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
+#include "history/step_check.h"
 #include "history/store_layout.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +44,7 @@ bool isEmpty(const GameHistory& history) {
 
 // The history for people: the kept original and the store, then the steps, newest first.
 QString historyText(const QString& gamePath, const GameHistory& history,
-                    GameHistory::Standing standing) {
+                    GameHistory::Standing standing, const QList<StepFault>& faults) {
     QString text = tr("Game file: %1\n").arg(shownPath(gamePath));
     if (const std::optional<KeptOriginal>& original = history.original()) {
         text += tr("Original kept in: %1\nKept on: %2, %3\n")
@@ -61,6 +64,10 @@ QString historyText(const QString& gamePath, const GameHistory& history,
         }
         if (takenBack.contains(step->number)) {
             marks.append(tr("taken back by step %1").arg(takenBack.value(step->number)));
+        }
+        if (std::any_of(faults.begin(), faults.end(),
+                        [&step](const StepFault& fault) { return fault.number == step->number; })) {
+            marks.append(tr("damaged"));
         }
         if (step == history.steps().crbegin() && standing == GameHistory::Standing::LastNotLanded) {
             marks.append(tr("did not land: the file is as it was before it"));
@@ -120,8 +127,21 @@ CliResult<> forgetHistory(const QString& gamePath) {
     return {};
 }
 
-CliResult<> repairHistory(const QString& gamePath) {
+// The damage a history read whole holds: a store that cannot be read as Korvane wrote it, or
+// steps at odds with themselves.
+FileResult<> soundnessOf(const QString& gamePath) {
     const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Full);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (const QList<StepFault> faults = stepFaults(history.value().steps()); !faults.isEmpty()) {
+        return stepDamage(history.value().gamePath(), history.value().folder(), faults.first());
+    }
+    return {};
+}
+
+CliResult<> repairHistory(const QString& gamePath) {
+    const FileResult<> history = soundnessOf(gamePath);
     if (history.ok()) {
         printOut(tr("The history of %1 is sound: there is nothing to repair.\n")
                      .arg(shownPath(gamePath)));
@@ -203,10 +223,20 @@ CliResult<> runHistory(const QStringList& arguments) {
     }
     const GameHistory::Standing standing = history.value().standingOf(now.value());
     warnOfStanding(gamePath, history.value(), standing);
+    const QList<StepFault> faults = stepFaults(history.value().steps());
     if (json.isSet()) {
         printJson(historyJson(gamePath, history.value(), standing));
     } else {
-        printOut(historyText(gamePath, history.value(), standing));
+        printOut(historyText(gamePath, history.value(), standing, faults));
+    }
+    // Listed, so the damaged steps can be seen; told after, as the damage it is.
+    QList<CliFailure> damage;
+    for (const StepFault& fault : faults) {
+        damage.append(
+            fileError(stepDamage(history.value().gamePath(), history.value().folder(), fault)));
+    }
+    if (!damage.isEmpty()) {
+        return allOf(damage);
     }
     return {};
 }

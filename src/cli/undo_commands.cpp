@@ -7,7 +7,7 @@
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/step_changes.h"
-#include "history/game_change.h"
+#include "history/way_back.h"
 
 #include <QCoreApplication>
 
@@ -39,34 +39,65 @@ struct StepOptions {
     QCommandLineOption dryRun;
 };
 
-FileResult<GameHistory::Plan> planOf(const GameHistory& history, const QByteArray& now,
-                                     const Goal& goal) {
+WayBack::Planner plannerOf(const Goal& goal) {
     switch (goal.kind) {
         case Goal::Kind::Undo:
-            return history.planUndo(now);
+            return [](const GameHistory& history, const QByteArray& now) {
+                return history.planUndo(now);
+            };
         case Goal::Kind::Redo:
-            return history.planRedo(now);
+            return [](const GameHistory& history, const QByteArray& now) {
+                return history.planRedo(now);
+            };
         case Goal::Kind::Back:
-            return history.planBack(now, goal.target);
+            return [target = goal.target](const GameHistory& history, const QByteArray& now) {
+                return history.planBack(now, target);
+            };
     }
-    return history.planUndo(now);
+    return {};
 }
 
+// Each place the plan would write over, told as a warning when forced, else as an error.
+void tellWritesOver(const GameHistory::Plan& plan, const QString& game, bool force) {
+    const auto tell = [force](const QString& told, const QString& forced) {
+        if (force) {
+            printWarning(told + forced);
+        } else {
+            printError(QCoreApplication::applicationName() + QStringLiteral(": ") + told +
+                       QLatin1Char('\n'));
+        }
+    };
+    for (const GameHistory::Mismatch& mismatch : plan.mismatches) {
+        tell(tr("%1 no longer holds what Korvane left there: it was changed outside Korvane")
+                 .arg(rangeName(mismatch.offset, mismatch.expected.size())),
+             tr("; written over (--force)"));
+    }
+    if (!plan.reachesTarget) {
+        tell(tr("%1 would not be exactly as it was after step %2: it was changed outside Korvane "
+                "between steps, in places no step holds")
+                 .arg(game, QString::number(plan.cause.target)),
+             tr("; going back as far as the steps reach (--force)"));
+    }
+}
+
+// Each sentence filled in one call: a file name that holds "%1" is shown as it is.
 QString doneText(const GameHistory::Plan& plan, const QString& game) {
     const StepCause& cause = plan.cause;
     switch (cause.kind) {
         case StepKind::Undo:
             return cause.takesBack.size() == 1
-                       ? tr("Step %1 was taken back in %2.").arg(cause.takesBack.first()).arg(game)
+                       ? tr("Step %1 was taken back in %2.")
+                             .arg(QString::number(cause.takesBack.first()), game)
                        : tr("%1 steps were taken back in %2.")
-                             .arg(cause.takesBack.size())
-                             .arg(game);
+                             .arg(QString::number(cause.takesBack.size()), game);
         case StepKind::Redo:
-            return tr("Step %1 was made again in %2.").arg(cause.takesBack.value(0)).arg(game);
+            return tr("Step %1 was made again in %2.")
+                .arg(QString::number(cause.takesBack.value(0)), game);
         case StepKind::Back:
         case StepKind::Restore:
-            return cause.target <= 0 ? tr("%1 is back to its original.").arg(game)
-                                     : tr("%1 is back to step %2.").arg(game).arg(cause.target);
+            return cause.target <= 0
+                       ? tr("%1 is back to its original.").arg(game)
+                       : tr("%1 is back to step %2.").arg(game, QString::number(cause.target));
         case StepKind::Change:
             break;
     }
@@ -83,79 +114,56 @@ CliResult<> takeStep(CommandLine& line, const StepOptions& options, const QStrin
                                          "'korvane-cli restore' puts its original back")
                                           .arg(game)};
     }
-    // The lock first, so that the history read is the one the step is recorded after.
-    FileResult<GameChange> opened = GameChange::open(gamePath, GameChange::Expect::AnyLength);
-    if (!opened.ok()) {
-        return fileError(opened.error());
-    }
-    GameChange& file = opened.value();
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
-    if (!history.ok()) {
-        return history.error();
-    }
-    warnOfStanding(gamePath, history.value(), history.value().standingOf(file.bytes()));
-    FileResult<GameHistory::Plan> planned = planOf(history.value(), file.bytes(), goal);
-    if (!planned.ok()) {
-        // Nothing to undo or redo, or no such step: the history was read, it just has no way
-        // there.
-        return inputError(describedFile(planned.error()));
-    }
-    GameHistory::Plan& plan = planned.value();
-    plan.cause.cause = line.typed();
-    plan.cause.changes = stepChanges(file.bytes(), plan.bytes);
-    printOut(stepChangesText(plan.cause.changes, QString()));
     const bool force = line.parser().isSet(options.force);
-    for (const GameHistory::Mismatch& mismatch : plan.mismatches) {
-        const QString where = rangeName(mismatch.offset, mismatch.expected.size());
-        const QString told =
-            tr("%1 no longer holds what Korvane left there: it was changed outside Korvane")
-                .arg(where);
-        if (force) {
-            printWarning(told + tr("; written over (--force)"));
-        } else {
-            printError(QCoreApplication::applicationName() + QStringLiteral(": ") + told +
-                       QLatin1Char('\n'));
-        }
+    WayBack way;
+    way.plan = plannerOf(goal);
+    way.cause = line.typed();
+    way.namer = [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); };
+    way.planned = [&gamePath](const GameHistory& history, const QByteArray& now,
+                              const GameHistory::Plan& plan) {
+        warnOfStanding(gamePath, history, history.standingOf(now));
+        printOut(stepChangesText(plan.cause.changes, QString()));
+    };
+    way.writeOver = [&game, force](const GameHistory::Plan& plan) {
+        tellWritesOver(plan, game, force);
+        return force;
+    };
+    way.asks = false;
+    way.dryRun = line.parser().isSet(options.dryRun);
+    const FileResult<WayBackDone> taken = takeWayBack(gamePath, way);
+    if (!taken.ok()) {
+        return fileError(taken.error());
     }
-    if (!plan.reachesTarget) {
-        const QString told =
-            tr("%1 would not be exactly as it was after step %2: it was changed outside Korvane "
-               "between steps, in places no step holds")
-                .arg(game)
-                .arg(plan.cause.target);
-        if (force) {
-            printWarning(told + tr("; going back as far as the steps reach (--force)"));
-        } else {
-            printError(QCoreApplication::applicationName() + QStringLiteral(": ") + told +
-                       QLatin1Char('\n'));
-        }
+    const WayBackDone& done = taken.value();
+    const GameHistory::Plan& plan = done.plan;
+    if (done.noWay) {
+        return inputError(describedFile(*done.noWay));
     }
-    if ((!plan.mismatches.isEmpty() || !plan.reachesTarget) && !force) {
+    if (done.declined) {
         return inputError(tr("nothing was written to %1; --force writes the step's values there "
                              "anyway")
                               .arg(game));
     }
-    const bool dryRun = line.parser().isSet(options.dryRun);
     const auto summary = [&](bool written) {
         if (line.jsonSummary()) {
             printWriteSummary(
                 gamePath,
-                changesJson(listChanges(file.bytes(), plan.bytes), file.bytes(), plan.bytes),
-                written, dryRun, false);
+                changesJson(listChanges(done.from, plan.bytes), done.from, plan.bytes),
+                written, way.dryRun, false);
         }
     };
-    if (plan.bytes == file.bytes()) {
+    if (plan.bytes == done.from) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(game));
         summary(false);
         return {};
     }
-    if (dryRun) {
+    if (done.failedWrite) {
+        return writeFailure(*done.failedWrite, gamePath);
+    }
+    if (!done.written) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(game));
         summary(false);
         return {};
-    }
-    if (auto written = file.write(plan.bytes, plan.cause); !written.ok()) {
-        return writeFailure(written.error(), gamePath);
     }
     printOut(doneText(plan, game) + QLatin1Char('\n'));
     summary(true);

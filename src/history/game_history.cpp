@@ -2,6 +2,7 @@
 
 #include "gamefile/edition.h"
 #include "gamefile/system_path.h"
+#include "history/history_damage.h"
 #include "history/step_record.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
@@ -34,23 +35,10 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-QString repairAdvice(const QString& gamePath) {
-    return tr("'korvane-cli history %1 --repair' keeps the damaged files aside and starts a new "
-              "history from the file as it is now")
-        .arg(shown(gamePath));
-}
-
-FileError damaged(const QString& gamePath, const QString& file, const QString& what) {
-    return FileError{file,
-                     tr("the history Korvane keeps of %1 is damaged: %2; %3")
-                         .arg(shown(gamePath), what, repairAdvice(gamePath)),
-                     false, true};
-}
-
 // A store file that could not be used: damage, or a failure of the system worth another try.
 FileError storeError(const QString& gamePath, const FileError& error) {
     if (error.damaged) {
-        return damaged(gamePath, error.path, error.reason);
+        return historyDamage(gamePath, error.path, error.reason);
     }
     return FileError{error.path, tr("the history Korvane keeps of %1 cannot be used: %2")
                                      .arg(shown(gamePath), error.reason)};
@@ -191,27 +179,27 @@ private:
             // note lost since: KeptOriginals::keep tells the two apart. Steps without a note are
             // damage.
             if (hasSteps) {
-                return damaged(key_, notePath,
-                               tr("the note that describes the kept original is "
-                                  "missing"));
+                return historyDamage(key_, notePath,
+                                     tr("the note that describes the kept original is "
+                                        "missing"));
             }
             history_.copyWithoutNote_ = copySize.value().has_value();
             return {};
         }
         const std::optional<KeptOriginal> original = StoreNote::read(*note.value(), key_);
         if (!original) {
-            return damaged(key_, notePath,
-                           tr("the note that describes the kept original cannot be read, or "
-                              "names another file"));
+            return historyDamage(key_, notePath,
+                                 tr("the note that describes the kept original cannot be read, or "
+                                    "names another file"));
         }
         if (!copySize.value()) {
-            return damaged(key_, copyPath, tr("the kept original is missing"));
+            return historyDamage(key_, copyPath, tr("the kept original is missing"));
         }
         if (*copySize.value() != original->size) {
-            return damaged(key_, copyPath,
-                           tr("the kept original is %1 bytes long, not the %2 bytes kept")
-                               .arg(*copySize.value())
-                               .arg(original->size));
+            return historyDamage(key_, copyPath,
+                                 tr("the kept original is %1 bytes long, not the %2 bytes kept")
+                                     .arg(*copySize.value())
+                                     .arg(original->size));
         }
         if (depth_ == GameHistory::Depth::Full) {
             const FileResult<std::optional<QByteArray>> copy =
@@ -220,8 +208,8 @@ private:
                 return storeError(key_, copy.error());
             }
             if (!copy.value() || !StoreNote::holds(*original, *copy.value())) {
-                return damaged(key_, copyPath,
-                               tr("the kept original is no longer the file Korvane kept"));
+                return historyDamage(key_, copyPath,
+                                     tr("the kept original is no longer the file Korvane kept"));
             }
             history_.originalBytes_ = *copy.value();
         }
@@ -234,7 +222,7 @@ private:
             return {};
         }
         if (stepFiles.begin()->first != 1) {
-            return damaged(
+            return historyDamage(
                 key_, StoreLayout::stepFileOf(key_, 1),
                 tr("the file of steps 1 to %1 is missing").arg(stepFiles.begin()->first - 1));
         }
@@ -248,7 +236,7 @@ private:
                 continue;
             }
             if (all && each->first != expected) {
-                return damaged(
+                return historyDamage(
                     key_, StoreLayout::stepFileOf(key_, expected),
                     tr("the file of steps %1 to %2 is missing").arg(expected).arg(each->first - 1));
             }
@@ -267,21 +255,21 @@ private:
             return storeError(key_, bytes.error());
         }
         if (!bytes.value()) {
-            return damaged(key_, path, tr("a file of steps went missing while it was read"));
+            return historyDamage(key_, path, tr("a file of steps went missing while it was read"));
         }
         const QByteArray& text = *bytes.value();
         const QList<QByteArray> lines = text.split('\n');
         // A whole step file ends with a line break, so its last piece is empty.
         const qsizetype count = lines.size() - 1;
         if (text.isEmpty() || !text.endsWith('\n')) {
-            return damaged(key_, path, tr("the file of steps is not whole"));
+            return historyDamage(key_, path, tr("the file of steps is not whole"));
         }
         // A quick read parses the last step alone; the steps before it are read when listed.
         const qsizetype from = depth_ == GameHistory::Depth::Full ? 0 : count - 1;
         for (qsizetype i = from; i < count; ++i) {
             std::optional<Step> step = StepRecord::fromLine(lines.at(i));
             if (!step || step->number != first + i) {
-                return damaged(key_, path, tr("step %1 cannot be read").arg(first + int(i)));
+                return historyDamage(key_, path, tr("step %1 cannot be read").arg(first + int(i)));
             }
             history_.steps_.append(*step);
         }
@@ -337,18 +325,7 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
 
 FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
                                            const QByteArray& after, const StepCause& cause) {
-    const QString key = KeptOriginals::keyPath(gamePath);
-    const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
-    if (!history.ok()) {
-        return history.error();
-    }
     Step step;
-    if (!history.value().original()) {
-        // No original kept (the user went on without one): there is no history to add to.
-        return step;
-    }
-    step.number = history.value().lastNumber() + 1;
-    step.at = QDateTime::currentDateTimeUtc();
     step.kind = cause.kind;
     step.cause = cause.cause;
     step.changes = cause.changes;
@@ -359,6 +336,21 @@ FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteA
     if (!before.isNull()) {
         step.ranges = rangesBetween(before, after);
     }
+    return recordStep(gamePath, std::move(step));
+}
+
+FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
+    const QString key = KeptOriginals::keyPath(gamePath);
+    const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (!history.value().original()) {
+        // No original kept (the user went on without one): there is no history to add to.
+        return Step{};
+    }
+    step.number = history.value().lastNumber() + 1;
+    step.at = QDateTime::currentDateTimeUtc();
     // Added to the last file while it stays small; else the step starts a file of its own.
     const QByteArray line = StepRecord::line(step);
     const QByteArray& lastFile = history.value().lastStepFile_;

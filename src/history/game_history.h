@@ -85,6 +85,11 @@ public:
     // InPlaceStep, from before they read the file to after the step).
     static FileResult<Step> recordLocked(const QString& gamePath, const QByteArray& before,
                                          const QByteArray& after, const StepCause& cause);
+    // Records step as it is given, its marks and ranges as they stand, numbered after the last
+    // and dated now: the store's half of recordLocked, and what carries a step over from another
+    // store. The caller holds the store's lock. Nothing here checks the step: the way back checks
+    // every step before it writes what the step holds (step_check.h).
+    static FileResult<Step> recordStep(const QString& gamePath, Step step);
     // The store's lock for the game file, for a writer that changes the file and records it:
     // taken before the file is read, so that no other Korvane's step falls between the read and
     // this writer's step. Nothing when nothing is kept for the file (no history to add to).
@@ -107,8 +112,14 @@ private:
     // The steps whose change reached the file: all but a last one that the file does not show.
     QList<Step> landedSteps(bool lastLanded) const;
     bool lastLanded(const QByteArray& now) const;
-    FileResult<Plan> reverse(const QByteArray& now, const QList<Step>& steps,
-                             StepCause cause) const;
+    QString nothingToRedo(const QList<int>& done) const;
+    // The steps' own faults (references, ranges), as damage; see step_check.h.
+    FileResult<> checkedSteps() const;
+    // The step numbered so; its absence is damage (a step names it).
+    FileResult<const Step*> stepFor(int number) const;
+    // Takes step back (undo) or makes it again over bytes, checked against its checksums.
+    FileResult<> applyStep(QByteArray& bytes, const Step& step, bool undo,
+                           QList<Mismatch>& mismatches) const;
 
     friend class HistoryReader;
     QString gamePath_;

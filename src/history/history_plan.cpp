@@ -1,5 +1,6 @@
 #include "history/game_history.h"
 
+#include "history/step_check.h"
 #include "history/store_note.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,25 @@ const Step* stepNumbered(const QList<Step>& steps, int number) {
     return nullptr;
 }
 
+// The runs of bytes where found differs from expected, each a mismatch of its own: one range of a
+// step may join several fields, and only those whose bytes changed are named.
+void appendDiffering(QList<GameHistory::Mismatch>& mismatches, qint64 offset,
+                     const QByteArray& expected, const QByteArray& found) {
+    qsizetype at = 0;
+    while (at < expected.size()) {
+        if (expected.at(at) == found.at(at)) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < expected.size() && expected.at(end) != found.at(end)) {
+            ++end;
+        }
+        mismatches.append({offset + at, expected.mid(at, end - at), found.mid(at, end - at)});
+        at = end;
+    }
+}
+
 // Sets what (before or after) over each range of step in bytes, checking that each holds the
 // other first; a range that does not is a mismatch.
 void applyRanges(QByteArray& bytes, const Step& step, bool undo,
@@ -98,9 +118,11 @@ void applyRanges(QByteArray& bytes, const Step& step, bool undo,
         const QByteArray& expected = undo ? range.after : range.before;
         const QByteArray& wanted = undo ? range.before : range.after;
         const QByteArray found = bytes.mid(range.offset, expected.size());
-        if (found != expected ||
+        if (found.size() != expected.size() ||
             (range.offset + expected.size() < bytes.size() && expected.size() != wanted.size())) {
             mismatches.append({range.offset, expected, found});
+        } else {
+            appendDiffering(mismatches, range.offset, expected, found);
         }
         if (range.offset > bytes.size()) {
             continue;
@@ -116,6 +138,52 @@ void applyRanges(QByteArray& bytes, const Step& step, bool undo,
 }
 
 }  // namespace
+
+// A step's ranges are written only when they agree with its checksums: from the file exactly as
+// the step left it (undo) or found it (redo), they must give the other exactly, with no range
+// that holds anything else. What does not is damage to the step, never a change made outside
+// Korvane, and nothing of it is written. From a file changed since, the ranges that no longer
+// hold the step's bytes are mismatches for the caller to name.
+FileResult<> GameHistory::applyStep(QByteArray& bytes, const Step& step, bool undo,
+                                    QList<Mismatch>& mismatches) const {
+    if (std::optional<StepFault> fault = faultOf(step)) {
+        return stepDamage(gamePath_, folder_, *fault);
+    }
+    const FileMark& from = undo ? step.after : step.before;
+    const FileMark& to = undo ? step.before : step.after;
+    const bool asStepLeft = fileMarkOf(bytes) == from;
+    QList<Mismatch> found;
+    applyRanges(bytes, step, undo, found);
+    if (asStepLeft && (!found.isEmpty() || fileMarkOf(bytes) != to)) {
+        return stepDamage(
+            gamePath_, folder_,
+            {step.number,
+             (undo ? tr("step %1 does not give back the file it found: taken back from the file "
+                        "as it left it, its ranges give other bytes than its checksum records")
+                   : tr("step %1 does not give the file it left: made again from the file as it "
+                        "found it, its ranges give other bytes than its checksum records"))
+                 .arg(step.number)});
+    }
+    mismatches.append(found);
+    return {};
+}
+
+FileResult<> GameHistory::checkedSteps() const {
+    if (const QList<StepFault> faults = stepFaults(steps_); !faults.isEmpty()) {
+        return stepDamage(gamePath_, folder_, faults.first());
+    }
+    return {};
+}
+
+FileResult<const Step*> GameHistory::stepFor(int number) const {
+    if (const Step* step = stepNumbered(steps_, number)) {
+        return step;
+    }
+    return stepDamage(gamePath_, folder_,
+                      {number, tr("step %1 is named by a later step, but the history does not "
+                                  "hold it")
+                                   .arg(number)});
+}
 
 QList<int> GameHistory::done() const {
     return stacksOf(landedSteps(true)).done;
@@ -143,31 +211,61 @@ GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& n
 }
 
 FileResult<GameHistory::Plan> GameHistory::planUndo(const QByteArray& now) const {
+    if (auto checked = checkedSteps(); !checked.ok()) {
+        return checked.error();
+    }
     const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
     if (stacks.done.isEmpty()) {
         return FileError{gamePath_, tr("there is nothing to undo: no change Korvane made to the "
                                        "file is left in it")};
     }
-    const Step* step = stepNumbered(steps_, stacks.done.last());
-    if (step->before.size < 0) {
+    const FileResult<const Step*> step = stepFor(stacks.done.last());
+    if (!step.ok()) {
+        return step.error();
+    }
+    if (step.value()->before.size < 0) {
         return FileError{gamePath_, tr("step %1 put the file back where it was missing; there is "
                                        "no file to take it back to")
-                                        .arg(step->number)};
+                                        .arg(step.value()->number)};
     }
-    Plan plan{now, StepCause{StepKind::Undo, QString(), {}, {step->number}, -1}, {}};
-    applyRanges(plan.bytes, *step, true, plan.mismatches);
+    Plan plan{now, StepCause{StepKind::Undo, QString(), {}, {step.value()->number}, -1}, {}};
+    if (auto applied = applyStep(plan.bytes, *step.value(), true, plan.mismatches); !applied.ok()) {
+        return applied.error();
+    }
     return plan;
 }
 
+// Why there is nothing to redo. A going back is a change of its own, which undo takes back; redo
+// has nothing of it to make again.
+QString GameHistory::nothingToRedo(const QList<int>& done) const {
+    const Step* last = done.isEmpty() ? nullptr : stepNumbered(steps_, done.last());
+    if (last && (last->kind == StepKind::Back || last->kind == StepKind::Restore)) {
+        const QString where = last->kind == StepKind::Back ? tr("to step %1").arg(last->target)
+                                                           : tr("to the original");
+        return tr("there is nothing to redo: step %1 went back %2, a change of its own that "
+                  "ended what could be redone; undo takes it back")
+            .arg(QString::number(last->number), where);
+    }
+    return tr("there is nothing to redo: no undo has been made since the last change");
+}
+
 FileResult<GameHistory::Plan> GameHistory::planRedo(const QByteArray& now) const {
+    if (auto checked = checkedSteps(); !checked.ok()) {
+        return checked.error();
+    }
     const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
     if (stacks.redoable.isEmpty()) {
-        return FileError{gamePath_, tr("there is nothing to redo: no undo has been made since the "
-                                       "last change")};
+        return FileError{gamePath_, nothingToRedo(stacks.done)};
     }
-    const Step* step = stepNumbered(steps_, stacks.redoable.last());
-    Plan plan{now, StepCause{StepKind::Redo, QString(), {}, {step->number}, -1}, {}};
-    applyRanges(plan.bytes, *step, false, plan.mismatches);
+    const FileResult<const Step*> step = stepFor(stacks.redoable.last());
+    if (!step.ok()) {
+        return step.error();
+    }
+    Plan plan{now, StepCause{StepKind::Redo, QString(), {}, {step.value()->number}, -1}, {}};
+    if (auto applied = applyStep(plan.bytes, *step.value(), false, plan.mismatches);
+        !applied.ok()) {
+        return applied.error();
+    }
     return plan;
 }
 
@@ -178,10 +276,14 @@ FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int t
         }
         return Plan{originalBytes_, StepCause{StepKind::Restore, QString(), {}, {}, 0}, {}};
     }
-    if (!stepNumbered(steps_, target)) {
-        return FileError{
-            gamePath_,
-            tr("the history has no step %1; its steps are 1 to %2").arg(target).arg(lastNumber_)};
+    if (auto checked = checkedSteps(); !checked.ok()) {
+        return checked.error();
+    }
+    const Step* targetStep = stepNumbered(steps_, target);
+    if (!targetStep) {
+        return FileError{gamePath_,
+                         tr("the history has no step %1; its steps are 1 to %2")
+                             .arg(QString::number(target), QString::number(lastNumber_))};
     }
     QList<Step> after;
     for (const Step& step : landedSteps(lastLanded(now))) {
@@ -196,8 +298,10 @@ FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int t
                                            "there is no way back past it")
                                             .arg(step.number)};
         }
-        applyRanges(plan.bytes, step, true, plan.mismatches);
+        if (auto applied = applyStep(plan.bytes, step, true, plan.mismatches); !applied.ok()) {
+            return applied.error();
+        }
     }
-    plan.reachesTarget = fileMarkOf(plan.bytes) == stepNumbered(steps_, target)->after;
+    plan.reachesTarget = fileMarkOf(plan.bytes) == targetStep->after;
     return plan;
 }

@@ -4,8 +4,8 @@
 #include "fields/step_changes.h"
 #include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
-#include "history/game_change.h"
 #include "history/kept_original.h"
+#include "history/way_back.h"
 #include "widgets/message_box.h"
 
 #include <QDir>
@@ -254,55 +254,41 @@ void HistoryPart::writePlan(const QString& action, const Planner& planner,
                             const std::function<QString(const StepCause&)>& done) {
     const QString game = native(gameFilePath_);
     const QString failed = tr("%1 could not be done on %2.").arg(action, game);
-    std::optional<QString> message;
-    FileError error;
-    {
-        // The file and its history are locked first, so the history the plan is made on is
-        // the one the step is recorded after.
-        FileResult<GameChange> opened =
-            GameChange::open(gameFilePath_, GameChange::Expect::AnyLength);
-        const FileResult<GameHistory> history =
-            opened.ok() ? GameHistory::read(gameFilePath_, GameHistory::Depth::Full)
-                        : FileResult<GameHistory>(opened.error());
-        if (!history.ok() && opened.ok()) {
-            opened = history.error();
+    WayBack way;
+    way.plan = planner;
+    way.cause = tr("%1: %2").arg(windowTitle_, action);
+    way.namer = [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); };
+    way.writeOver = [this, &game, &action](const GameHistory::Plan& plan) {
+        QStringList places;
+        for (const GameHistory::Mismatch& mismatch : plan.mismatches) {
+            places.append(rangeName(mismatch.offset, mismatch.expected.size()));
         }
-        const FileResult<GameHistory::Plan> plan =
-            opened.ok() ? planner(history.value(), opened.value().bytes())
-                        : FileResult<GameHistory::Plan>(opened.error());
-        if (!plan.ok()) {
-            error = plan.error();
-        } else {
-            QStringList places;
-            for (const GameHistory::Mismatch& mismatch : plan.value().mismatches) {
-                places.append(rangeName(mismatch.offset, mismatch.expected.size()));
-            }
-            if (!plan.value().reachesTarget) {
-                places.append(tr("places no step holds, changed between steps"));
-            }
-            if (!places.isEmpty() &&
-                !MessageBox::ask(this,
-                                 tr("%1 no longer holds what Korvane left in these places: they "
-                                    "were changed outside Korvane since.\n\n%2\n\n%3 anyway, "
-                                    "and write over them?")
-                                     .arg(game, places.join(u'\n'), action),
-                                 QString(), QMessageBox::Warning)) {
-                return;
-            }
-            StepCause cause = plan.value().cause;
-            cause.cause = tr("%1: %2").arg(windowTitle_, action);
-            cause.changes = stepChanges(opened.value().bytes(), plan.value().bytes);
-            const FileResult<> written = opened.value().write(plan.value().bytes, cause);
-            if (written.ok()) {
-                message = done(cause);
-            } else {
-                error = written.error();
-            }
+        if (!plan.reachesTarget) {
+            places.append(tr("places no step holds, changed between steps"));
         }
-    }
+        return MessageBox::ask(this,
+                               tr("%1 no longer holds what Korvane left in these places: they "
+                                  "were changed outside Korvane since.\n\n%2\n\n%3 anyway, "
+                                  "and write over them?")
+                                   .arg(game, places.join(u'\n'), action),
+                               QString(), QMessageBox::Warning);
+    };
+    const FileResult<WayBackDone> taken = takeWayBack(gameFilePath_, way);
     refresh();
-    if (message) {
-        MessageBox::show(this, *message);
+    const FileError error = !taken.ok()                 ? taken.error()
+                            : taken.value().noWay       ? *taken.value().noWay
+                            : taken.value().failedWrite ? *taken.value().failedWrite
+                                                        : FileError{};
+    if (taken.ok() && taken.value().declined) {
+        return;
+    }
+    if (taken.ok() && !taken.value().noWay && !taken.value().failedWrite) {
+        const QString told = done(taken.value().plan.cause);
+        MessageBox::show(this, taken.value().planAgain
+                                   ? tr("%1 was changed while the question was open: the step "
+                                        "was planned again from what it then held.\n\n%2")
+                                         .arg(game, told)
+                                   : told);
         return;
     }
     MessageBox::show(this,
@@ -319,8 +305,7 @@ void HistoryPart::undo() {
         [](const GameHistory& history, const QByteArray& now) { return history.planUndo(now); },
         [this](const StepCause& cause) {
             return tr("Step %1 of %2 has been undone.")
-                .arg(cause.takesBack.value(0))
-                .arg(native(gameFilePath_));
+                .arg(QString::number(cause.takesBack.value(0)), native(gameFilePath_));
         });
 }
 
@@ -330,8 +315,7 @@ void HistoryPart::redo() {
         [](const GameHistory& history, const QByteArray& now) { return history.planRedo(now); },
         [this](const StepCause& cause) {
             return tr("Step %1 of %2 has been made again.")
-                .arg(cause.takesBack.value(0))
-                .arg(native(gameFilePath_));
+                .arg(QString::number(cause.takesBack.value(0)), native(gameFilePath_));
         });
 }
 
@@ -348,7 +332,8 @@ void HistoryPart::goBack() {
         },
         [game, target](const StepCause&) {
             return *target == 0 ? tr("%1 is now as it was when its original was kept.").arg(game)
-                                : tr("%1 is now as it was after step %2.").arg(game).arg(*target);
+                                : tr("%1 is now as it was after step %2.")
+                                      .arg(game, QString::number(*target));
         });
 }
 

@@ -37,6 +37,9 @@ bool ask(QWidget* parent, const QString& prompt, const QString& title, QMessageB
     const QString shownTitle = title.isEmpty() ? kApplicationTitle : title;
     if (activeRecorder) {
         activeRecorder->shown_.append(Shown{prompt, shownTitle, icon, true});
+        if (!activeRecorder->whileAsked_.isEmpty()) {
+            activeRecorder->whileAsked_.takeFirst()();
+        }
         return !activeRecorder->answers_.isEmpty() && activeRecorder->answers_.takeFirst();
     }
     QMessageBox box(icon, shownTitle, prompt, QMessageBox::Yes | QMessageBox::No, parent);

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Every message the editor shows goes through here: modal, an OK button only (Yes and No for a
@@ -43,12 +45,16 @@ public:
     void clear() { shown_.clear(); }
     // The answer to the next question asked.
     void answerNext(bool yes) { answers_.append(yes); }
+    // Done while the next question is open, before it is answered: what another program may do
+    // while a person reads it.
+    void whileNextAsked(std::function<void()> act) { whileAsked_.append(std::move(act)); }
 
 private:
     friend void show(QWidget*, const QString&, const QString&, QMessageBox::Icon);
     friend bool ask(QWidget*, const QString&, const QString&, QMessageBox::Icon);
     QList<Shown> shown_;
     QList<bool> answers_;
+    QList<std::function<void()>> whileAsked_;
     Recorder* outer_;
 };
 

@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "history/game_history.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -270,6 +271,52 @@ private slots:
         COMPARE_FILE(game.current(), game.original());
     }
 
+    // One step that set two neighbouring fields holds one range across both; a hex edit inside
+    // one of them since names that field alone.
+    void undoNamesOnlyTheFieldsChangedOutside() {
+        GameFixture game;
+        QCOMPARE(
+            runCli({"set", game.path(), "english.Text5=Allsvenskan", "english.Text7=Ettan"}).status,
+            0);
+        QCOMPARE(historyOf(game).value("steps").toArray().size(), 1);
+        const QByteArray edited = withBytes(game.current(), FilePos(kPremierLeague.value + 2), "X");
+        writeFile(game.path(), edited);
+
+        const CliRun undone = runCli({"undo", game.path()});
+        QCOMPARE(undone.status, 1);
+        QVERIFY2(undone.err.contains(
+                     "English leagues / Premier league no longer holds what Korvane left there"),
+                 qPrintable(undone.err));
+        QVERIFY2(!undone.err.contains("Division One no longer holds"), qPrintable(undone.err));
+        COMPARE_FILE(game.current(), edited);
+    }
+
+    // A file name that holds "%1" or "%2" is shown as it is in what undo --to tells.
+    void fileNameWithPercentSignsIsShownAsItIs() {
+        GameFixture game(QStringLiteral("tc%2%1.exe"));
+        for (const QString& assignment : kAssignments.mid(0, 2)) {
+            QCOMPARE(runCli({"set", game.path(), assignment}).status, 0);
+        }
+        const CliRun back = runCli({"undo", game.path(), "--to", "1"});
+        QCOMPARE(back.status, 0);
+        QVERIFY2(back.out.contains(game.path() + " is back to step 1."), qPrintable(back.out));
+    }
+
+    // After going back, redo says why it has nothing to make again, and what takes it back.
+    void redoAfterGoingBackSaysWhy() {
+        GameFixture game;
+        for (const QString& assignment : kAssignments.mid(0, 3)) {
+            QCOMPARE(runCli({"set", game.path(), assignment}).status, 0);
+        }
+        QCOMPARE(runCli({"undo", game.path(), "--to", "1"}).status, 0);
+        const CliRun redone = runCli({"redo", game.path()});
+        QCOMPARE(redone.status, 1);
+        QVERIFY2(redone.err.contains("there is nothing to redo: step 4 went back to step 1, a "
+                                     "change of its own that ended what could be redone; undo "
+                                     "takes it back"),
+                 qPrintable(redone.err));
+    }
+
     // The game file deleted: original names the kept copy, history and restore say the file is
     // not there, and restore puts the original back at that path byte for byte.
     void deletedGameFileIsRestored() {
@@ -331,6 +378,44 @@ private slots:
         const CliRun none = runCli({"history", game.path()});
         QCOMPARE(none.status, 1);
         QVERIFY2(none.err.contains("Korvane keeps no history of this file"), qPrintable(none.err));
+    }
+
+    // A step that names a step the history does not hold (as a damaged or crafted store may):
+    // undo, its dry run and redo stop with the damage told, status 2, nothing written; history
+    // lists the step marked damaged and tells it; --repair does not call the history sound.
+    void stepNamingAMissingStepIsDamage() {
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        const QByteArray next = withBytes(game.current(), kDivisionOne, "Crafted");
+        for (const StepKind kind : {StepKind::Undo, StepKind::Redo}) {
+            QVERIFY(GameHistory::record(game.path(), game.current(), next,
+                                        {kind, "crafted", {}, {9}, -1})
+                        .ok());
+        }
+        writeFile(game.path(), next);
+
+        for (const QStringList& arguments :
+             {QStringList{"undo", game.path()}, QStringList{"undo", game.path(), "--dry-run"},
+              QStringList{"redo", game.path()}, QStringList{"undo", game.path(), "--to", "1"}}) {
+            const CliRun stopped = runCli(arguments);
+            QCOMPARE(stopped.status, 2);
+            QVERIFY2(stopped.err.contains("is damaged: step 2 takes back step 9, which the "
+                                          "history does not hold") &&
+                         stopped.err.contains("--repair"),
+                     qPrintable(arguments.join(' ') + ": " + stopped.err));
+            COMPARE_FILE(game.current(), next);
+        }
+
+        const CliRun listed = runCli({"history", game.path()});
+        QCOMPARE(listed.status, 2);
+        QVERIFY2(listed.out.contains(QRegularExpression("Step 3: [^\n]*, damaged")),
+                 qPrintable(listed.out));
+        QVERIFY2(listed.err.contains("step 3 takes back step 9") &&
+                     listed.err.contains("step 2 takes back step 9"),
+                 qPrintable(listed.err));
+        const CliRun repaired = runCli({"history", game.path(), "--repair"});
+        QVERIFY2(repaired.status == 0 && repaired.out.contains("is damaged"),
+                 qPrintable(repaired.out + repaired.err));
     }
 
     // show --source names, beside each value a step set, the step and the mod it came from.

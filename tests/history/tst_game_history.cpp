@@ -5,6 +5,8 @@
 #include "history/game_history.h"
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
+#include "history/step_check.h"
+#include "history/way_back.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -40,30 +42,26 @@ FileResult<> change(const QString& path, const QByteArray& bytes, const QString&
     return game.value().write(bytes, StepCause::change(cause));
 }
 
-using Planner = FileResult<GameHistory::Plan> (*)(const GameHistory&, const QByteArray&);
-
-// An undo, a redo or a going back, through GameChange as the tool does it.
-FileResult<GameHistory::Plan> act(
-    const QString& path,
-    const std::function<FileResult<GameHistory::Plan>(const GameHistory&, const QByteArray&)>& plan,
-    bool force = false) {
-    FileResult<GameHistory> history = GameHistory::read(path, GameHistory::Depth::Full);
-    if (!history.ok()) {
-        return history.error();
+// An undo, a redo or a going back, through the one way back the tool and the window take. A plan
+// that would write over a change made outside Korvane is written only when forced.
+FileResult<GameHistory::Plan> act(const QString& path, const WayBack::Planner& plan,
+                                  bool force = false) {
+    WayBack way;
+    way.plan = plan;
+    way.cause = QStringLiteral("test");
+    way.writeOver = [force](const GameHistory::Plan&) { return force; };
+    way.asks = false;
+    const FileResult<WayBackDone> taken = takeWayBack(path, way);
+    if (!taken.ok()) {
+        return taken.error();
     }
-    FileResult<GameChange> game = GameChange::open(path);
-    if (!game.ok()) {
-        return game.error();
+    if (taken.value().noWay) {
+        return *taken.value().noWay;
     }
-    FileResult<GameHistory::Plan> planned = plan(history.value(), game.value().bytes());
-    if (!planned.ok() || (!planned.value().mismatches.isEmpty() && !force)) {
-        return planned;
+    if (taken.value().failedWrite) {
+        return *taken.value().failedWrite;
     }
-    if (auto written = game.value().write(planned.value().bytes, planned.value().cause);
-        !written.ok()) {
-        return written.error();
-    }
-    return planned;
+    return taken.value().plan;
 }
 
 FileResult<GameHistory::Plan> undo(const QString& path, bool force = false) {
@@ -116,6 +114,57 @@ QList<QByteArray> changes(const GameFixture& fixture, int n) {
         }
     }
     return after;
+}
+
+// How a step is made to be at odds with itself, as a damaged store or a crafted one would hold it.
+enum class Fault {
+    OldByteChanged,    // one of a range's bytes before the step
+    NewByteChanged,    // one of a range's bytes after it
+    TakesBackMissing,  // an undo of a step the history does not hold
+    RedoesMissing,     // a redo of a step the history does not hold
+    LengthDenied,      // a range inside the file that grows by 16 bytes
+    PastTheEnd,        // a range beyond the file's end
+};
+
+// Records, through the store's own writing, a step from before to after (a change unless kind
+// says otherwise) with the fault made in it; the game file is then written as the step left it.
+void recordFaultyStep(const QString& path, const QByteArray& before, const QByteArray& after,
+                      Fault fault, StepKind kind = StepKind::Change, QList<int> takesBack = {}) {
+    Step step;
+    step.kind = kind;
+    step.cause = QStringLiteral("crafted");
+    step.takesBack = std::move(takesBack);
+    step.before = fileMarkOf(before);
+    step.after = fileMarkOf(after);
+    step.ranges = rangesBetween(before, after);
+    StepRange& range = step.ranges.first();
+    switch (fault) {
+        case Fault::OldByteChanged:
+            range.before[0] = char(range.before.at(0) ^ 0x04);
+            break;
+        case Fault::NewByteChanged:
+            range.after[0] = char(range.after.at(0) ^ 0x04);
+            break;
+        case Fault::TakesBackMissing:
+            step.kind = StepKind::Undo;
+            step.takesBack = {9};
+            break;
+        case Fault::RedoesMissing:
+            step.kind = StepKind::Redo;
+            step.takesBack = {9};
+            break;
+        case Fault::LengthDenied:
+            range.after.append(QByteArray(16, 'x'));
+            break;
+        case Fault::PastTheEnd:
+            range.offset = before.size() + 16;
+            break;
+    }
+    FileResult<std::optional<StoreLayout::Lock>> lock = GameHistory::lockFor(path);
+    if (!lock.ok() || !GameHistory::recordStep(path, step).ok()) {
+        qFatal("the crafted step could not be recorded");
+    }
+    writeFile(path, after);
 }
 
 // Forgets every history after each test, so the next starts afresh.
@@ -173,6 +222,62 @@ private slots:
         COMPARE_FILE(fixture.current(), after[4]);
         QCOMPARE(full(fixture.path()).standingOf(fixture.current()),
                  GameHistory::Standing::AsLastLeft);
+    }
+
+    // A step at odds with itself (a byte of its ranges changed, a reference to a step that does
+    // not exist, a range that its file's sizes deny): undo, redo and going back stop, tell it as
+    // damage that names the step and the way out, and write nothing, in the file or the store.
+    void stepAtOddsWithItselfIsDamageNeverWritten_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("action");  // undo, redo (of the faulty step), or back to 1
+        QTest::addColumn<int>("step");        // the step named
+        QTest::newRow("old byte changed, undo") << Fault::OldByteChanged << "undo" << 2;
+        QTest::newRow("new byte changed, undo") << Fault::NewByteChanged << "undo" << 2;
+        QTest::newRow("old byte changed, redo") << Fault::OldByteChanged << "redo" << 2;
+        QTest::newRow("new byte changed, redo") << Fault::NewByteChanged << "redo" << 2;
+        QTest::newRow("old byte changed, back") << Fault::OldByteChanged << "back" << 2;
+        QTest::newRow("undo of a missing step, undo") << Fault::TakesBackMissing << "undo" << 2;
+        QTest::newRow("undo of a missing step, redo") << Fault::TakesBackMissing << "redo" << 2;
+        QTest::newRow("redo of a missing step, undo") << Fault::RedoesMissing << "undo" << 2;
+        QTest::newRow("redo of a missing step, back") << Fault::RedoesMissing << "back" << 2;
+        QTest::newRow("length denied, undo") << Fault::LengthDenied << "undo" << 2;
+        QTest::newRow("past the end, undo") << Fault::PastTheEnd << "undo" << 2;
+    }
+    void stepAtOddsWithItselfIsDamageNeverWritten() {
+        QFETCH(Fault, fault);
+        QFETCH(QString, action);
+        QFETCH(int, step);
+        GameFixture fixture;
+        const Forgetting forgetting(fixture);
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QByteArray next = edited(fixture.original(), 2);
+        recordFaultyStep(fixture.path(), after[1], next, fault);
+        if (action == QStringLiteral("redo")) {
+            // The faulty step taken back by a sound undo of its own, so that redo comes to it.
+            FileResult<std::optional<StoreLayout::Lock>> lock =
+                GameHistory::lockFor(fixture.path());
+            QVERIFY(GameHistory::recordLocked(fixture.path(), next, after[1],
+                                              {StepKind::Undo, "undo", {}, {step}, -1})
+                        .ok());
+            writeFile(fixture.path(), after[1]);
+        }
+        const QByteArray before = fixture.current();
+        const auto store = storeFiles();
+
+        const FileResult<GameHistory::Plan> planned =
+            action == QStringLiteral("undo")   ? undo(fixture.path())
+            : action == QStringLiteral("redo") ? redo(fixture.path())
+                                               : back(fixture.path(), 1);
+        QVERIFY(!planned.ok());
+        const FileError& error = planned.error();
+        QVERIFY(error.damaged);
+        QVERIFY2(error.reason.contains(QStringLiteral("step %1 ").arg(step)),
+                 qPrintable(error.reason));
+        QVERIFY2(error.reason.contains(QStringLiteral("--repair")), qPrintable(error.reason));
+        COMPARE_FILE(fixture.current(), before);
+        QVERIFY(storeFiles() == store);
+        QCOMPARE(stepFaults(full(fixture.path()).steps()).isEmpty(),
+                 fault == Fault::OldByteChanged || fault == Fault::NewByteChanged);
     }
 
     // A range changed outside Korvane since the step: named, nothing written; forced, written.

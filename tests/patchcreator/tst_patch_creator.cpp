@@ -3,6 +3,7 @@
 #include "app/open_form.h"
 #include "fields/step_changes.h"
 #include "gamefile/edition.h"
+#include "gamefile/file_lock.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
 #include "history/game_change.h"
@@ -375,6 +376,47 @@ private slots:
             QCOMPARE(changes->toPlainText(), kEditListed);
         }
         QCOMPARE(child<QPushButton>(creator, "restoreOriginal")->isEnabled(), !yes);
+    }
+
+    // No question is asked while the file or its history is locked: while the window asks
+    // whether to write over an outside change, another Korvane's change of the same file lands;
+    // the window's undo then finds the file changed, plans again from what it holds, and says so.
+    void changeWhileTheWindowAsksLandsAndIsPlannedAgain() {
+        GameFixture fixture;
+        KeptFixture kept(fixture);
+        QVERIFY(kept.original);
+        const QByteArray first = edited(fixture);
+        QVERIFY(writeStep(fixture.path(), first, QStringLiteral("first")));
+        // Changed outside Korvane where the step wrote: undo must ask.
+        const QByteArray outside = withBytes(first, FilePos(0x1401B6), "Outside");
+        writeFile(fixture.path(), outside);
+        const QByteArray other = withBytes(outside, FilePos(0x1000), "Other");
+        PatchCreator creator(fixture.path());
+        showHistoryTab(creator);
+
+        MessageBox::Recorder messages;
+        bool landed = false;
+        messages.whileNextAsked([&] {
+            // A lock still held would stop this change at once rather than after a wait.
+            const std::chrono::milliseconds wait = FileLock::wait();
+            FileLock::setWait(std::chrono::milliseconds(0));
+            landed = writeStep(fixture.path(), other, QStringLiteral("the tool"));
+            FileLock::setWait(wait);
+        });
+        messages.answerNext(true);
+        child<QPushButton>(creator, "historyUndo")->click();
+
+        QVERIFY(landed);
+        // Planned again: the tool's change is now the last, and undo takes it back alone.
+        COMPARE_FILE(fixture.current(), outside);
+        QCOMPARE(messages.shown().size(), 2);
+        QVERIFY(messages.shown().at(0).question);
+        QVERIFY2(messages.shown().at(1).prompt.startsWith(
+                     QStringLiteral("%1 was changed while the question was open")
+                         .arg(native(fixture.path()))),
+                 qPrintable(messages.shown().at(1).prompt));
+        QVERIFY2(messages.shown().at(1).prompt.contains(QStringLiteral("Step 2 of")),
+                 qPrintable(messages.shown().at(1).prompt));
     }
 
     // A game file that is gone is made again from the original, after asking.
