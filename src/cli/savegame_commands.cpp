@@ -127,6 +127,11 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
         return inputError(*problem);
     }
     const QDir folder(line.parser().value(dir));
+    // The file the name goes to, as the summary names it: a save creates a missing one.
+    const FileResult<QString> index = savedGameIndexToWrite(folder, edition->index);
+    if (!index.ok()) {
+        return fileError(index.error());
+    }
     if (auto written = WriteSavedGameName(folder, edition->index, entry, fieldName);
         !written.ok()) {
         return fileError(written.error());
@@ -135,12 +140,10 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
                  .arg(entry)
                  .arg(QString::fromLatin1(edition->name), name));
     if (line.jsonSummary()) {
-        // The file as it is named now: a save creates a missing one.
-        const FileResult<QString> index = findSavedGameIndex(folder, edition->index);
         const Change change{
             savedGameNamePosition(entry).offset(),
             QStringLiteral("%1: \"%2\"").arg(savedGameLabel(edition->index, entry), name)};
-        printWriteSummary(index.ok() ? index.value() : QString(), {change}, true, false, false);
+        printWriteSummary(index.value(), {change}, true, false, false);
     }
     return {};
 }

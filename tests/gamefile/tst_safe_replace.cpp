@@ -185,19 +185,18 @@ private slots:
         const QByteArray next = edited(fixture);
         auto holder = std::make_unique<ForeignLock>(fixture.path());
         int openings = 0;
-        ReadSeam::install({[&](const QString& path, int flags) {
-                               const int descriptor =
-                                   ::open(SystemPath::encode(path).constData(), flags);
-                               if (++openings == 1) {
-                                   const QString temporary =
-                                       fixture.folder() + QStringLiteral("/next");
-                                   writeFile(temporary, next);
-                                   ::rename(qPrintable(temporary), qPrintable(fixture.path()));
-                                   holder.reset();
-                               }
-                               return descriptor;
-                           },
-                           {}});
+        ReadSeam::Hooks hooks;
+        hooks.open = [&](const QString& path, int flags) {
+            const int descriptor = ::open(SystemPath::encode(path).constData(), flags);
+            if (++openings == 1) {
+                const QString temporary = fixture.folder() + QStringLiteral("/next");
+                writeFile(temporary, next);
+                ::rename(qPrintable(temporary), qPrintable(fixture.path()));
+                holder.reset();
+            }
+            return descriptor;
+        };
+        ReadSeam::install(std::move(hooks));
         const FileResult<LockedFile> file =
             LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
         ReadSeam::install({});
