@@ -321,7 +321,7 @@ Result<Mod, ModError> readMod(QByteArrayView json) {
                                          .arg(error.offset)
                                          .arg(error.errorString())}}};
     }
-    // Only once the parser has accepted the text, whose nesting it bounds: the scan keeps the
+    // Only once Qt's parser has accepted the text, whose nesting it bounds: the check keeps the
     // place of every open object and array.
     QList<ModProblem> problems = repeatedKeys(json);
     if (!document.isObject()) {
