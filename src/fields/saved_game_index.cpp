@@ -205,7 +205,7 @@ FileResult<QStringList> ReadSavedGameNames(const QDir& folder, const SavedGameIn
 }
 
 FileResult<QString> savedGameIndexToWrite(const QDir& folder, const SavedGameIndex& index) {
-    const FileResult<QString> found = findSavedGameIndex(folder, index);
+    FileResult<QString> found = findSavedGameIndex(folder, index);
     if (!found.ok() || !found.value().isEmpty()) {
         return found;
     }
