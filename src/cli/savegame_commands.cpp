@@ -127,6 +127,11 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
         return inputError(*problem);
     }
     const QDir folder(line.parser().value(dir));
+    // The file the name goes to, as the summary names it: a save creates a missing one.
+    const FileResult<QString> index = savedGameIndexToWrite(folder, edition->index);
+    if (!index.ok()) {
+        return fileError(index.error());
+    }
     // The name it replaces, for the summary's change item.
     QString old;
     if (line.jsonSummary()) {
@@ -144,15 +149,13 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
                  .arg(entry)
                  .arg(QString::fromLatin1(edition->name), name));
     if (line.jsonSummary()) {
-        // The file as it is named now: a save creates a missing one.
-        const FileResult<QString> index = findSavedGameIndex(folder, edition->index);
         const QString label = savedGameLabel(edition->index, entry);
         const QJsonObject change =
             changeItem(QStringLiteral("%1.%2").arg(
                            kSavedGamesWindow, QLatin1String(edition->index.boxNames[entry - 1])),
                        label, savedGameNamePosition(entry).offset(), old, name,
                        QStringLiteral("%1: \"%2\"").arg(label, name));
-        printWriteSummary(index.ok() ? index.value() : QString(), {change}, true, false, false);
+        printWriteSummary(index.value(), {change}, true, false, false);
     }
     return {};
 }

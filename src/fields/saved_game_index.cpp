@@ -3,6 +3,7 @@
 #include "gamefile/code_page.h"
 #include "gamefile/file_lock.h"
 #include "gamefile/game_file.h"
+#include "gamefile/read_seam.h"
 #include "gamefile/system_path.h"
 #include "gamefile/write_seam.h"
 
@@ -103,6 +104,14 @@ FileResult<> writeAt(int descriptor, const QString& path, qint64 offset, const Q
     return {};
 }
 
+// Unlisted, or listed only in part, a folder could hide an index under another letter case, and
+// a save would make a second one beside it.
+FileError unlisted(const QDir& folder, int error) {
+    return FileError{folder.path(), tr("the folder cannot be listed, so its saved-game index "
+                                       "cannot be found: %1")
+                                        .arg(systemReason(error))};
+}
+
 }  // namespace
 
 QString savedGameLabel(const SavedGameIndex& index, int entry) {
@@ -112,14 +121,12 @@ QString savedGameLabel(const SavedGameIndex& index, int entry) {
 FileResult<QString> findSavedGameIndex(const QDir& folder, const SavedGameIndex& index) {
     const QString exact = QString::fromLatin1(index.readName);
     DIR* listing = ::opendir(SystemPath::encode(folder.path()).constData());
-    // Unlisted, an index under another letter case would be missed and a second one made.
     if (!listing) {
-        return FileError{folder.path(), tr("the folder cannot be listed, so its saved-game "
-                                           "index cannot be found: %1")
-                                            .arg(systemReason(errno))};
+        return unlisted(folder, errno);
     }
     QStringList matches;
-    while (const dirent* entry = ::readdir(listing)) {
+    errno = 0;
+    while (const dirent* entry = ReadSeam::readEntry(listing)) {
         struct stat status {};
         // Anything but a folder: a device or a pipe under the name must be found, and refused,
         // not passed by.
@@ -128,8 +135,13 @@ FileResult<QString> findSavedGameIndex(const QDir& folder, const SavedGameIndex&
               S_ISDIR(status.st_mode))) {
             matches.append(QString::fromLatin1(entry->d_name));
         }
+        errno = 0;
     }
+    const int listed = errno;
     ::closedir(listing);
+    if (listed != 0) {
+        return unlisted(folder, listed);
+    }
     if (matches.isEmpty()) {
         return QString();
     }
@@ -192,15 +204,21 @@ FileResult<QStringList> ReadSavedGameNames(const QDir& folder, const SavedGameIn
     return names;
 }
 
+FileResult<QString> savedGameIndexToWrite(const QDir& folder, const SavedGameIndex& index) {
+    FileResult<QString> found = findSavedGameIndex(folder, index);
+    if (!found.ok() || !found.value().isEmpty()) {
+        return found;
+    }
+    return folder.filePath(QString::fromLatin1(index.saveName));
+}
+
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
                                 const QString& name) {
-    const FileResult<QString> found = findSavedGameIndex(folder, index);
-    if (!found.ok()) {
-        return found.error();
+    const FileResult<QString> target = savedGameIndexToWrite(folder, index);
+    if (!target.ok()) {
+        return target.error();
     }
-    const QString path = found.value().isEmpty()
-                             ? folder.filePath(QString::fromLatin1(index.saveName))
-                             : found.value();
+    const QString& path = target.value();
     const std::optional<QByteArray> bytes = CodePage::encode(name);
     if (!bytes) {
         return FileError{path, unwritableTextReason(name)};
@@ -208,8 +226,7 @@ FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index,
     if (bytes->size() > kSavedGameNameWidth) {
         return FileError{path, tr("the name \"%1\" does not fit the %2 bytes of a saved game's "
                                   "name")
-                                   .arg(name)
-                                   .arg(kSavedGameNameWidth)};
+                                   .arg(name, QString::number(kSavedGameNameWidth))};
     }
     QByteArray field(kSavedGameNameWidth, '\0');
     field.replace(0, bytes->size(), *bytes);

@@ -56,6 +56,10 @@ QString savedGameLabel(const SavedGameIndex& index, int entry);
 // could not be found.
 FileResult<QString> findSavedGameIndex(const QDir& folder, const SavedGameIndex& index);
 
+// The index file a save writes in folder: the one findSavedGameIndex finds, else a new one under
+// the name a save gives it.
+FileResult<QString> savedGameIndexToWrite(const QDir& folder, const SavedGameIndex& index);
+
 // The 20 bytes of an entry's name field as text, one character per byte. Bytes the file does
 // not have (it is short, or missing) read as zero; a missing file is not created.
 FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry);

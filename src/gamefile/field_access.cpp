@@ -22,8 +22,7 @@ std::optional<QString> fieldTextProblem(const Field& field, const QString& text)
     if (text.size() > field.width) {
         return QCoreApplication::translate("GameFile",
                                            "the text \"%1\" is longer than the field's %2 bytes")
-            .arg(text)
-            .arg(field.width);
+            .arg(text, QString::number(field.width));
     }
     return std::nullopt;
 }

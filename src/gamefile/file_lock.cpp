@@ -61,12 +61,14 @@ FileResult<> acquire(int descriptor, const QString& path, Kind kind) {
     return {};
 }
 
-bool stillNames(int descriptor, const QString& path) {
+FileResult<bool> stillNames(int descriptor, const QString& path) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(descriptor, &open) == 0 &&
-           ::stat(SystemPath::encode(path).constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    if (::fstat(descriptor, &open) != 0 ||
+        ::stat(SystemPath::encode(path).constData(), &named) != 0) {
+        return FileError{path, systemReason(errno)};
+    }
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 FileResult<int> openLocked(const QString& path, int flags, Kind kind) {
@@ -88,16 +90,23 @@ FileResult<int> openLocked(const QString& path, int flags, Kind kind) {
             ::close(descriptor);
             return locked.error();
         }
-        if (!stillNames(descriptor, path)) {
+        const FileResult<bool> same = stillNames(descriptor, path);
+        if (!same.ok() || !same.value()) {
             ::close(descriptor);
+            if (!same.ok()) {
+                return same.error();
+            }
             continue;
         }
         // The name may have been given to a pipe or a device between the stat and the open.
-        if (::fstat(descriptor, &status) != 0 || fileKindReason(status.st_mode)) {
-            const FileError refused{path,
-                                    fileKindReason(status.st_mode).value_or(systemReason(errno))};
+        if (::fstat(descriptor, &status) != 0) {
+            const FileError failed{path, systemReason(errno)};
             ::close(descriptor);
-            return refused;
+            return failed;
+        }
+        if (const std::optional<QString> reason = fileKindReason(status.st_mode)) {
+            ::close(descriptor);
+            return FileError{path, *reason};
         }
         return descriptor;
     }

@@ -20,8 +20,9 @@ enum class Kind { Exclusive, Shared };
 FileResult<> acquire(int descriptor, const QString& path, Kind kind = Kind::Exclusive);
 
 // Whether path still names the file open as descriptor: a replace by another Korvane puts a new
-// file in its place, and a lock on the old one then guards nothing.
-bool stillNames(int descriptor, const QString& path);
+// file in its place, and a lock on the old one then guards nothing. When either cannot be asked
+// (the name is gone, a folder on its way is not one), the system's reason.
+FileResult<bool> stillNames(int descriptor, const QString& path);
 
 // Opens the regular file at path with flags (open(2)'s; O_CLOEXEC is added) and takes the lock
 // of kind on it. A pipe, a device or a folder is refused before it is opened. While another

@@ -95,14 +95,6 @@ FileResult<> GameFile::WriteFieldBytes(FilePos position, const QByteArray& bytes
     return {};
 }
 
-FileResult<> GameFile::WriteFieldText(FilePos position, const QString& text) {
-    const std::optional<QByteArray> bytes = CodePage::encode(text);
-    if (!bytes) {
-        return failure(unwritableTextReason(text));
-    }
-    return WriteFieldBytes(position, *bytes);
-}
-
 QString unwritableTextReason(const QString& text) {
     const QChar character = CodePage::firstUnwritable(text).value_or(QChar(u'?'));
     return QCoreApplication::translate("GameFile",

@@ -25,7 +25,6 @@ public:
     void close();
 
     FileResult<QString> ReadFieldText(FilePos position, int width);
-    FileResult<> WriteFieldText(FilePos position, const QString& text);
     FileResult<QByteArray> ReadFieldBytes(FilePos position, int width);
     FileResult<> WriteFieldBytes(FilePos position, const QByteArray& bytes);
 

@@ -116,8 +116,11 @@ FileResult<> LockedFile::stillAsRead() const {
     if (::fstat(descriptor_, &now) != 0) {
         return FileError{path_, systemReason(errno)};
     }
-    if (!FileLock::stillNames(descriptor_, path_) || now.st_size != read_.st_size ||
-        !sameTime(now.st_mtim, read_.st_mtim)) {
+    const FileResult<bool> same = FileLock::stillNames(descriptor_, path_);
+    if (!same.ok()) {
+        return same.error();
+    }
+    if (!same.value() || now.st_size != read_.st_size || !sameTime(now.st_mtim, read_.st_mtim)) {
         return changed;
     }
     // Size and time can stay the same through a change; the bytes cannot.

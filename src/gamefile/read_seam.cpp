@@ -34,4 +34,11 @@ qint64 read(int descriptor, char* data, qint64 size, qint64 offset) {
     return ::pread(descriptor, data, std::size_t(size), offset);
 }
 
+dirent* readEntry(DIR* folder) {
+    if (hooks().readEntry) {
+        return hooks().readEntry(folder);
+    }
+    return ::readdir(folder);
+}
+
 }  // namespace ReadSeam

@@ -231,7 +231,7 @@ FileResult<> replaceWholeFile(const QString& path, const QByteArray& bytes,
             return FileError{path, *kind};
         }
         replaced = status;
-    } else if (errno != ENOENT) {
+    } else if (errno != ENOENT || mustReplace) {
         return FileError{path, systemReason(errno)};
     }
     if (mustReplace && (!replaced || replaced->st_dev != mustReplace->st_dev ||

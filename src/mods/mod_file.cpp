@@ -321,7 +321,7 @@ Result<Mod, ModError> readMod(QByteArrayView json) {
             {{QString(), tr("not valid JSON at %1: %2")
                              .arg(placeInText(json, error.offset), error.errorString())}}};
     }
-    // Only once the parser has accepted the text, whose nesting it bounds: the scan keeps the
+    // Only once Qt's parser has accepted the text, whose nesting it bounds: the check keeps the
     // place of every open object and array.
     QList<ModProblem> problems = repeatedKeys(json);
     if (!document.isObject()) {

@@ -118,23 +118,6 @@ Outcome<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPat
     return patched.value();
 }
 
-Outcome<Check> check(const QString& patchPath, const QString& gamePath, const InputRules& rules) {
-    const Outcome<QByteArray> patch = readInput(patchPath, rules);
-    if (!patch.ok()) {
-        return patch.error();
-    }
-    const Outcome<QByteArray> game = readInput(gamePath, rules);
-    if (!game.ok()) {
-        return game.error();
-    }
-    const Outcome<QByteArray> patched =
-        patchedGame(patch.value(), patchPath, game.value(), gamePath);
-    if (!patched.ok()) {
-        return patched.error();
-    }
-    return Check{game.value(), patched.value(), listChanges(game.value(), patched.value())};
-}
-
 Outcome<> apply(GameChange& game, const Check& check, const StepCause& cause) {
     if (game.bytes() != check.original) {
         return PatchError{Kind::ChangedSinceCheck, game.path()};
@@ -152,14 +135,6 @@ Outcome<GameChange> openCheckedGame(const QString& gamePath) {
         return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
     }
     return std::move(game.value());
-}
-
-Outcome<> apply(const QString& gamePath, const Check& check, const StepCause& cause) {
-    Outcome<GameChange> game = openCheckedGame(gamePath);
-    if (!game.ok()) {
-        return game.error();
-    }
-    return apply(game.value(), check, cause);
 }
 
 }  // namespace PatchFiles

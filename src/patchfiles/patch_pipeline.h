@@ -64,9 +64,6 @@ struct Check {
     QList<Change> changes;
 };
 
-// Reads the patch and the game file (whichever edition: a BPS patch knows its file) and checks.
-Outcome<Check> check(const QString& patchPath, const QString& gamePath, const InputRules& rules);
-
 // The game file a checked patch is written to, opened for the change (see GameChange): of
 // whichever edition the check took, since the check knows the file by its bytes.
 Outcome<GameChange> openCheckedGame(const QString& gamePath);
@@ -74,8 +71,5 @@ Outcome<GameChange> openCheckedGame(const QString& gamePath);
 // Writes a checked patch's result over the game file opened for the change, only if it still
 // holds what was checked, as the step of its history that cause describes.
 Outcome<> apply(GameChange& game, const Check& check, const StepCause& cause);
-
-// The same, opening the game file for it.
-Outcome<> apply(const QString& gamePath, const Check& check, const StepCause& cause);
 
 }  // namespace PatchFiles

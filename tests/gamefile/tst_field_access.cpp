@@ -90,6 +90,9 @@ private slots:
         QTest::newRow("longer than the field")
             << QStringLiteral("Nationalities")
             << QStringLiteral("the text \"Nationalities\" is longer than the field's 7 bytes");
+        QTest::newRow("longer, with a place marker")
+            << QStringLiteral("100%1 fit")
+            << QStringLiteral("the text \"100%1 fit\" is longer than the field's 7 bytes");
         QTest::newRow("outside the code page")
             << QStringLiteral("Polska\u0141")
             << QStringLiteral(

@@ -3,6 +3,7 @@
 #include "gamefile/game_file.h"
 #include "gamefile/locked_file.h"
 #include "gamefile/output_file.h"
+#include "gamefile/read_seam.h"
 #include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 #include "gamefile/write_seam.h"
@@ -25,7 +26,6 @@
 
 #include <climits>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -177,23 +177,75 @@ private slots:
     }
 
     // Another Korvane puts a new file under the name while this one waits for the lock on the
-    // old one: the waiter opens the name again and reads the new file.
+    // old one: the waiter opens the name again and reads the new file. The other Korvane's
+    // replace and its release of the lock are steps taken as soon as the waiter holds the old
+    // file open, so no clock decides the order.
     void waiterReadsTheFileThatReplacedTheOneItWaitedFor() {
         GameFixture fixture;
         const QByteArray next = edited(fixture);
         auto holder = std::make_unique<ForeignLock>(fixture.path());
-        std::thread other([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const QString temporary = fixture.folder() + QStringLiteral("/next");
-            writeFile(temporary, next);
-            ::rename(qPrintable(temporary), qPrintable(fixture.path()));
-            holder.reset();
-        });
+        int openings = 0;
+        ReadSeam::Hooks hooks;
+        hooks.open = [&](const QString& path, int flags) {
+            const int descriptor = ::open(SystemPath::encode(path).constData(), flags);
+            if (++openings == 1) {
+                const QString temporary = fixture.folder() + QStringLiteral("/next");
+                writeFile(temporary, next);
+                ::rename(qPrintable(temporary), qPrintable(fixture.path()));
+                holder.reset();
+            }
+            return descriptor;
+        };
+        ReadSeam::install(std::move(hooks));
         const FileResult<LockedFile> file =
             LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
-        other.join();
+        ReadSeam::install({});
         QVERIFY(file.ok());
+        QCOMPARE(openings, 2);
         COMPARE_FILE(file.value().bytes(), next);
+    }
+
+    // The name cannot be asked after the read (the file was removed, a folder on its way became
+    // a file): the replace stops with the system's reason, not as another program's change, and
+    // writes nothing.
+    void nameThatCannotBeAskedIsToldWithItsReason_data() {
+        QTest::addColumn<bool>("folderBecomesFile");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file removed") << false << QStringLiteral("No such file or directory");
+        QTest::newRow("folder became a file") << true << QStringLiteral("Not a directory");
+    }
+    void nameThatCannotBeAskedIsToldWithItsReason() {
+        QFETCH(bool, folderBecomesFile);
+        QFETCH(QString, reason);
+        const QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/game");
+        const QString moved = root.path() + QStringLiteral("/moved");
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/tc2e.exe");
+        const QByteArray original = GameFixture::edition16Bytes();
+        writeFile(path, original);
+        FileResult<LockedFile> file =
+            LockedFile::open(path, kEdition16Length, LockedFile::Access::Replace);
+        QVERIFY(file.ok());
+        if (folderBecomesFile) {
+            QVERIFY(QDir().rename(folder, moved));
+            writeFile(folder, "not a folder");
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+        const FileResult<> replaced =
+            file.value().replace(withBytes(original, FilePos(kEditPosition), kEdit));
+        QVERIFY(!replaced.ok());
+        QCOMPARE(replaced.error().path, path);
+        QCOMPARE(replaced.error().reason, reason);
+        QVERIFY(!replaced.error().replaced);
+        if (folderBecomesFile) {
+            QCOMPARE(folderEntries(moved), QStringList{QStringLiteral("tc2e.exe")});
+            COMPARE_FILE(fileBytes(moved + QStringLiteral("/tc2e.exe")), original);
+            COMPARE_FILE(fileBytes(folder), QByteArray("not a folder"));
+        } else {
+            QCOMPARE(folderEntries(folder), QStringList());
+        }
     }
 
     // A write or a sync that fails leaves the file as it was and no temporary file behind.

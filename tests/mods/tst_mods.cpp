@@ -552,6 +552,17 @@ private slots:
         row("a key twice, once escaped",
             R"([{"field": "english.Text5", "new": "A", "n\u0065w": "B"}])",
             R"(changes[0].new: the key "new" is given twice)");
+        row("a key twice after a nested array",
+            R"([[1, [2]], {"field": "english.Text5", "new": "A", "new": "B"}])",
+            R"(changes[1].new: the key "new" is given twice)");
+        row("a key twice under a key holding a place marker",
+            R"([{"field": "english.Text5", "new": "A", "x%1": [{"a": 1, "a": 2}]}])",
+            R"(changes[0].x%1[0].a: the key "a" is given twice)");
+        row("half a UTF-16 pair, where keys can no longer be checked",
+            R"([{"field": "english.Text5", "label": "\ud800", "new": "A", "new": "B"}])",
+            "not valid JSON at character 96: parse error at line 1, column 96: syntax error "
+            "while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by "
+            "U+DC00..U+DFFF");
         row("one field twice",
             R"([{"field": "english.Text5", "new": "A"}, {"field": "english.Text5", "new": "B"}])",
             "changes[1].field: english.Text5 is given twice (changes[0] too)");

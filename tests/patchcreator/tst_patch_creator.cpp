@@ -5,7 +5,6 @@
 #include "gamefile/edition.h"
 #include "gamefile/file_lock.h"
 #include "gamefile/whole_file.h"
-#include "gamefile/write_seam.h"
 #include "history/game_change.h"
 #include "history/kept_original.h"
 #include "mod_naming.h"
@@ -43,10 +42,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 
 namespace {
@@ -77,24 +72,6 @@ struct KeptFixture {
         }
     }
     std::optional<KeptOriginal> original;
-};
-
-// A disk where a file's new contents sync but its folder does not: the replace fails after the
-// new file has taken the old one's place.
-struct FailingFolderSyncs {
-    FailingFolderSyncs() {
-        WriteSeam::Hooks hooks;
-        hooks.sync = [](int descriptor) {
-            struct stat status {};
-            if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-                errno = EIO;
-                return -1;
-            }
-            return ::fdatasync(descriptor);
-        };
-        WriteSeam::install(std::move(hooks));
-    }
-    ~FailingFolderSyncs() { WriteSeam::install({}); }
 };
 
 template <typename T>

@@ -1,4 +1,5 @@
 #include "patchfiles/patch_pipeline.h"
+#include "patchfiles/stack_check.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -42,6 +43,21 @@ struct Workshop {
     }
 };
 
+// The patch checked against the game file as the Patch Creator checks its list, here of one.
+Outcome<PatchFiles::StackCheck> checkPatch(const QString& patch, const QString& game) {
+    return PatchFiles::checkStack({patch}, game, kRegularFiles);
+}
+
+// The checked patch written as the Patch Creator writes it: the game file opened for the change,
+// then replaced if it still holds what was checked.
+Outcome<> applyChecked(const QString& game, const PatchFiles::Check& check) {
+    Outcome<GameChange> opened = PatchFiles::openCheckedGame(game);
+    if (!opened.ok()) {
+        return opened.error();
+    }
+    return PatchFiles::apply(opened.value(), check, kPatchCause);
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -62,15 +78,15 @@ private slots:
         Workshop workshop;
         const QString patch = workshop.patch(format);
         QVERIFY(!patch.isEmpty());
-        const auto check = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
+        const auto check = checkPatch(patch, workshop.gamePath);
         if (!check.ok()) {
             QFAIL(qPrintable(check.error().reason));
         }
-        QCOMPARE(check.value().changes.size(), 2);
-        QVERIFY(PatchFiles::apply(workshop.gamePath, check.value(), kPatchCause).ok());
+        QCOMPARE(check.value().check.changes.size(), 2);
+        QVERIFY(applyChecked(workshop.gamePath, check.value().check).ok());
         COMPARE_FILE(contents(workshop.gamePath), workshop.changed);
 
-        const auto again = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
+        const auto again = checkPatch(patch, workshop.gamePath);
         QVERIFY(!again.ok());
         QCOMPARE(again.error().kind, Kind::AlreadyApplied);
         QCOMPARE(again.error().path, workshop.gamePath);
@@ -124,7 +140,7 @@ private slots:
         huge.close();
         const QString path = input.startsWith(QLatin1Char('/')) ? input : folder + input;
 
-        const auto checked = PatchFiles::check(path, workshop.gamePath, kRegularFiles);
+        const auto checked = checkPatch(path, workshop.gamePath);
         QVERIFY(!checked.ok());
         QCOMPARE(checked.error().kind, asPatch);
         QCOMPARE(checked.error().path, path);
@@ -197,7 +213,7 @@ private slots:
         }
         writeFile(workshop.gamePath, game);
 
-        const auto check = PatchFiles::check(patch, workshop.gamePath, kRegularFiles);
+        const auto check = checkPatch(patch, workshop.gamePath);
         QVERIFY(!check.ok());
         QCOMPARE(check.error().kind, kind);
         QCOMPARE(check.error().path, namesGame ? workshop.gamePath : patch);
@@ -242,13 +258,12 @@ private slots:
 
     void aGameChangedSinceTheCheckIsNotPatched() {
         Workshop workshop;
-        const auto check = PatchFiles::check(workshop.patch(PatchFiles::Format::Bps),
-                                             workshop.gamePath, kRegularFiles);
+        const auto check = checkPatch(workshop.patch(PatchFiles::Format::Bps), workshop.gamePath);
         QVERIFY(check.ok());
         const QByteArray edited =
             withBytes(workshop.unchanged.original(), FilePos(0x1452F9), "Svensk ");
         writeFile(workshop.gamePath, edited);
-        const Outcome<> applied = PatchFiles::apply(workshop.gamePath, check.value(), kPatchCause);
+        const Outcome<> applied = applyChecked(workshop.gamePath, check.value().check);
         QVERIFY(!applied.ok());
         QCOMPARE(applied.error().kind, Kind::ChangedSinceCheck);
         QCOMPARE(applied.error().path, workshop.gamePath);

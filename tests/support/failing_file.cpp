@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,5 +86,22 @@ FailingSyncs::FailingSyncs() {
 }
 
 FailingSyncs::~FailingSyncs() {
+    WriteSeam::install({});
+}
+
+FailingFolderSyncs::FailingFolderSyncs() {
+    WriteSeam::Hooks hooks;
+    hooks.sync = [](int descriptor) {
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(descriptor);
+    };
+    WriteSeam::install(std::move(hooks));
+}
+
+FailingFolderSyncs::~FailingFolderSyncs() {
     WriteSeam::install({});
 }

@@ -34,3 +34,14 @@ public:
     FailingSyncs(const FailingSyncs&) = delete;
     FailingSyncs& operator=(const FailingSyncs&) = delete;
 };
+
+// A disk where a file's new contents sync but its folder does not, with an input/output error,
+// for the lifetime of the object: a replace fails after the new file has taken the old one's
+// place.
+class FailingFolderSyncs {
+public:
+    FailingFolderSyncs();
+    ~FailingFolderSyncs();
+    FailingFolderSyncs(const FailingFolderSyncs&) = delete;
+    FailingFolderSyncs& operator=(const FailingFolderSyncs&) = delete;
+};
