@@ -1,6 +1,6 @@
 #include "history/game_history.h"
 
-#include "history/store_note.h"
+#include "history/kept_original.h"
 
 #include <QCoreApplication>
 
@@ -132,8 +132,8 @@ GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& n
         return Standing::Missing;
     }
     if (steps_.isEmpty()) {
-        return !original_ || StoreNote::holds(*original_, *now) ? Standing::AsLastLeft
-                                                                : Standing::ChangedElsewhere;
+        return !original_ || KeptOriginals::holds(*original_, *now) ? Standing::AsLastLeft
+                                                                    : Standing::ChangedElsewhere;
     }
     const FileMark mark = fileMarkOf(*now);
     if (mark == steps_.last().after) {
