@@ -8,9 +8,9 @@
 # waited for, with a line saying so, for up to LOCK_WAIT_SECONDS (default 600).
 set -eu
 
-# zlib1g-dev gives the patches their CRC-32; nlohmann-json3-dev finds a key given twice in a
-# mod; fonts-liberation2 is the screens' font.
-BUILD="cmake ninja-build g++ make qt6-base-dev qt6-svg-dev zlib1g-dev libxxhash-dev nlohmann-json3-dev fonts-liberation2"
+# zlib1g-dev gives the patches their CRC-32; libsqlite3-dev the history's store;
+# nlohmann-json3-dev finds a key given twice in a mod; fonts-liberation2 is the screens' font.
+BUILD="cmake ninja-build g++ make qt6-base-dev qt6-svg-dev zlib1g-dev libsqlite3-dev libxxhash-dev nlohmann-json3-dev fonts-liberation2"
 # fonts-symbola draws the pictures of control bytes; appstream, desktop-file-utils, dpkg-dev and
 # file check the installed desktop files and build the .deb (dpkg-shlibdeps finds its library
 # dependencies; CPack uses file to find programs); groff-base renders the manual pages for their

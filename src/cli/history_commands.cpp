@@ -162,14 +162,24 @@ CliResult<> repairHistory(const QString& gamePath) {
                               .arg(shownPath(gamePath))};
     }
     const QString folder = StoreLayout::folderOf(KeptOriginals::keyPath(gamePath));
-    printOut(tr("The history Korvane keeps of %1 is damaged (%2).\nIts files are moved aside, to "
-                "%3.damaged-TIME, and a new history starts from the file as it is now.\n")
+    printOut(tr("The history Korvane keeps of %1 is damaged (%2).\nWhat is damaged is moved "
+                "aside, to %3.damaged-TIME, and a new history starts.\n")
                  .arg(shownPath(gamePath), shownPath(history.error().path), shownPath(folder)));
-    const FileResult<QString> aside = GameHistory::repair(gamePath, *now.value());
-    if (!aside.ok()) {
-        return fileError(aside.error());
+    const FileResult<GameHistory::Repair> repaired =
+        GameHistory::repairKeeping(gamePath, *now.value());
+    if (!repaired.ok()) {
+        return fileError(repaired.error());
     }
-    printOut(tr("The damaged files are kept in %1.\n").arg(shownPath(aside.value())));
+    printOut(tr("The damaged files are kept in %1.\n").arg(shownPath(repaired.value().aside)));
+    if (repaired.value().originalKept) {
+        printOut(tr("The kept original %1 is sound (its size and checksum as recorded) and is "
+                    "kept: the new history starts from it.\n")
+                     .arg(shownPath(StoreLayout::copyOf(KeptOriginals::keyPath(gamePath)))));
+    } else {
+        printOut(
+            tr("The kept original could not be checked against its record, so it is kept "
+               "aside with them; the new history starts from the file as it is now.\n"));
+    }
     return {};
 }
 

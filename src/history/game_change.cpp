@@ -7,11 +7,11 @@
 
 #include <QCoreApplication>
 
-GameChange::GameChange(LockedFile file, std::optional<StoreLayout::Lock> store)
+GameChange::GameChange(LockedFile file, std::optional<HistoryDatabase> store)
     : file_(std::move(file)), store_(std::move(store)) {}
 
 FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
-    FileResult<std::optional<StoreLayout::Lock>> store = GameHistory::lockFor(path);
+    FileResult<std::optional<HistoryDatabase>> store = GameHistory::lockFor(path);
     if (!store.ok()) {
         return store.error();
     }

@@ -2,8 +2,8 @@
 
 #include "gamefile/file_error.h"
 #include "gamefile/locked_file.h"
+#include "history/history_database.h"
 #include "history/history_step.h"
-#include "history/store_layout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,10 +38,10 @@ public:
     FileResult<> write(const QByteArray& changed, const StepCause& cause);
 
 private:
-    GameChange(LockedFile file, std::optional<StoreLayout::Lock> store);
+    GameChange(LockedFile file, std::optional<HistoryDatabase> store);
 
     LockedFile file_;
     // The store's lock for the file, taken before the file's own (as the screens' steps take it),
     // so that no other Korvane's step falls between this read and this change's step.
-    std::optional<StoreLayout::Lock> store_;
+    std::optional<HistoryDatabase> store_;
 };

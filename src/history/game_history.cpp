@@ -2,22 +2,22 @@
 
 #include "gamefile/edition.h"
 #include "gamefile/system_path.h"
+#include "gamefile/whole_file.h"
+#include "history/carry_over.h"
 #include "history/history_damage.h"
-#include "history/step_record.h"
+#include "history/history_rows.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
-#include "history/store_note.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <dirent.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 namespace {
@@ -25,11 +25,6 @@ namespace {
 QString tr(const char* text) {
     return QCoreApplication::translate("GameHistory", text);
 }
-
-constexpr qint64 kLargestNote = 64 * 1024;
-// A step holds the old and new bytes of what it changed, as hex: a restore over a swapped copy
-// changes the whole file.
-constexpr qint64 kLargestStepFile = 64LL * 1024 * 1024;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -44,79 +39,48 @@ FileError storeError(const QString& gamePath, const FileError& error) {
                                      .arg(shown(gamePath), error.reason)};
 }
 
-// The names in a folder, without following anything.
-FileResult<QStringList> namesIn(const QString& folder) {
+qint64 sizeOnDisk(const QString& folder) {
+    qint64 total = 0;
     DIR* directory = ::opendir(SystemPath::encode(folder).constData());
     if (!directory) {
-        return FileError{folder, systemReason(errno)};
+        return 0;
     }
-    QStringList names;
-    errno = 0;
     while (const dirent* entry = ::readdir(directory)) {
-        const QString name = SystemPath::decode(entry->d_name);
-        if (name != QStringLiteral(".") && name != QStringLiteral("..")) {
-            names.append(name);
-        }
-    }
-    const int error = errno;
-    ::closedir(directory);
-    if (error != 0) {
-        return FileError{folder, systemReason(error)};
-    }
-    return names;
-}
-
-qint64 sizeOnDisk(const QString& folder, const QStringList& names) {
-    qint64 total = 0;
-    for (const QString& name : names) {
         struct stat status {};
-        if (::lstat(SystemPath::encode(folder + u'/' + name).constData(), &status) == 0) {
+        const QByteArray path = SystemPath::encode(folder) + '/' + entry->d_name;
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)) {
             total += status.st_size;
         }
     }
+    ::closedir(directory);
     return total;
 }
 
-// Moves the copy and note an earlier Korvane kept beside the folders into the game file's own
-// folder, copy first: a note is never without its copy.
-FileResult<> moveEarlierLayout(const QString& key) {
-    const FileResult<std::optional<qint64>> note =
-        StoreFiles::size(StoreLayout::earlierNoteOf(key));
-    if (!note.ok() || !note.value()) {
-        return note.ok() ? FileResult<>() : note.error();
-    }
-    // A folder with a note of its own is the store: an earlier copy beside it (kept by an earlier
-    // Korvane run after this one) is left where it is, never moved over the folder's own.
-    if (const FileResult<std::optional<qint64>> own = StoreFiles::size(StoreLayout::noteOf(key));
-        own.ok() && own.value()) {
-        return {};
-    }
-    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
-    if (!lock.ok()) {
-        return lock.error();
-    }
-    if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
-        return made.error();
-    }
-    const std::pair<QString, QString> moves[] = {
-        {StoreLayout::earlierCopyOf(key), StoreLayout::copyOf(key)},
-        {StoreLayout::earlierNoteOf(key), StoreLayout::noteOf(key)}};
-    for (const auto& [from, to] : moves) {
-        const FileResult<std::optional<qint64>> there = StoreFiles::size(from);
-        if (!there.ok()) {
-            return there.error();
-        }
-        // Never over a file of the folder: linked to its new name first, which fails when that
-        // name is taken, and only then unlinked.
-        if (there.value() &&
-            ::link(SystemPath::encode(from).constData(), SystemPath::encode(to).constData()) == 0) {
-            ::unlink(SystemPath::encode(from).constData());
-        } else if (there.value() && errno != EEXIST) {
-            return FileError{from, systemReason(errno)};
+// A read of the database: one snapshot, in a transaction of its own unless the connection is
+// held (everything it reads is then this Korvane's already).
+class Snapshot {
+public:
+    explicit Snapshot(HistoryDatabase& database) : database_(database) {}
+    ~Snapshot() {
+        if (open_) {
+            (void)database_.exec("COMMIT");
         }
     }
-    return {};
-}
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    FileResult<> begin(bool held) {
+        if (held) {
+            return {};
+        }
+        open_ = true;
+        return database_.exec("BEGIN");
+    }
+
+private:
+    HistoryDatabase& database_;
+    bool open_ = false;
+};
 
 }  // namespace
 
@@ -130,9 +94,6 @@ public:
     }
 
     FileResult<GameHistory> read() {
-        if (auto moved = moveEarlierLayout(key_); !moved.ok()) {
-            return storeError(key_, moved.error());
-        }
         const FileResult<bool> folder = StoreFiles::isFolder(history_.folder_);
         if (!folder.ok()) {
             return storeError(key_, folder.error());
@@ -140,143 +101,173 @@ public:
         if (!folder.value()) {
             return history_;
         }
-        const FileResult<QStringList> names = namesIn(history_.folder_);
-        if (!names.ok()) {
-            return storeError(key_, names.error());
+        if (auto carried = CarryOver::ifFound(key_); !carried.ok()) {
+            return storeError(key_, carried.error());
         }
         if (depth_ == GameHistory::Depth::Full) {
-            history_.storeBytes_ = sizeOnDisk(history_.folder_, names.value());
+            history_.storeBytes_ = sizeOnDisk(history_.folder_);
         }
-        std::map<int, QString> stepFiles;
-        for (const QString& name : names.value()) {
-            if (const int first = StoreLayout::firstStepOfName(name)) {
-                stepFiles.emplace(first, history_.folder_ + u'/' + name);
+        HistoryDatabase* held = HistoryDatabase::heldFor(key_);
+        std::optional<HistoryDatabase> own;
+        if (!held) {
+            FileResult<std::optional<HistoryDatabase>> opened = HistoryDatabase::open(
+                key_, HistoryDatabase::Hold::Reading, HistoryDatabase::Create::No);
+            if (!opened.ok()) {
+                return storeError(key_, opened.error());
             }
+            own = std::move(opened.value());
         }
-        if (auto original = readOriginal(!stepFiles.empty()); !original.ok()) {
-            return original.error();
+        HistoryDatabase* database = held ? held : own ? &*own : nullptr;
+        if (!database) {
+            // A copy without a database is a first keep cut short (KeptOriginals::keep tells).
+            return history_;
         }
-        if (auto steps = readSteps(stepFiles); !steps.ok()) {
-            return steps.error();
+        Snapshot snapshot(*database);
+        if (auto begun = snapshot.begin(held != nullptr); !begun.ok()) {
+            return storeError(key_, begun.error());
+        }
+        if (auto read = readDatabase(*database); !read.ok()) {
+            return storeError(key_, read.error());
         }
         return history_;
     }
 
 private:
-    FileResult<> readOriginal(bool hasSteps) {
-        const QString notePath = StoreLayout::noteOf(key_);
-        const QString copyPath = StoreLayout::copyOf(key_);
-        const FileResult<std::optional<QByteArray>> note = StoreFiles::read(notePath, kLargestNote);
-        if (!note.ok()) {
-            return storeError(key_, note.error());
+    FileResult<> readDatabase(HistoryDatabase& database) {
+        const FileResult<int> schema = HistoryRows::schemaOf(database);
+        if (!schema.ok()) {
+            return schema.error();
         }
-        const FileResult<std::optional<qint64>> copySize = StoreFiles::size(copyPath);
-        if (!copySize.ok()) {
-            return storeError(key_, copySize.error());
+        if (schema.value() > HistoryRows::kSchema) {
+            return FileError{database.path(),
+                             tr("it was written by a newer Korvane (its form %1, this Korvane "
+                                "knows %2)")
+                                 .arg(schema.value())
+                                 .arg(HistoryRows::kSchema),
+                             false, true};
         }
-        if (!note.value()) {
-            // A copy with neither note nor steps is a first keep cut short before its note, or a
-            // note lost since: KeptOriginals::keep tells the two apart. Steps without a note are
-            // damage.
-            if (hasSteps) {
-                return historyDamage(key_, notePath,
-                                     tr("the note that describes the kept original is "
-                                        "missing"));
-            }
-            history_.copyWithoutNote_ = copySize.value().has_value();
+        if (schema.value() == 0) {
             return {};
         }
-        const std::optional<KeptOriginal> original = StoreNote::read(*note.value(), key_);
-        if (!original) {
-            return historyDamage(key_, notePath,
-                                 tr("the note that describes the kept original cannot be read, or "
-                                    "names another file"));
+        if (depth_ == GameHistory::Depth::Full) {
+            if (auto checked = quickCheck(database); !checked.ok()) {
+                return checked.error();
+            }
+        }
+        if (auto original = readOriginal(database); !original.ok()) {
+            return original.error();
+        }
+        return readSteps(database);
+    }
+
+    static FileResult<> quickCheck(HistoryDatabase& database) {
+        QString verdict;
+        const auto collect = [](void* into, int, char** values, char**) {
+            static_cast<QString*>(into)->append(QString::fromUtf8(values[0] ? values[0] : ""));
+            return 0;
+        };
+        const int result =
+            sqlite3_exec(database.handle(), "PRAGMA quick_check(1)", collect, &verdict, nullptr);
+        if (result != SQLITE_OK) {
+            return database.failure(result);
+        }
+        if (verdict != QStringLiteral("ok")) {
+            return FileError{database.path(),
+                             tr("SQLite finds it is no sound database: %1").arg(verdict), false,
+                             true};
+        }
+        return {};
+    }
+
+    FileResult<> readOriginal(HistoryDatabase& database) {
+        const FileResult<std::optional<HistoryRows::Original>> record =
+            HistoryRows::original(database);
+        if (!record.ok()) {
+            return record.error();
+        }
+        const FileResult<int> last = HistoryRows::lastNumber(database);
+        if (!last.ok()) {
+            return last.error();
+        }
+        if (!record.value()) {
+            if (last.value() > 0) {
+                return FileError{database.path(), tr("the record of the kept original is missing"),
+                                 false, true};
+            }
+            return {};
+        }
+        const HistoryRows::Original& kept = *record.value();
+        if (kept.key != SystemPath::encode(key_)) {
+            return FileError{database.path(),
+                             tr("it is the history of another game file, %1")
+                                 .arg(shown(SystemPath::decode(kept.key))),
+                             false, true};
+        }
+        const QString copyPath = StoreLayout::copyOf(key_);
+        const FileResult<std::optional<qint64>> copySize = StoreFiles::size(copyPath);
+        if (!copySize.ok()) {
+            return copySize.error();
         }
         if (!copySize.value()) {
-            return historyDamage(key_, copyPath, tr("the kept original is missing"));
+            return FileError{copyPath, tr("the kept original is missing"), false, true};
         }
-        if (*copySize.value() != original->size) {
-            return historyDamage(key_, copyPath,
-                                 tr("the kept original is %1 bytes long, not the %2 bytes kept")
-                                     .arg(*copySize.value())
-                                     .arg(original->size));
+        if (*copySize.value() != kept.size) {
+            return FileError{copyPath,
+                             tr("the kept original is %1 bytes long, not the %2 bytes kept")
+                                 .arg(*copySize.value())
+                                 .arg(kept.size),
+                             false, true};
         }
+        KeptOriginal original{key_, copyPath, kept.keptAt, kept.size, kept.xxh128};
         if (depth_ == GameHistory::Depth::Full) {
             const FileResult<std::optional<QByteArray>> copy =
                 StoreFiles::read(copyPath, kLargestGameFile);
             if (!copy.ok()) {
-                return storeError(key_, copy.error());
+                return copy.error();
             }
-            if (!copy.value() || !StoreNote::holds(*original, *copy.value())) {
-                return historyDamage(key_, copyPath,
-                                     tr("the kept original is no longer the file Korvane kept"));
+            if (!copy.value() || !KeptOriginals::holds(original, *copy.value())) {
+                return FileError{copyPath,
+                                 tr("the kept original is no longer the file Korvane kept"), false,
+                                 true};
             }
             history_.originalBytes_ = *copy.value();
         }
         history_.original_ = original;
+        history_.lastNumber_ = last.value();
         return {};
     }
 
-    FileResult<> readSteps(const std::map<int, QString>& stepFiles) {
-        if (stepFiles.empty()) {
+    FileResult<> readSteps(HistoryDatabase& database) {
+        if (history_.lastNumber_ == 0) {
             return {};
         }
-        if (stepFiles.begin()->first != 1) {
-            return historyDamage(
-                key_, StoreLayout::stepFileOf(key_, 1),
-                tr("the file of steps 1 to %1 is missing").arg(stepFiles.begin()->first - 1));
+        if (depth_ == GameHistory::Depth::Quick) {
+            FileResult<std::optional<HistoryRows::StepRow>> last =
+                HistoryRows::stepNumbered(database, history_.lastNumber_, true);
+            if (!last.ok()) {
+                return last.error();
+            }
+            history_.steps_.append(last.value()->step);
+            return checkStep(database, history_.steps_.last(), history_.lastNumber_);
         }
-        // A quick read takes the last file alone; a full one every file, each starting where the
-        // one before it ends, so a file gone from the middle shows.
-        const bool all = depth_ == GameHistory::Depth::Full;
-        int expected = 1;
-        for (auto each = stepFiles.begin(); each != stepFiles.end(); ++each) {
-            const bool last = std::next(each) == stepFiles.end();
-            if (!all && !last) {
-                continue;
+        FileResult<QList<Step>> steps = HistoryRows::steps(database, true);
+        if (!steps.ok()) {
+            return steps.error();
+        }
+        history_.steps_ = std::move(steps.value());
+        for (qsizetype i = 0; i < history_.steps_.size(); ++i) {
+            if (auto sound = checkStep(database, history_.steps_.at(i), int(i) + 1); !sound.ok()) {
+                return sound.error();
             }
-            if (all && each->first != expected) {
-                return historyDamage(
-                    key_, StoreLayout::stepFileOf(key_, expected),
-                    tr("the file of steps %1 to %2 is missing").arg(expected).arg(each->first - 1));
-            }
-            if (auto read = readStepFile(each->first, each->second, last); !read.ok()) {
-                return read.error();
-            }
-            expected = history_.lastNumber_ + 1;
         }
         return {};
     }
 
-    FileResult<> readStepFile(int first, const QString& path, bool last) {
-        const FileResult<std::optional<QByteArray>> bytes =
-            StoreFiles::read(path, kLargestStepFile);
-        if (!bytes.ok()) {
-            return storeError(key_, bytes.error());
-        }
-        if (!bytes.value()) {
-            return historyDamage(key_, path, tr("a file of steps went missing while it was read"));
-        }
-        const QByteArray& text = *bytes.value();
-        const QList<QByteArray> lines = text.split('\n');
-        // A whole step file ends with a line break, so its last piece is empty.
-        const qsizetype count = lines.size() - 1;
-        if (text.isEmpty() || !text.endsWith('\n')) {
-            return historyDamage(key_, path, tr("the file of steps is not whole"));
-        }
-        // A quick read parses the last step alone; the steps before it are read when listed.
-        const qsizetype from = depth_ == GameHistory::Depth::Full ? 0 : count - 1;
-        for (qsizetype i = from; i < count; ++i) {
-            std::optional<Step> step = StepRecord::fromLine(lines.at(i));
-            if (!step || step->number != first + i) {
-                return historyDamage(key_, path, tr("step %1 cannot be read").arg(first + int(i)));
-            }
-            history_.steps_.append(*step);
-        }
-        history_.lastNumber_ = first + int(count) - 1;
-        if (last) {
-            history_.lastStepFile_ = text;
-            history_.lastFileFirst_ = first;
+    // Steps are numbered 1, 2, ...; what a step names is checked by the way back and by
+    // `history` (step_check.h), which tell the step at fault.
+    static FileResult<> checkStep(const HistoryDatabase& database, const Step& step, int number) {
+        if (step.number != number) {
+            return FileError{database.path(), tr("step %1 is missing").arg(number), false, true};
         }
         return {};
     }
@@ -290,30 +281,31 @@ FileResult<GameHistory> GameHistory::read(const QString& gamePath, Depth depth) 
     return HistoryReader(gamePath, depth).read();
 }
 
-FileResult<std::optional<StoreLayout::Lock>> GameHistory::lockFor(const QString& gamePath) {
+FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& gamePath) {
     const QString key = KeptOriginals::keyPath(gamePath);
     // Looked at before the lock is taken: with nothing kept for the file (the user went on
     // without an original, or the store cannot be made) there is no history to add to, and
     // nothing to lock. Whatever is there is read and checked under the lock.
     const FileResult<bool> folder = StoreFiles::isFolder(StoreLayout::folderOf(key));
-    const FileResult<std::optional<qint64>> earlier =
-        StoreFiles::size(StoreLayout::earlierNoteOf(key));
-    if (folder.ok() && !folder.value() && earlier.ok() && !earlier.value()) {
-        return std::optional<StoreLayout::Lock>();
+    if (folder.ok() && !folder.value()) {
+        return std::optional<HistoryDatabase>();
     }
-    if (auto moved = moveEarlierLayout(key); !moved.ok()) {
-        return storeError(key, moved.error());
+    if (!folder.ok()) {
+        return storeError(key, folder.error());
     }
-    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
-    if (!lock.ok()) {
-        return storeError(key, lock.error());
+    FileResult<std::optional<HistoryDatabase>> database =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
+    if (!database.ok()) {
+        return storeError(key, database.error());
     }
-    return std::optional<StoreLayout::Lock>(std::move(lock.value()));
+    // What a killed keep left is cleared away under the lock.
+    removeLeftTemporaries(StoreLayout::copyOf(key));
+    return database;
 }
 
 FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& before,
                                      const QByteArray& after, const StepCause& cause) {
-    const FileResult<std::optional<StoreLayout::Lock>> lock = lockFor(gamePath);
+    const FileResult<std::optional<HistoryDatabase>> lock = lockFor(gamePath);
     if (!lock.ok()) {
         return lock.error();
     }
@@ -341,6 +333,18 @@ FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteA
 
 FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
     const QString key = KeptOriginals::keyPath(gamePath);
+    // A caller that does not hold the history yet takes it for this one step.
+    std::optional<HistoryDatabase> taken;
+    if (!HistoryDatabase::heldFor(key)) {
+        FileResult<std::optional<HistoryDatabase>> lock = lockFor(gamePath);
+        if (!lock.ok()) {
+            return lock.error();
+        }
+        if (!lock.value()) {
+            return Step{};
+        }
+        taken = std::move(lock.value());
+    }
     const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
     if (!history.ok()) {
         return history.error();
@@ -349,82 +353,46 @@ FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
         // No original kept (the user went on without one): there is no history to add to.
         return Step{};
     }
+    HistoryDatabase* database = HistoryDatabase::heldFor(key);
     step.number = history.value().lastNumber() + 1;
     step.at = QDateTime::currentDateTimeUtc();
-    // Added to the last file while it stays small; else the step starts a file of its own.
-    const QByteArray line = StepRecord::line(step);
-    const QByteArray& lastFile = history.value().lastStepFile_;
-    const bool startsFile =
-        lastFile.isEmpty() || lastFile.size() + line.size() > StoreLayout::kStepFileBytes;
-    const QByteArray bytes = startsFile ? line : lastFile + line;
-    const QString path =
-        StoreLayout::stepFileOf(key, startsFile ? step.number : history.value().lastFileFirst_);
-    if (auto written = StoreFiles::write(path, bytes); !written.ok()) {
-        if (written.error().replaced) {
-            // The step is in its file; only its folder's sync failed. Said, but the step stands.
-            return FileError{
-                path,
-                tr("the step was recorded in the history, but %1").arg(written.error().reason)};
-        }
-        return storeError(key, written.error());
+    // Committed with full durability before the caller changes the file.
+    if (auto begun = database->exec("BEGIN IMMEDIATE"); !begun.ok()) {
+        return storeError(key, begun.error());
+    }
+    FileResult<> added = HistoryRows::addStep(*database, step);
+    if (added.ok()) {
+        added = database->exec("COMMIT");
+    }
+    if (!added.ok()) {
+        (void)database->exec("ROLLBACK");
+        return storeError(key, added.error());
     }
     return step;
 }
 
 FileResult<QString> GameHistory::repair(const QString& gamePath, const QByteArray& now) {
-    const QString key = KeptOriginals::keyPath(gamePath);
-    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
-    if (!lock.ok()) {
-        return lock.error();
+    FileResult<Repair> repaired = repairKeeping(gamePath, now);
+    if (!repaired.ok()) {
+        return repaired.error();
     }
-    const QString folder = StoreLayout::folderOf(key);
-    const QString aside =
-        folder + QStringLiteral(".damaged-") +
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    const auto move = [](const QString& from, const QString& to) -> FileResult<> {
-        struct stat status {};
-        if (::lstat(SystemPath::encode(from).constData(), &status) != 0) {
-            return errno == ENOENT ? FileResult<>() : FileError{from, systemReason(errno)};
-        }
-        if (::rename(SystemPath::encode(from).constData(), SystemPath::encode(to).constData()) !=
-            0) {
-            return FileError{from, systemReason(errno)};
-        }
-        return {};
-    };
-    if (auto moved = move(folder, aside); !moved.ok()) {
-        return moved.error();
-    }
-    for (const QString& earlier :
-         {StoreLayout::earlierCopyOf(key), StoreLayout::earlierNoteOf(key)}) {
-        if (auto made = StoreFiles::makeFolder(aside); !made.ok()) {
-            return made.error();
-        }
-        if (auto moved = move(earlier, aside + earlier.mid(earlier.lastIndexOf(u'/')));
-            !moved.ok()) {
-            return moved.error();
-        }
-    }
-    if (auto kept = KeptOriginals::keepUnderLock(key, now); !kept.ok()) {
-        return kept.error();
-    }
-    return aside;
+    return repaired.value().aside;
 }
 
 FileResult<> GameHistory::forget(const QString& gamePath) {
     const QString key = KeptOriginals::keyPath(gamePath);
-    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
-    if (!lock.ok()) {
+    const QString folder = StoreLayout::folderOf(key);
+    // Held while the folder goes, unless it is damaged: a damaged history can be dropped too.
+    const FileResult<std::optional<HistoryDatabase>> lock =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::No);
+    if (!lock.ok() && !lock.error().damaged) {
         return lock.error();
     }
-    for (const QString& path : {StoreLayout::folderOf(key), StoreLayout::earlierCopyOf(key),
-                                StoreLayout::earlierNoteOf(key)}) {
-        std::error_code removed;
-        // Links inside are removed, never followed.
-        std::filesystem::remove_all(SystemPath::encode(path).toStdString(), removed);
-        if (removed) {
-            return FileError{path, QString::fromStdString(removed.message())};
-        }
+    std::error_code removed;
+    // Links inside are removed, never followed.
+    std::filesystem::remove_all(SystemPath::encode(folder).toStdString(), removed);
+    if (removed) {
+        return FileError{folder, QString::fromStdString(removed.message())};
     }
     return {};
 }

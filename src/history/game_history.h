@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gamefile/file_error.h"
+#include "history/history_database.h"
 #include "history/history_step.h"
 #include "history/kept_original.h"
-#include "history/store_layout.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,17 +12,18 @@
 #include <optional>
 
 // A game file's history, kept where its original is kept: one folder per game file under
-// KeptOriginals::folder() (named as the kept copies are, from the game file's path), holding
-// the original as Korvane first saw it, its note, and every step since, in files that are only
-// ever added to through the safe replace. Nothing in it is followed through a link or opened
-// where it could block; a store file that is missing, damaged, of the wrong kind or naming
-// another game file is never written over: every change stops with a FileError that names the
-// damaged file and says what to do (GameHistory::repair).
+// KeptOriginals::folder() (named from the game file's path), holding the original as Korvane
+// first saw it (original.exe) and a SQLite database (history.sqlite) with the original's record
+// and every step since. Nothing in it is followed through a link or opened where it could block;
+// a store that is missing, damaged, of the wrong kind, of a newer Korvane or naming another game
+// file is never written over: every change stops with a FileError that names what is damaged and
+// says what to do (GameHistory::repair). A store in the layout before the database (the note
+// original.json and the step files) is carried over into it once, its files set aside.
 class GameHistory {
 public:
-    // How much of the store is read and checked. Quick is what every change does first: the note,
-    // the kept copy's size, the steps' file names and the last step. Full reads and checks every
-    // step and the kept copy's checksum, for listing, undo, redo and restore.
+    // How much of the store is read and checked. Quick is what every change does first: the
+    // original's record, the kept copy's size and the last step. Full reads and checks every step,
+    // the database's pages and the kept copy's checksum, for listing, undo, redo and restore.
     enum class Depth { Quick, Full };
 
     // The history of the game file at gamePath, which need not exist any more. A file Korvane has
@@ -93,18 +94,23 @@ public:
     // The store's lock for the game file, for a writer that changes the file and records it:
     // taken before the file is read, so that no other Korvane's step falls between the read and
     // this writer's step. Nothing when nothing is kept for the file (no history to add to).
-    static FileResult<std::optional<StoreLayout::Lock>> lockFor(const QString& gamePath);
+    // The lock is the history database's connection, held: its steps go through it.
+    static FileResult<std::optional<HistoryDatabase>> lockFor(const QString& gamePath);
 
-    // Moves the whole folder aside (beside it, named "<folder>.damaged-<UTC time>") and starts a
-    // new history whose original is now (the game file as it is now). Returns the folder the
-    // damaged files were kept in.
+    // Moves what is damaged aside (into a folder beside the game's, "<folder>.damaged-<UTC
+    // time>") and starts a new history. Its original is the kept copy when that is sound (its
+    // size and checksum as its record gives them), else now (the game file as it is now).
+    struct Repair {
+        QString aside;  // where the damaged files were kept
+        bool originalKept = false;
+    };
+    static FileResult<Repair> repairKeeping(const QString& gamePath, const QByteArray& now);
+    // The same, giving the folder the damaged files were kept in.
     static FileResult<QString> repair(const QString& gamePath, const QByteArray& now);
 
     // Drops the history and the kept original; the next change keeps the file as it is then.
     static FileResult<> forget(const QString& gamePath);
 
-    // A kept copy stands without its note, and no step: a first keep cut short, or a lost note.
-    bool copyWithoutNote() const { return copyWithoutNote_; }
     // The kept copy's bytes, checked (Depth::Full only).
     const QByteArray& originalBytes() const { return originalBytes_; }
 
@@ -127,9 +133,6 @@ private:
     std::optional<KeptOriginal> original_;
     QByteArray originalBytes_;
     QList<Step> steps_;
-    QByteArray lastStepFile_;
-    int lastFileFirst_ = 0;
-    bool copyWithoutNote_ = false;
     int lastNumber_ = 0;
     qint64 storeBytes_ = 0;
 };

@@ -8,7 +8,8 @@ FileError historyDamage(const QString& gamePath, const QString& file, const QStr
     const QString advice =
         QCoreApplication::translate("GameHistory",
                                     "'korvane-cli history %1 --repair' keeps the damaged files "
-                                    "aside and starts a new history from the file as it is now")
+                                    "aside and starts a new history, from the kept original "
+                                    "when it is sound, else from the file as it is now")
             .arg(game);
     return FileError{file,
                      QCoreApplication::translate("GameHistory",

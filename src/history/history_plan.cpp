@@ -1,7 +1,7 @@
 #include "history/game_history.h"
 
+#include "history/kept_original.h"
 #include "history/step_check.h"
-#include "history/store_note.h"
 
 #include <QCoreApplication>
 
@@ -200,8 +200,8 @@ GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& n
         return Standing::Missing;
     }
     if (steps_.isEmpty()) {
-        return !original_ || StoreNote::holds(*original_, *now) ? Standing::AsLastLeft
-                                                                : Standing::ChangedElsewhere;
+        return !original_ || KeptOriginals::holds(*original_, *now) ? Standing::AsLastLeft
+                                                                    : Standing::ChangedElsewhere;
     }
     const FileMark mark = fileMarkOf(*now);
     if (mark == steps_.last().after) {

@@ -5,8 +5,7 @@
 #include "history/game_history.h"
 #include "history/kept_original.h"
 
-InPlaceStep::InPlaceStep(QString gamePath, QByteArray before,
-                         std::optional<StoreLayout::Lock> store)
+InPlaceStep::InPlaceStep(QString gamePath, QByteArray before, std::optional<HistoryDatabase> store)
     : gamePath_(std::move(gamePath)), before_(std::move(before)), store_(std::move(store)) {}
 
 FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
@@ -24,7 +23,7 @@ FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
         }
         (void)KeptOriginals::keep(gamePath, file.value().bytes());
     }
-    FileResult<std::optional<StoreLayout::Lock>> store = GameHistory::lockFor(gamePath);
+    FileResult<std::optional<HistoryDatabase>> store = GameHistory::lockFor(gamePath);
     if (!store.ok()) {
         return store.error();
     }

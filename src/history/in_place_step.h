@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gamefile/file_error.h"
+#include "history/history_database.h"
 #include "history/history_step.h"
-#include "history/store_layout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,9 +26,9 @@ public:
     FileResult<> record(const StepCause& cause);
 
 private:
-    InPlaceStep(QString gamePath, QByteArray before, std::optional<StoreLayout::Lock> store);
+    InPlaceStep(QString gamePath, QByteArray before, std::optional<HistoryDatabase> store);
 
     QString gamePath_;
     QByteArray before_;
-    std::optional<StoreLayout::Lock> store_;
+    std::optional<HistoryDatabase> store_;
 };

@@ -6,9 +6,9 @@
 #include "gamefile/whole_file.h"
 #include "history/game_change.h"
 #include "history/game_history.h"
+#include "history/history_rows.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
-#include "history/store_note.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,12 +77,41 @@ std::optional<KeptOriginal> find(const QString& gamePath) {
     return history.ok() ? history.value().original() : std::nullopt;
 }
 
+namespace {
+
+// Records bytes as the original of key in its database, held, making its tables first.
+FileResult<> recordOriginal(HistoryDatabase& database, const QString& key,
+                            const QByteArray& bytes) {
+    if (auto begun = database.exec("BEGIN IMMEDIATE"); !begun.ok()) {
+        return begun.error();
+    }
+    FileResult<int> schema = HistoryRows::schemaOf(database);
+    FileResult<> recorded = schema.ok() ? FileResult<>() : FileResult<>(schema.error());
+    if (recorded.ok() && schema.value() == 0) {
+        recorded = HistoryRows::makeSchema(database);
+    }
+    if (recorded.ok()) {
+        recorded = HistoryRows::keepOriginal(
+            database, {SystemPath::encode(key), QDateTime::currentDateTimeUtc(), bytes.size(),
+                       fileMarkOf(bytes).checksum});
+    }
+    if (recorded.ok()) {
+        recorded = database.exec("COMMIT");
+    }
+    if (!recorded.ok()) {
+        (void)database.exec("ROLLBACK");
+    }
+    return recorded;
+}
+
+}  // namespace
+
 FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
     if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
         return made.error();
     }
-    // A copy already there without its note: a keep of these very bytes cut short before its
-    // note is finished; any other copy lost its note, and is never written over.
+    // A copy already there without its record: a keep of these very bytes cut short before its
+    // record was made; any other copy lost its record, and is never written over.
     const QString copyPath = StoreLayout::copyOf(key);
     const FileResult<std::optional<QByteArray>> standing =
         StoreFiles::read(copyPath, kLargestGameFile);
@@ -91,42 +120,49 @@ FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
     }
     if (standing.value() && *standing.value() != bytes) {
         return FileError{
-            StoreLayout::noteOf(key),
-            tr("the note that describes the kept original %1 is missing; "
+            StoreLayout::databaseOf(key),
+            tr("the record that describes the kept original %1 is missing; "
                "'korvane-cli history %2 --repair' keeps it aside and starts a new "
                "history from the file as it is now")
                 .arg(QDir::toNativeSeparators(copyPath), QDir::toNativeSeparators(key)),
             false, true};
     }
-    // The copy first: a note without its copy would claim an original that is not there.
-    const QString& copy = copyPath;
-    if (auto copied = StoreFiles::write(copy, bytes); !copied.ok()) {
-        // A copy in place whose folder could not be synced would stand without its note.
+    std::optional<HistoryDatabase> own;
+    HistoryDatabase* database = HistoryDatabase::heldFor(key);
+    if (!database) {
+        FileResult<std::optional<HistoryDatabase>> opened =
+            HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
+        if (!opened.ok()) {
+            return opened.error();
+        }
+        own = std::move(opened.value());
+        database = &*own;
+    }
+    // The copy first: a record without its copy would claim an original that is not there.
+    if (auto copied = StoreFiles::write(copyPath, bytes); !copied.ok()) {
+        // A copy in place whose folder could not be synced would stand without its record.
         if (copied.error().replaced) {
-            ::unlink(SystemPath::encode(copy).constData());
+            ::unlink(SystemPath::encode(copyPath).constData());
         }
         return copied.error();
     }
-    if (auto noted = StoreFiles::write(StoreLayout::noteOf(key), StoreNote::make(key, bytes));
-        !noted.ok()) {
-        // A note that took its place stays with its copy: both are kept, only not yet synced.
-        if (!noted.error().replaced) {
-            ::unlink(SystemPath::encode(copy).constData());
-        }
-        return noted.error();
+    if (auto recorded = recordOriginal(*database, key, bytes); !recorded.ok()) {
+        ::unlink(SystemPath::encode(copyPath).constData());
+        return recorded.error();
     }
     return {};
 }
 
 FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
     const QString key = keyPath(gamePath);
-    // Read once before the lock, which also moves an earlier Korvane's copy into place.
+    // Read once before the lock, which also carries over a store of the earlier layout.
     if (auto before = GameHistory::read(gamePath, GameHistory::Depth::Quick); !before.ok()) {
         return before.error();
     } else if (before.value().original()) {
         return false;
     }
-    FileResult<StoreLayout::Lock> lock = StoreLayout::Lock::take(key);
+    FileResult<std::optional<HistoryDatabase>> lock =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
     if (!lock.ok()) {
         return notKept(gamePath, lock.error());
     }
@@ -155,6 +191,10 @@ FileResult<bool> keepFile(const QString& gamePath) {
     return keep(gamePath, file.value().bytes());
 }
 
+bool holds(const KeptOriginal& original, const QByteArray& bytes) {
+    return bytes.size() == original.size && fileMarkOf(bytes).checksum == original.xxh128;
+}
+
 FileResult<QByteArray> read(const KeptOriginal& original) {
     const FileResult<std::optional<QByteArray>> bytes =
         StoreFiles::read(original.copyPath, kLargestGameFile);
@@ -163,7 +203,7 @@ FileResult<QByteArray> read(const KeptOriginal& original) {
                          tr("the kept copy cannot be read: %1")
                              .arg(bytes.ok() ? systemReason(ENOENT) : bytes.error().reason)};
     }
-    if (!StoreNote::holds(original, *bytes.value())) {
+    if (!holds(original, *bytes.value())) {
         return FileError{original.copyPath,
                          tr("the kept copy is damaged: it is no longer the file Korvane kept"),
                          false, true};

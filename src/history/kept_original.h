@@ -12,18 +12,18 @@
 // Korvane keeps a copy of each game file as it was when Korvane first opened it, so that the
 // player can always go back. The copies live in the user's data folder
 // (~/.local/share/korvane/originals, or under XDG_DATA_HOME when that is an absolute path), one
-// folder per game file, named from the game file's canonical path: the copy "original.exe" and
-// its note "original.json", which names the game file, when it was kept, and the copy's size and
-// checksums; the file's history (GameHistory) lies beside them. The window and korvane-cli share
-// them. Nothing kept is ever written over: a note or copy that is missing, damaged or names
-// another file stops every change with a message naming it.
+// folder per game file, named from the game file's canonical path: the copy "original.exe", and
+// beside it the file's history (GameHistory), whose database records which game file it keeps,
+// when, and the copy's size and checksum. The copy stays a file of its own: it outlives a damaged
+// database, a user can copy it back by hand, and the database's pages never carry 1.4 MB. The
+// window and korvane-cli share them. Nothing kept is ever written over: a record or copy that is
+// missing, damaged or names another file stops every change with a message naming it.
 struct KeptOriginal {
     QString gamePath;  // the game file's canonical path
     QString copyPath;
-    QDateTime keptAt;  // UTC
-    qint64 size = -1;  // of the copy, and its checksums, so a damaged copy is never put back
-    QByteArray sha256;
-    QByteArray xxh128;  // hex; empty in a note written before the history was kept
+    QDateTime keptAt;   // UTC
+    qint64 size = -1;   // of the copy, and its checksum, so a damaged copy is never put back
+    QByteArray xxh128;  // hex
 };
 
 namespace KeptOriginals {
@@ -49,7 +49,10 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes);
 // is kept already.
 FileResult<bool> keepFile(const QString& gamePath);
 
-// The kept copy's bytes; a copy gone missing or damaged (not the size or the SHA-256 kept) is
+// Whether bytes are the copy kept, by its size and checksum.
+bool holds(const KeptOriginal& original, const QByteArray& bytes);
+
+// The kept copy's bytes; a copy gone missing or damaged (not the size or the checksum kept) is
 // refused.
 FileResult<QByteArray> read(const KeptOriginal& original);
 

@@ -22,26 +22,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("StoreFiles", text);
 }
 
-// What stands at a store name that must hold a regular file or a folder.
-QString kindOf(mode_t mode) {
-    if (S_ISLNK(mode)) {
-        return tr("a symbolic link");
-    }
-    if (S_ISFIFO(mode)) {
-        return tr("a named pipe");
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return tr("a device");
-    }
-    if (S_ISSOCK(mode)) {
-        return tr("a socket");
-    }
-    if (S_ISDIR(mode)) {
-        return tr("a folder");
-    }
-    return tr("a regular file");
-}
-
 // lstat: nothing there gives nullopt.
 FileResult<std::optional<struct stat>> statusOf(const QString& path) {
     struct stat status {};
@@ -71,6 +51,25 @@ private:
 };
 
 }  // namespace
+
+QString kindOf(unsigned mode) {
+    if (S_ISLNK(mode)) {
+        return tr("a symbolic link");
+    }
+    if (S_ISFIFO(mode)) {
+        return tr("a named pipe");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return tr("a device");
+    }
+    if (S_ISSOCK(mode)) {
+        return tr("a socket");
+    }
+    if (S_ISDIR(mode)) {
+        return tr("a folder");
+    }
+    return tr("a regular file");
+}
 
 QString linkReason() {
     return damageReason(tr("a symbolic link"));

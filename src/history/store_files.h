@@ -30,6 +30,9 @@ FileResult<> makeFolder(const QString& path);
 // Whether a folder has that name: nothing there gives false, a link or a file there is damage.
 FileResult<bool> isFolder(const QString& path);
 
+// What stands at a store name, by its st_mode: "a symbolic link", "a named pipe", ...
+QString kindOf(unsigned mode);
+
 // The reason given for damage at a store name: "<what it is>: Korvane did not put it there".
 QString damageReason(const QString& what);
 QString linkReason();

@@ -349,16 +349,16 @@ private slots:
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
         const QByteArray changed = game.current();
         const QString folder = historyOf(game).value("folder").toString();
-        const QString note = folder + "/original.json";
-        QVERIFY(QFile::exists(note));
-        writeFile(note, {});
+        const QString database = folder + "/history.sqlite";
+        QVERIFY(QFile::exists(database));
+        writeFile(database, "damaged");
 
         for (const QStringList& arguments :
              {QStringList{"set", game.path(), "english.Text7=Superettan"},
               QStringList{"undo", game.path()}, QStringList{"wages", game.path(), "25k"}}) {
             const CliRun stopped = runCli(arguments);
             QCOMPARE(stopped.status, 2);
-            QVERIFY2(stopped.err.contains(note) && stopped.err.contains("--repair"),
+            QVERIFY2(stopped.err.contains(database) && stopped.err.contains("--repair"),
                      qPrintable(stopped.err));
             COMPARE_FILE(game.current(), changed);
         }
@@ -366,6 +366,8 @@ private slots:
         const CliRun repaired = runCli({"history", game.path(), "--repair"});
         QVERIFY2(repaired.status == 0, qPrintable(repaired.err));
         QVERIFY2(repaired.out.contains("The damaged files are kept in " + folder + ".damaged-"),
+                 qPrintable(repaired.out));
+        QVERIFY2(repaired.out.contains("could not be checked against its record"),
                  qPrintable(repaired.out));
         QCOMPARE(runCli({"set", game.path(), "english.Text7=Superettan"}).status, 0);
         const QJsonArray steps = stepsOf(game);

@@ -7,7 +7,9 @@
 #include "history/kept_original.h"
 #include "history/step_check.h"
 #include "history/way_back.h"
+#include "support/failing_sqlite.h"
 #include "support/game_fixture.h"
+#include "support/history_files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,7 +17,9 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,19 +164,29 @@ void recordFaultyStep(const QString& path, const QByteArray& before, const QByte
             range.offset = before.size() + 16;
             break;
     }
-    FileResult<std::optional<StoreLayout::Lock>> lock = GameHistory::lockFor(path);
+    FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(path);
     if (!lock.ok() || !GameHistory::recordStep(path, step).ok()) {
         qFatal("the crafted step could not be recorded");
     }
     writeFile(path, after);
 }
 
-// Forgets every history after each test, so the next starts afresh.
-struct Forgetting {
-    explicit Forgetting(const GameFixture& fixture) : path(fixture.path()) {}
-    ~Forgetting() { (void)GameHistory::forget(path); }
-    QString path;
-};
+// Runs SQL on a history database as another program would; false, with a warning, when it fails.
+bool sql(const QString& database, const char* statements) {
+    sqlite3* handle = nullptr;
+    bool done = sqlite3_open_v2(QFile::encodeName(database).constData(), &handle,
+                                SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_exec(handle, statements, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!done) {
+        qWarning("%s: %s", statements, sqlite3_errmsg(handle));
+    }
+    sqlite3_close(handle);
+    return done;
+}
+
+QString databaseOf(const GameFixture& fixture) {
+    return folderOf(fixture.path()) + QStringLiteral("/history.sqlite");
+}
 
 }  // namespace
 
@@ -183,7 +197,7 @@ private slots:
     // what could be redone; back to a given step and to the original. Each compared whole.
     void undoRedoAndBackGiveTheFileAsItWas() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 5);
         QCOMPARE(full(fixture.path()).done(), (QList<int>{1, 2, 3, 4, 5}));
 
@@ -248,14 +262,13 @@ private slots:
         QFETCH(QString, action);
         QFETCH(int, step);
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 1);
         const QByteArray next = edited(fixture.original(), 2);
         recordFaultyStep(fixture.path(), after[1], next, fault);
         if (action == QStringLiteral("redo")) {
             // The faulty step taken back by a sound undo of its own, so that redo comes to it.
-            FileResult<std::optional<StoreLayout::Lock>> lock =
-                GameHistory::lockFor(fixture.path());
+            FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(fixture.path());
             QVERIFY(GameHistory::recordLocked(fixture.path(), next, after[1],
                                               {StepKind::Undo, "undo", {}, {step}, -1})
                         .ok());
@@ -283,7 +296,7 @@ private slots:
     // A range changed outside Korvane since the step: named, nothing written; forced, written.
     void undoOfARangeChangedElsewhereIsRefusedUnlessForced() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         changes(fixture, 1);
         const QByteArray elsewhere =
             withBytes(fixture.current(), FilePos(kEditPosition + 1), "Other1");
@@ -301,45 +314,62 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
     }
 
-    // A damaged, emptied, missing or mismatched note, step or copy: the next change stops and
-    // names it, nothing in the store or the game file is written; repair then starts afresh.
+    // What SQLite or Korvane's own checks find damaged in the database, and a kept copy missing
+    // or cut short: the next change stops and names it, nothing in the store or the game file is
+    // written; repair then sets aside what is damaged and starts afresh, from the kept original
+    // where that is sound.
     void damagedStoreStopsTheNextChange_data() {
-        QTest::addColumn<QString>("name");      // in the game file's folder of the store
-        QTest::addColumn<QByteArray>("bytes");  // written there; empty: removed
+        QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("says");
-        QTest::newRow("note emptied") << "original.json" << QByteArray(" ") << "note";
-        QTest::newRow("note not JSON") << "original.json" << QByteArray("{\"path\":") << "note";
-        QTest::newRow("note of another file")
-            << "original.json"
-            << QByteArray("{\"path\":\"/elsewhere\",\"size\":1407137,\"sha256\":\"" +
-                          QByteArray(64, 'a') + "\"}")
-            << "names another file";
-        QTest::newRow("note too large")
-            << "original.json" << QByteArray(70 * 1024, ' ') << "more than Korvane ever writes";
-        QTest::newRow("note missing") << "original.json" << QByteArray() << "note";
-        QTest::newRow("copy missing") << "original.exe" << QByteArray() << "original is missing";
-        QTest::newRow("copy cut short") << "original.exe" << QByteArray("MZ") << "bytes long";
-        QTest::newRow("step damaged") << "steps-000001.jsonl" << QByteArray("{}\n") << "step 1";
-        QTest::newRow("step file not whole")
-            << "steps-000001.jsonl" << QByteArray("{\"step\":1") << "not whole";
-        QTest::newRow("steps missing") << "steps-000001.jsonl" << QByteArray() << "note";
+        QTest::addColumn<bool>("originalKept");  // by the repair
+        QTest::newRow("corrupt pages") << "pages"
+                                       << "no sound database" << false;
+        QTest::newRow("truncated") << "truncated"
+                                   << "no sound database" << false;
+        QTest::newRow("not a database") << "text"
+                                        << "no sound database" << false;
+        // A database of another game file vouches for no copy of this one.
+        QTest::newRow("another game's database") << "other game"
+                                                 << "another game file" << false;
+        QTest::newRow("newer schema") << "newer"
+                                      << "newer Korvane" << true;
+        QTest::newRow("record missing") << "no record"
+                                        << "record of the kept original" << false;
+        QTest::newRow("copy missing") << "copy missing"
+                                      << "original is missing" << false;
+        QTest::newRow("copy cut short") << "copy short"
+                                        << "bytes long" << false;
     }
     void damagedStoreStopsTheNextChange() {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, bytes);
+        QFETCH(QString, damage);
         QFETCH(QString, says);
+        QFETCH(bool, originalKept);
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 1);
-        const QString damaged = folderOf(fixture.path()) + u'/' + name;
-        if (bytes.isEmpty()) {
-            QVERIFY(QFile::remove(damaged));
+        const QString database = databaseOf(fixture);
+        const QString copy = folderOf(fixture.path()) + QStringLiteral("/original.exe");
+        QByteArray bytes = fileBytes(database);
+        if (damage == "pages") {
+            for (qsizetype i = 4096; i < bytes.size(); ++i) {
+                bytes[i] = char(0x5a);
+            }
+            writeFile(database, bytes);
+        } else if (damage == "truncated") {
+            writeFile(database, bytes.left(4096 + 100));
+        } else if (damage == "text") {
+            writeFile(database, "damaged");
+        } else if (damage == "other game") {
+            QVERIFY(
+                sql(database, "UPDATE meta SET game_key = CAST('/elsewhere/tc2e.exe' AS BLOB)"));
+        } else if (damage == "newer") {
+            QVERIFY(sql(database, "PRAGMA user_version = 99"));
+        } else if (damage == "no record") {
+            QVERIFY(sql(database, "DELETE FROM meta"));
+        } else if (damage == "copy missing") {
+            QVERIFY(QFile::remove(copy));
         } else {
-            writeFile(damaged, bytes);
-        }
-        if (name.startsWith(QStringLiteral("steps")) && bytes.isEmpty()) {
-            // With no step file left, a note that no longer matches tells instead.
-            writeFile(folderOf(fixture.path()) + QStringLiteral("/original.json"), "{}");
+            writeFile(copy, "MZ");
         }
         const auto store = storeFiles();
 
@@ -352,113 +382,103 @@ private slots:
         COMPARE_FILE(fixture.current(), after[1]);
         QVERIFY(storeFiles() == store);
 
-        const FileResult<QString> aside = GameHistory::repair(fixture.path(), fixture.current());
-        QVERIFY2(aside.ok(), qPrintable(aside.ok() ? QString() : aside.error().describe()));
-        QVERIFY(QFileInfo(aside.value()).isDir());
+        const FileResult<GameHistory::Repair> repaired =
+            GameHistory::repairKeeping(fixture.path(), fixture.current());
+        QVERIFY2(repaired.ok(),
+                 qPrintable(repaired.ok() ? QString() : repaired.error().describe()));
+        QVERIFY(QFileInfo(repaired.value().aside).isDir());
+        QCOMPARE(repaired.value().originalKept, originalKept);
         QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
         const GameHistory history = full(fixture.path());
-        COMPARE_FILE(history.originalBytes(), after[1]);
+        COMPARE_FILE(history.originalBytes(), originalKept ? fixture.original() : after[1]);
         QCOMPARE(history.lastNumber(), 1);
-        QDir(aside.value()).removeRecursively();
+        QDir(repaired.value().aside).removeRecursively();
     }
 
     // What stands at a store name that is not Korvane's own file: a link is never written
     // through, a pipe never waited on; nothing kept is overwritten.
     void strangeFilesInTheStoreAreRefused_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("pipe");  // else a symbolic link to a file outside
-        QTest::addColumn<bool>("kept");  // the original kept before the file is planted
-        for (const char* name : {"original.exe", "original.json", "steps-000001.jsonl"}) {
-            QTest::addRow("link at %s", name) << name << false << (name[0] == 's');
-            QTest::addRow("pipe at %s", name) << name << true << (name[0] == 's');
+        QTest::addColumn<QString>("kind");  // link (to a file outside), pipe, device, folder
+        QTest::addColumn<bool>("kept");     // the original kept before the file is planted
+        for (const char* name : {"original.exe", "history.sqlite"}) {
+            const bool kept = name[0] == 'h';
+            for (const char* kind : {"link", "pipe", "device", "folder"}) {
+                QTest::addRow("%s at %s", kind, name) << name << kind << kept;
+            }
         }
-        QTest::addRow("link at the folder") << "" << false << false;
-        QTest::addRow("link at the lock") << ".lock" << false << false;
-        QTest::addRow("pipe at the lock") << ".lock" << true << false;
+        QTest::addRow("link at the folder") << ""
+                                            << "link" << false;
     }
     void strangeFilesInTheStoreAreRefused() {
         QFETCH(QString, name);
-        QFETCH(bool, pipe);
+        QFETCH(QString, kind);
         QFETCH(bool, kept);
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         if (kept) {
             QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         }
         const QString folder = folderOf(fixture.path());
         QVERIFY(QDir().mkpath(KeptOriginals::folder()));
-        if (!kept && !name.startsWith(u'.') && !name.isEmpty()) {
+        if (!kept && !name.isEmpty()) {
             QVERIFY(QDir().mkpath(folder));
         }
-        const QString planted = name.isEmpty()          ? folder
-                                : name.startsWith(u'.') ? folder + name
-                                                        : folder + u'/' + name;
+        const QString planted = name.isEmpty() ? folder : folder + u'/' + name;
+        if (kept) {
+            QVERIFY(QFile::remove(planted));
+        }
         const QString target = fixture.folder() + QStringLiteral("/target");
         writeFile(target, "outside");
-        if (pipe) {
-            QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+        const QByteArray at = QFile::encodeName(planted);
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+        } else if (kind == "device") {
+            QCOMPARE(::mknod(at.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(planted));
         } else {
             QVERIFY(QFile::link(name.isEmpty() ? fixture.folder() : target, planted));
         }
+        const QString says = kind == "pipe"     ? QStringLiteral("named pipe")
+                             : kind == "device" ? QStringLiteral("a device")
+                             : kind == "folder" ? QStringLiteral("a folder")
+                                                : QStringLiteral("symbolic link");
 
         const FileResult<> refused = change(fixture.path(), edited(fixture.original(), 1));
         QVERIFY(!refused.ok());
-        QVERIFY2(refused.error().reason.contains(pipe ? "named pipe" : "symbolic link") ||
-                     refused.error().reason.contains("not a regular file"),
-                 qPrintable(refused.error().describe()));
+        QVERIFY2(refused.error().reason.contains(says), qPrintable(refused.error().describe()));
         COMPARE_FILE(fixture.current(), fixture.original());
         COMPARE_FILE(fileBytes(target), "outside");
-        QFile::remove(planted);
+        if (kind == "folder") {
+            QDir(planted).removeRecursively();
+        } else {
+            QFile::remove(planted);
+        }
     }
 
-    // A read of the note that fails once (an input/output error, access refused, too many open
-    // files) stops that change and is never taken for "nothing kept"; the next change goes on
-    // with the original still the one first kept.
-    void noteThatCannotBeReadOnceStopsThatChangeOnly_data() {
+    // A read of the database that fails once (an input/output error, a file that cannot be
+    // opened) stops that change and is never taken for "nothing kept" or for damage; the next
+    // change goes on with the original still the one first kept.
+    void databaseThatCannotBeReadOnceStopsThatChangeOnly_data() {
         QTest::addColumn<int>("error");
-        QTest::addColumn<bool>("atOpen");
-        QTest::newRow("EIO reading") << EIO << false;
-        QTest::newRow("EACCES opening") << EACCES << true;
-        QTest::newRow("EMFILE opening") << EMFILE << true;
+        QTest::newRow("input/output error reading") << int(SQLITE_IOERR_READ);
+        QTest::newRow("access refused") << int(SQLITE_IOERR_ACCESS);
     }
-    void noteThatCannotBeReadOnceStopsThatChangeOnly() {
+    void databaseThatCannotBeReadOnceStopsThatChangeOnly() {
         QFETCH(int, error);
-        QFETCH(bool, atOpen);
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 1);
-        const QString note = folderOf(fixture.path()) + QStringLiteral("/original.json");
         auto failures = std::make_shared<int>(1);
-        auto noteDescriptor = std::make_shared<int>(-1);
-        ReadSeam::Hooks hooks;
-        hooks.open = [=](const QString& path, int flags) {
-            const int descriptor = ::open(QFile::encodeName(path).constData(), flags);
-            if (path == note) {
-                if (atOpen && *failures > 0) {
-                    --*failures;
-                    if (descriptor >= 0) {
-                        ::close(descriptor);
-                    }
-                    errno = error;
-                    return -1;
-                }
-                *noteDescriptor = descriptor;
-            }
-            return descriptor;
-        };
-        hooks.read = [=](int descriptor, char* data, qint64 size, qint64 offset) -> qint64 {
-            if (!atOpen && descriptor == *noteDescriptor && *failures > 0) {
-                --*failures;
-                errno = error;
-                return -1;
-            }
-            return ::pread(descriptor, data, std::size_t(size), offset);
-        };
-        ReadSeam::install(hooks);
-        const FileResult<> stopped = change(fixture.path(), edited(fixture.original(), 2));
-        ReadSeam::install({});
+        FileResult<> stopped;
+        {
+            const SqliteFaults::Installed failing(
+                {{}, {}, [=](const char*) { return (*failures)-- > 0 ? error : 0; }});
+            stopped = change(fixture.path(), edited(fixture.original(), 2));
+        }
         QVERIFY(!stopped.ok());
-        QVERIFY(!stopped.error().damaged);
+        QVERIFY2(!stopped.error().damaged, qPrintable(stopped.error().describe()));
         COMPARE_FILE(fixture.current(), after[1]);
 
         QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
@@ -466,11 +486,30 @@ private slots:
         QCOMPARE(full(fixture.path()).lastNumber(), 2);
     }
 
-    // A store folder that cannot be synced after the note was written: that change stops, and
-    // the copy and its note stay together, so the next change goes on with the original kept.
-    void folderSyncFailingKeepsCopyAndNoteTogether() {
+    // A database that cannot be synced stops the change before the game file is replaced: the
+    // step is not committed, and the file is as it was.
+    void databaseSyncFailingStopsTheChangeBeforeTheReplace() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        FileResult<> stopped;
+        {
+            const SqliteFaults::Installed failing(
+                {{}, [](const char*) { return int(SQLITE_IOERR_FSYNC); }, {}});
+            stopped = change(fixture.path(), edited(fixture.original(), 2));
+        }
+        QVERIFY(!stopped.ok());
+        QVERIFY2(stopped.error().reason.contains("could not be synced"),
+                 qPrintable(stopped.error().describe()));
+        COMPARE_FILE(fixture.current(), after[1]);
+        QCOMPARE(full(fixture.path()).lastNumber(), 1);
+    }
+
+    // A store folder that cannot be synced after the copy was written: that change stops, and
+    // no copy stands without its record, so the next change keeps the original afresh.
+    void folderSyncFailingLeavesNoCopyWithoutItsRecord() {
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
         WriteSeam::Hooks hooks;
         hooks.sync = [](int descriptor) {
             struct stat status {};
@@ -493,41 +532,51 @@ private slots:
     }
 
     // A kill at any moment of a change leaves the file and the history agreeing: the step is
-    // either in the file (as the last left it) or told as not landed, never a change the
-    // history does not hold.
+    // either in the file (as the last left it) or told as not landed, or was never committed;
+    // never a change the history does not hold.
     void killAtAnyMomentLeavesFileAndHistoryAgreeing_data() {
-        QTest::addColumn<int>("killAtWrite");  // the n-th write call of the change kills it
-        QTest::addColumn<bool>("killAtSync");  // else: at the sync after those writes
+        QTest::addColumn<QString>("at");  // database write or sync, game write, game folder sync
+        QTest::addColumn<int>("call");    // the n-th such call of the change kills it
         QTest::addColumn<bool>("landed");
-        QTest::newRow("before the step is written") << 1 << false << false;
-        QTest::newRow("between the step and the replace") << 2 << false << false;
-        QTest::newRow("after the replace") << 2 << true << true;
+        for (int n = 1; n <= 4; ++n) {
+            QTest::addRow("database write %d", n) << "database write" << n << false;
+        }
+        for (int n = 1; n <= 2; ++n) {
+            QTest::addRow("database sync %d", n) << "database sync" << n << false;
+        }
+        QTest::newRow("between the step and the replace") << "game write" << 1 << false;
+        QTest::newRow("after the replace") << "game folder sync" << 1 << true;
     }
     void killAtAnyMomentLeavesFileAndHistoryAgreeing() {
-        QFETCH(int, killAtWrite);
-        QFETCH(bool, killAtSync);
+        QFETCH(QString, at);
+        QFETCH(int, call);
         QFETCH(bool, landed);
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 1);
         const QByteArray next = edited(fixture.original(), 2);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            auto writes = std::make_shared<int>(0);
-            WriteSeam::Hooks hooks;
-            hooks.write = [=](int descriptor, const char* data, qint64 size) -> qint64 {
-                if (++*writes == killAtWrite && !killAtSync) {
+            auto calls = std::make_shared<int>(0);
+            const auto killed = [=](const QString& where) {
+                if (where == at && ++*calls == call) {
                     ::_exit(9);
                 }
+                return 0;
+            };
+            SqliteFaults::install({[=](const char*, long long) { return killed("database write"); },
+                                   [=](const char*) { return killed("database sync"); },
+                                   {}});
+            WriteSeam::Hooks hooks;
+            hooks.write = [=](int descriptor, const char* data, qint64 size) -> qint64 {
+                killed("game write");
                 return ::write(descriptor, data, std::size_t(size));
             };
             hooks.sync = [=](int descriptor) {
                 struct stat status {};
-                // The game folder's sync, after the game file's rename.
-                if (killAtSync && *writes >= killAtWrite && ::fstat(descriptor, &status) == 0 &&
-                    S_ISDIR(status.st_mode)) {
-                    ::_exit(9);
+                if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+                    killed("game folder sync");
                 }
                 return ::fdatasync(descriptor);
             };
@@ -546,9 +595,11 @@ private slots:
             QCOMPARE(history.standingOf(now), GameHistory::Standing::AsLastLeft);
         } else {
             COMPARE_FILE(now, after[1]);
-            QCOMPARE(history.standingOf(now), killAtWrite == 1
+            // Killed before its commit, the step was rolled back; after it, it did not land.
+            QCOMPARE(history.standingOf(now), history.lastNumber() == 1
                                                   ? GameHistory::Standing::AsLastLeft
                                                   : GameHistory::Standing::LastNotLanded);
+            QVERIFY(at != "game write" || history.lastNumber() == 2);
         }
         // Undo takes back the last change that reached the file.
         QVERIFY(undo(fixture.path()).ok());
@@ -558,7 +609,7 @@ private slots:
     // The way back outlives the game file: deleted, it is made again byte for byte.
     void deletedGameFileIsRestoredByteForByte() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         changes(fixture, 2);
         QVERIFY(QFile::remove(fixture.path()));
         const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
@@ -574,26 +625,11 @@ private slots:
         QCOMPARE(history.standingOf(fixture.current()), GameHistory::Standing::AsLastLeft);
     }
 
-    // A copy kept by an earlier Korvane, beside the folders, moves into the game's folder.
-    void earlierKeptCopyMovesIntoItsFolder() {
-        GameFixture fixture;
-        const Forgetting forgetting(fixture);
-        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
-        const QString folder = folderOf(fixture.path());
-        QVERIFY(QFile::rename(folder + QStringLiteral("/original.exe"), folder + ".exe"));
-        QVERIFY(QFile::rename(folder + QStringLiteral("/original.json"), folder + ".json"));
-        QVERIFY(QDir(folder).removeRecursively());
-
-        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
-        QVERIFY(!QFile::exists(folder + ".exe"));
-        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
-    }
-
     // A screen's Save holds the history from its first read to its step: a change of the tool
     // meanwhile waits, and gives up cleanly, rather than fall inside the screen's step.
     void screenStepHoldsOtherChangesOff() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         FileResult<InPlaceStep> step = InPlaceStep::begin(fixture.path());
         QVERIFY(step.ok());
@@ -620,37 +656,79 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
     }
 
-    // A copy an earlier Korvane kept beside a folder that has its own is never moved over it.
-    void earlierCopyNeverReplacesTheFoldersOwn() {
+    // A store in the layout before the database (a note and step files, written here as they
+    // were) is carried over once with every step, which undo still takes back; its files are
+    // set aside in a folder of their own.
+    void earlierLayoutIsCarriedOver() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
-        changes(fixture, 1);
+        const DroppedHistory dropped(fixture.path());
+        const QString key = KeptOriginals::keyPath(fixture.path());
         const QString folder = folderOf(fixture.path());
-        const QByteArray other = edited(fixture.original(), 7);
-        writeFile(folder + ".exe", other);
-        writeFile(folder + ".json", fileBytes(folder + QStringLiteral("/original.json")));
-        QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
-        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
-        COMPARE_FILE(fileBytes(folder + ".exe"), other);
-        QFile::remove(folder + ".exe");
-        QFile::remove(folder + ".json");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray first = edited(fixture.original(), 1);
+        const QByteArray second = edited(fixture.original(), 2);
+        writeFile(fixture.path(), second);
+        writeFile(folder + QStringLiteral("/original.exe"), fixture.original());
+        const FileMark original = fileMarkOf(fixture.original());
+        writeFile(folder + QStringLiteral("/original.json"),
+                  "{\"path\":\"" + key.toUtf8() + "\",\"key\":\"" + QFile::encodeName(key).toHex() +
+                      "\",\"kept\":\"2026-01-02T03:04:05.000Z\",\"size\":" +
+                      QByteArray::number(original.size) + ",\"sha256\":\"" + QByteArray(64, 'a') +
+                      "\",\"xxh128\":\"" + original.checksum + "\"}");
+        const auto line = [](int number, const QByteArray& before, const QByteArray& after) {
+            const StepRange range = rangesBetween(before, after).first();
+            const FileMark from = fileMarkOf(before);
+            const FileMark to = fileMarkOf(after);
+            return "{\"step\":" + QByteArray::number(number) + ",\"at\":\"2026-01-02T03:0" +
+                   QByteArray::number(number) +
+                   ":00.000Z\",\"kind\":\"change\",\"cause\":\"set\",\"before\":{\"size\":" +
+                   QByteArray::number(from.size) + ",\"xxh128\":\"" + from.checksum +
+                   "\"},\"after\":{\"size\":" + QByteArray::number(to.size) + ",\"xxh128\":\"" +
+                   to.checksum +
+                   "\"},\"changes\":[{\"key\":\"english.Text5\",\"text\":\"t\"}],"
+                   "\"ranges\":[{\"offset\":" +
+                   QByteArray::number(range.offset) + ",\"old\":\"" + range.before.toHex() +
+                   "\",\"new\":\"" + range.after.toHex() + "\"}]}\n";
+        };
+        writeFile(folder + QStringLiteral("/steps-000001.jsonl"),
+                  line(1, fixture.original(), first));
+        writeFile(folder + QStringLiteral("/steps-000002.jsonl"), line(2, first, second));
+
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.lastNumber(), 2);
+        QCOMPARE(history.steps().at(0).changes.first().key, QStringLiteral("english.Text5"));
+        QCOMPARE(history.original()->keptAt, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        QCOMPARE(history.standingOf(second), GameHistory::Standing::AsLastLeft);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/original.json")));
+        const QStringList aside =
+            QDir(folder).entryList({QStringLiteral("carried-over-*")}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QDir(folder + u'/' + aside.first()).entryList(QDir::Files),
+                 (QStringList{"original.json", "steps-000001.jsonl", "steps-000002.jsonl"}));
+
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), first);
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QVERIFY(redo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), first);
     }
 
-    // A copy without its note and without steps: a first keep cut short before the note is
-    // finished when the same bytes are kept; any other copy lost its note and is never written
+    // A copy without its record and without steps: a first keep cut short before the record is
+    // made when the same bytes are kept; any other copy lost its record and is never written
     // over.
-    void copyWithoutNote_data() {
+    void copyWithoutRecord_data() {
         QTest::addColumn<bool>("sameBytes");
         QTest::newRow("first keep cut short") << true;
         QTest::newRow("note lost") << false;
     }
-    void copyWithoutNote() {
+    void copyWithoutRecord() {
         QFETCH(bool, sameBytes);
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         const QString folder = folderOf(fixture.path());
-        QVERIFY(QFile::remove(folder + QStringLiteral("/original.json")));
+        QVERIFY(QFile::remove(folder + QStringLiteral("/history.sqlite")));
         if (!sameBytes) {
             writeFile(fixture.path(), edited(fixture.original(), 3));
         }
@@ -664,31 +742,28 @@ private slots:
         }
     }
 
-    // Steps that change the whole file (a copy swapped, then restored, undone and redone) stay
-    // readable however many there are: each big step takes a step file of its own.
+    // Steps that change the whole file (a copy swapped, then restored and undone) stay readable.
     void wholeFileStepsStayReadable() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         changes(fixture, 1);
         QByteArray swapped = fixture.original();
         for (qsizetype i = 0; i < swapped.size(); ++i) {
             swapped[i] = char(swapped.at(i) ^ 0x5a);
         }
         writeFile(fixture.path(), swapped);
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(back(fixture.path(), 0).ok());
-            COMPARE_FILE(fixture.current(), fixture.original());
-            QVERIFY(undo(fixture.path()).ok());
-            COMPARE_FILE(fixture.current(), swapped);
-        }
-        QCOMPARE(full(fixture.path()).lastNumber(), 7);
+        QVERIFY(back(fixture.path(), 0).ok());
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QVERIFY(undo(fixture.path()).ok());
+        COMPARE_FILE(fixture.current(), swapped);
+        QCOMPARE(full(fixture.path()).lastNumber(), 3);
     }
 
     // Going back across a change made outside Korvane between two steps is told: the file would
     // not be as it was after the step.
     void backAcrossAnOutsideChangeIsTold() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
+        const DroppedHistory dropped(fixture.path());
         changes(fixture, 1);
         writeFile(fixture.path(), withBytes(fixture.current(), FilePos(0x1001), "zz"));
         QVERIFY(
@@ -710,27 +785,61 @@ private slots:
         QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.local/share/korvane/originals"));
     }
 
-    // A hundred one-field steps take kilobytes, not a hundred copies, in a few small files; a
-    // step file gone from before the last is told, and undo stops.
+    // One-field steps take a few kilobytes, not copies; a step gone from before the last is
+    // told, and undo stops.
     void stepsHoldRangesNotCopies() {
         GameFixture fixture;
-        const Forgetting forgetting(fixture);
-        changes(fixture, 100);
+        const DroppedHistory dropped(fixture.path());
+        changes(fixture, 5);
         const GameHistory history = full(fixture.path());
-        QCOMPARE(history.lastNumber(), 100);
-        QVERIFY2(history.storeBytes() - fixture.original().size() < 100 * 1024,
+        QCOMPARE(history.lastNumber(), 5);
+        QVERIFY2(history.storeBytes() - fixture.original().size() < 64 * 1024,
                  qPrintable(QString::number(history.storeBytes())));
-        const QStringList files =
-            QDir(history.folder()).entryList({QStringLiteral("steps-*")}, QDir::Files, QDir::Name);
-        QVERIFY2(files.size() >= 2, qPrintable(files.join(u' ')));
 
-        QVERIFY(QFile::remove(history.folder() + u'/' + files.at(files.size() - 2)));
+        QVERIFY(sql(databaseOf(fixture), "DELETE FROM steps WHERE number = 3"));
         const FileResult<GameHistory> damaged =
             GameHistory::read(fixture.path(), GameHistory::Depth::Full);
         QVERIFY(!damaged.ok());
-        QVERIFY2(damaged.error().reason.contains(QStringLiteral("is missing")),
+        QVERIFY2(damaged.error().reason.contains(QStringLiteral("step 3")),
                  qPrintable(damaged.error().reason));
         QVERIFY(!undo(fixture.path()).ok());
+    }
+
+    // Every member a step has, with texts beyond ASCII and a range that changes the file's
+    // length, comes back from the database as it was recorded.
+    void aRecordedStepReadsBackWhole() {
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        const StepCause cause = StepCause::change(
+            QStringLiteral("korvane-cli set \"game.exe\" a\\b\ttab\nline \u00e9 \U0001F600"),
+            {{QStringLiteral("english.Text5"), QStringLiteral("Text5: \"A\" \u2192 B"),
+              QStringLiteral("mods/\x01odd.json")},
+             {QString(), QStringLiteral("bytes at 0x10"), QString()}});
+        const QByteArray longer = edited(fixture.original(), 1) + QByteArray("longer tail");
+        const FileResult<Step> recorded =
+            GameHistory::record(fixture.path(), fixture.original(), longer, cause);
+        QVERIFY(recorded.ok());
+        const Step read = full(fixture.path()).steps().first();
+        const Step& step = recorded.value();
+        QCOMPARE(read.number, 1);
+        QCOMPARE(read.at, step.at);
+        QCOMPARE(read.kind, StepKind::Change);
+        QCOMPARE(read.cause, cause.cause);
+        QCOMPARE(read.changes.size(), 2);
+        for (qsizetype i = 0; i < 2; ++i) {
+            QCOMPARE(read.changes.at(i).key, cause.changes.at(i).key);
+            QCOMPARE(read.changes.at(i).text, cause.changes.at(i).text);
+            QCOMPARE(read.changes.at(i).source, cause.changes.at(i).source);
+        }
+        QCOMPARE(read.before, fileMarkOf(fixture.original()));
+        QCOMPARE(read.after, fileMarkOf(longer));
+        QCOMPARE(read.ranges.size(), step.ranges.size());
+        for (qsizetype i = 0; i < read.ranges.size(); ++i) {
+            QCOMPARE(read.ranges.at(i).offset, step.ranges.at(i).offset);
+            QCOMPARE(read.ranges.at(i).before, step.ranges.at(i).before);
+            QCOMPARE(read.ranges.at(i).after, step.ranges.at(i).after);
+        }
     }
 };
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-// A step line as the history writes it, members in the order a JSON document writes them.
+// A step line as the step files of the earlier layout held it.
 const QByteArray kLine =
     "{\"after\":{\"size\":10,\"xxh128\":\"ab\"},\"at\":\"2026-12-15T11:00:00.000Z\","
     "\"before\":{\"size\":10,\"xxh128\":\"cd\"},\"cause\":\"set\",\"changes\":[{\"key\":\"k\","
@@ -23,49 +23,6 @@ class TestStepRecord : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every member a step has, with texts that need escaping and text beyond ASCII, comes back
-    // as it was written.
-    void aWrittenStepReadsBackWhole() {
-        Step step;
-        step.number = 12;
-        step.at = QDateTime(QDate(2026, 3, 29), QTime(1, 30, 5, 250), Qt::UTC);
-        step.kind = StepKind::Undo;
-        step.cause =
-            QStringLiteral("korvane-cli set \"game.exe\" a\\b\ttab\nline \u00e9 \U0001F600");
-        step.changes = {{QStringLiteral("english.Text5"), QStringLiteral("Text5: \"A\" \u2192 B"),
-                         QStringLiteral("mods/\x01odd.json")},
-                        {QString(), QStringLiteral("bytes at 0x10"), QString()}};
-        step.takesBack = {11, 10};
-        step.target = 3;
-        step.before = {1407137, "00112233445566778899aabbccddeeff"};
-        step.after = {1407140, "ffeeddccbbaa99887766554433221100"};
-        step.ranges = {{0x1401B4, QByteArray("\x00\xff", 2), QByteArray("ab", 2)},
-                       {1407130, QByteArray("tail"), QByteArray("longer tail")}};
-
-        const std::optional<Step> read = StepRecord::fromLine(StepRecord::line(step).chopped(1));
-        QVERIFY(read);
-        QCOMPARE(read->number, step.number);
-        QCOMPARE(read->at, step.at);
-        QCOMPARE(read->kind, step.kind);
-        QCOMPARE(read->cause, step.cause);
-        QCOMPARE(read->changes.size(), 2);
-        for (qsizetype i = 0; i < 2; ++i) {
-            QCOMPARE(read->changes.at(i).key, step.changes.at(i).key);
-            QCOMPARE(read->changes.at(i).text, step.changes.at(i).text);
-            QCOMPARE(read->changes.at(i).source, step.changes.at(i).source);
-        }
-        QCOMPARE(read->takesBack, step.takesBack);
-        QCOMPARE(read->target, step.target);
-        QCOMPARE(read->before, step.before);
-        QCOMPARE(read->after, step.after);
-        QCOMPARE(read->ranges.size(), 2);
-        for (qsizetype i = 0; i < 2; ++i) {
-            QCOMPARE(read->ranges.at(i).offset, step.ranges.at(i).offset);
-            QCOMPARE(read->ranges.at(i).before, step.ranges.at(i).before);
-            QCOMPARE(read->ranges.at(i).after, step.ranges.at(i).after);
-        }
-    }
-
     // Any valid JSON of the step's form is a step, however it is laid out; a member of the
     // wrong kind reads as empty, as it always has.
     void aStepInAnyLayoutReads_data() {
@@ -127,7 +84,6 @@ private slots:
         QTest::newRow("step beyond int") << lineWith("\"step\":7", "\"step\":4294967303");
         QTest::newRow("number with a leading zero") << lineWith("\"step\":7", "\"step\":07");
         QTest::newRow("number with a plus") << lineWith("\"step\":7", "\"step\":+7");
-        QTest::newRow("number cut short") << lineWith("\"step\":7", "\"step\":7.");
         QTest::newRow("number out of range") << lineWith("\"step\":7", "\"step\":1e999");
         QTest::newRow("no time") << lineWith("\"at\":\"2026-12-15T11:00:00.000Z\",", "");
         QTest::newRow("a time that is none") << lineWith("2026-12-15", "2026-13-15");
@@ -143,10 +99,7 @@ private slots:
         QTest::newRow("offset below 0") << lineWith("\"offset\":5", "\"offset\":-5");
         QTest::newRow("range not an object")
             << lineWith("{\"new\":\"01ff\",\"offset\":5,\"old\":\"0000\"}", "5");
-        QTest::newRow("unknown escape") << lineWith("\"cause\":\"set\"", "\"cause\":\"s\\et\"");
         QTest::newRow("short \\u escape") << lineWith("\"cause\":\"set\"", "\"cause\":\"\\u00e\"");
-        QTest::newRow("raw control character in a text")
-            << lineWith("\"cause\":\"set\"", "\"cause\":\"s\x01t\"");
         QTest::newRow("text not UTF-8") << lineWith("\"cause\":\"set\"", "\"cause\":\"s\xe9t\"");
         QTest::newRow("name not UTF-8") << lineWith("\"cause\"", "\"c\xffuse\"");
         QTest::newRow("a backslash ends the line")

@@ -14,6 +14,7 @@
 #include "patchformat/ips.h"
 #include "support/counting_reads.h"
 #include "support/failing_file.h"
+#include "support/failing_sqlite.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
 #include "support/main_menu_flow.h"
@@ -42,6 +43,11 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -422,20 +428,20 @@ private slots:
 
     // A restore that fails names the file and the reason, and says whether the file changed.
     void failedRestoreSaysWhereTheFileIs_data() {
-        QTest::addColumn<bool>("folderSyncFails");  // else the disk is full
+        QTest::addColumn<bool>("historySyncFails");  // else the disk is full
         QTest::addColumn<QString>("headline");
         QTest::addColumn<QString>("reason");
         QTest::newRow("disk full: file as it was")
             << false << QStringLiteral("The original of %1 could not be restored.")
             << QStringLiteral("No space left on device");
-        // The step that records the restore is written first; a folder that cannot be synced
+        // The step that records the restore is committed first; a history that cannot be synced
         // then stops the restore before the game file is touched.
-        QTest::newRow("folder not synced: file as it was")
+        QTest::newRow("history not synced: file as it was")
             << true << QStringLiteral("The original of %1 could not be restored.")
-            << QStringLiteral("folder could not be synced");
+            << QStringLiteral("could not be synced");
     }
     void failedRestoreSaysWhereTheFileIs() {
-        QFETCH(bool, folderSyncFails);
+        QFETCH(bool, historySyncFails);
         QFETCH(QString, headline);
         QFETCH(QString, reason);
         GameFixture fixture;
@@ -449,9 +455,10 @@ private slots:
         messages.answerNext(true);
         {
             std::optional<FailingWrites> fullDisk;
-            std::optional<FailingFolderSyncs> folderNotSynced;
-            if (folderSyncFails) {
-                folderNotSynced.emplace();
+            std::optional<SqliteFaults::Installed> historyNotSynced;
+            if (historySyncFails) {
+                historyNotSynced.emplace(SqliteFaults::Hooks{
+                    {}, [](const char*) { return int(SQLITE_IOERR_FSYNC); }, {}});
             } else {
                 fullDisk.emplace(0);
             }
@@ -752,7 +759,7 @@ private slots:
         QVERIFY2(messages.prompts().at(0).startsWith("Korvane could not keep a copy"),
                  qPrintable(messages.prompts().at(0)));
         QVERIFY2(messages.prompts().at(1).contains(native(fixture.path())) &&
-                     messages.prompts().at(1).contains("Input/output error"),
+                     messages.prompts().at(1).contains("could not be synced"),
                  qPrintable(messages.prompts().at(1)));
         QCOMPARE(reads.openings(fixture.path()), 1);
         QVERIFY(!KeptOriginals::find(fixture.path()));

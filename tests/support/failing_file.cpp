@@ -2,10 +2,12 @@
 
 #include "gamefile/write_seam.h"
 #include "history/kept_original.h"
+#include "support/failing_sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,10 +72,24 @@ FailingWrites::FailingWrites(qint64 budget, Writes which) : written_(std::make_s
         return result;
     };
     WriteSeam::install(std::move(hooks));
+    SqliteFaults::install(
+        {[budget, written = written_, isSpared](const char* path, long long size) {
+             if (isSpared(QFile::decodeName(path))) {
+                 return 0;
+             }
+             if (*written + size > budget) {
+                 return SQLITE_FULL;
+             }
+             *written += size;
+             return 0;
+         },
+         {},
+         {}});
 }
 
 FailingWrites::~FailingWrites() {
     WriteSeam::install({});
+    SqliteFaults::install({});
 }
 
 FailingSyncs::FailingSyncs() {
@@ -83,10 +99,12 @@ FailingSyncs::FailingSyncs() {
         return -1;
     };
     WriteSeam::install(std::move(hooks));
+    SqliteFaults::install({{}, [](const char*) { return SQLITE_IOERR_FSYNC; }, {}});
 }
 
 FailingSyncs::~FailingSyncs() {
     WriteSeam::install({});
+    SqliteFaults::install({});
 }
 
 FailingFolderSyncs::FailingFolderSyncs() {

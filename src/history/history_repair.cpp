@@ -1,0 +1,136 @@
+#include "history/game_history.h"
+
+#include "gamefile/edition.h"
+#include "gamefile/system_path.h"
+#include "history/history_rows.h"
+#include "history/store_files.h"
+#include "history/store_layout.h"
+
+#include <QDateTime>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+// Setting a damaged history aside, keeping the kept original where it is sound.
+
+namespace {
+
+// The kept copy's record, where the database still gives one of this game file and the copy
+// holds what it records.
+std::optional<HistoryRows::Original> soundOriginal(const QString& key, HistoryDatabase& database) {
+    const FileResult<int> schema = HistoryRows::schemaOf(database);
+    if (!schema.ok() || schema.value() == 0) {
+        return std::nullopt;
+    }
+    const FileResult<std::optional<HistoryRows::Original>> record = HistoryRows::original(database);
+    if (!record.ok() || !record.value() || record.value()->key != SystemPath::encode(key)) {
+        return std::nullopt;
+    }
+    const FileResult<std::optional<QByteArray>> copy =
+        StoreFiles::read(StoreLayout::copyOf(key), kLargestGameFile);
+    if (!copy.ok() || !copy.value() || copy.value()->size() != record.value()->size ||
+        fileMarkOf(*copy.value()).checksum != record.value()->xxh128) {
+        return std::nullopt;
+    }
+    return record.value();
+}
+
+FileResult<QStringList> namesIn(const QString& folder) {
+    DIR* directory = ::opendir(SystemPath::encode(folder).constData());
+    if (!directory) {
+        return errno == ENOENT ? FileResult<QStringList>(QStringList())
+                               : FileError{folder, systemReason(errno)};
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const QString name = SystemPath::decode(entry->d_name);
+        if (name != QStringLiteral(".") && name != QStringLiteral("..")) {
+            names.append(name);
+        }
+    }
+    ::closedir(directory);
+    return names;
+}
+
+FileResult<> moveInto(const QString& from, const QString& folder) {
+    const QString to = folder + from.mid(from.lastIndexOf(u'/'));
+    if (::rename(SystemPath::encode(from).constData(), SystemPath::encode(to).constData()) != 0) {
+        return FileError{from, systemReason(errno)};
+    }
+    return {};
+}
+
+}  // namespace
+
+FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePath,
+                                                           const QByteArray& now) {
+    const QString key = KeptOriginals::keyPath(gamePath);
+    const QString folder = StoreLayout::folderOf(key);
+    // Held while it is set aside where SQLite can still hold it; a database too damaged to be
+    // held is no history another Korvane can be writing.
+    FileResult<std::optional<HistoryDatabase>> lock =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::No);
+    if (!lock.ok() && !lock.error().damaged) {
+        return lock.error();
+    }
+    const std::optional<HistoryRows::Original> sound =
+        lock.ok() && lock.value() ? soundOriginal(key, *lock.value()) : std::nullopt;
+    Repair repair;
+    repair.aside = folder + QStringLiteral(".damaged-") +
+                   QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    repair.originalKept = sound.has_value();
+    if (auto made = StoreFiles::makeFolder(repair.aside); !made.ok()) {
+        return made.error();
+    }
+    // The folder itself may be what is damaged (a link or a file in its place): it goes aside
+    // whole, never listed through.
+    if (const FileResult<bool> isFolder = StoreFiles::isFolder(folder); !isFolder.ok()) {
+        if (auto moved = moveInto(folder, repair.aside); !moved.ok()) {
+            return moved.error();
+        }
+    } else {
+        const FileResult<QStringList> names = namesIn(folder);
+        if (!names.ok()) {
+            return names.error();
+        }
+        const QString copyName = StoreLayout::copyOf(key).mid(folder.size() + 1);
+        for (const QString& name : names.value()) {
+            if (sound && name == copyName) {
+                continue;
+            }
+            if (auto moved = moveInto(folder + u'/' + name, repair.aside); !moved.ok()) {
+                return moved.error();
+            }
+        }
+    }
+    lock = FileError{};
+    if (!sound) {
+        if (auto kept = KeptOriginals::keepUnderLock(key, now); !kept.ok()) {
+            return kept.error();
+        }
+        return repair;
+    }
+    FileResult<std::optional<HistoryDatabase>> database =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
+    if (!database.ok()) {
+        return database.error();
+    }
+    HistoryDatabase& fresh = *database.value();
+    if (auto begun = fresh.exec("BEGIN IMMEDIATE"); !begun.ok()) {
+        return begun.error();
+    }
+    FileResult<> made = HistoryRows::makeSchema(fresh);
+    if (made.ok()) {
+        made = HistoryRows::keepOriginal(fresh, *sound);
+    }
+    if (made.ok()) {
+        made = fresh.exec("COMMIT");
+    }
+    if (!made.ok()) {
+        (void)fresh.exec("ROLLBACK");
+        return made.error();
+    }
+    return repair;
+}

@@ -1,0 +1,414 @@
+#include "history/history_rows.h"
+
+#include "history/sqlite_statement.h"
+#include "history/step_record.h"
+
+#include <QCoreApplication>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace HistoryRows {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("HistoryRows", text);
+}
+
+// The kept original in one row; each step in one, with the stacks it starts from and leaves; its
+// ranges by step; the nodes of the undo and redo stacks, each a step on top of the node below.
+constexpr const char* kTables = R"(
+CREATE TABLE meta(
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    game_key BLOB NOT NULL,
+    kept_at INTEGER NOT NULL,
+    size INTEGER NOT NULL,
+    xxh128 TEXT NOT NULL);
+CREATE TABLE steps(
+    number INTEGER PRIMARY KEY,
+    at INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    cause TEXT NOT NULL,
+    changes TEXT NOT NULL,
+    takes_back TEXT NOT NULL,
+    target INTEGER NOT NULL,
+    before_size INTEGER NOT NULL,
+    before_sum TEXT NOT NULL,
+    after_size INTEGER NOT NULL,
+    after_sum TEXT NOT NULL,
+    prior_done INTEGER NOT NULL,
+    prior_redo INTEGER NOT NULL,
+    done INTEGER NOT NULL,
+    redo INTEGER NOT NULL);
+CREATE TABLE ranges(
+    step INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    offset INTEGER NOT NULL,
+    before BLOB NOT NULL,
+    after BLOB NOT NULL,
+    PRIMARY KEY (step, position));
+CREATE TABLE stack(
+    node INTEGER PRIMARY KEY,
+    step INTEGER NOT NULL,
+    below INTEGER NOT NULL);
+PRAGMA user_version = 1;
+)";
+
+constexpr const char* kStepColumns =
+    "SELECT number, at, kind, cause, changes, takes_back, target, before_size, before_sum, "
+    "after_size, after_sum, prior_done, prior_redo, done, redo FROM steps ";
+
+FileError unreadable(const HistoryDatabase& database, int number) {
+    return FileError{database.path(), tr("step %1 cannot be read").arg(number), false, true};
+}
+
+FileResult<StepRow> rowOf(const HistoryDatabase& database, const SqliteStatement& row) {
+    StepRow read;
+    Step& step = read.step;
+    step.number = int(row.integer(0));
+    step.at = QDateTime::fromMSecsSinceEpoch(row.integer(1), Qt::UTC);
+    const std::optional<StepKind> kind = StepRecord::kindNamed(row.text(2));
+    step.cause = row.text(3);
+    const std::optional<QList<StepChange>> changes = StepRecord::changesOf(row.blob(4));
+    const std::optional<QList<int>> takesBack = StepRecord::numbersOf(row.blob(5));
+    if (!kind || !changes || !takesBack) {
+        return unreadable(database, step.number);
+    }
+    step.kind = *kind;
+    step.changes = *changes;
+    step.takesBack = *takesBack;
+    step.target = int(row.integer(6));
+    step.before = {row.integer(7), row.text(8).toLatin1()};
+    step.after = {row.integer(9), row.text(10).toLatin1()};
+    read.prior = {row.integer(11), row.integer(12)};
+    read.after = {row.integer(13), row.integer(14)};
+    return read;
+}
+
+FileResult<QList<StepRange>> rangesOf(HistoryDatabase& database, int number) {
+    SqliteStatement ranges(database.handle(),
+                           "SELECT offset, before, after FROM ranges WHERE step = ? "
+                           "ORDER BY position");
+    ranges.bind(1, number);
+    QList<StepRange> read;
+    int result = 0;
+    while ((result = ranges.step()) == SQLITE_ROW) {
+        read.append({ranges.integer(0), ranges.blob(1), ranges.blob(2)});
+    }
+    if (result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return read;
+}
+
+FileResult<qint64> push(HistoryDatabase& database, qint64 top, int number) {
+    SqliteStatement node(database.handle(), "INSERT INTO stack(step, below) VALUES (?, ?)");
+    node.bind(1, number).bind(2, top);
+    if (const int result = node.run(); result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return sqlite3_last_insert_rowid(database.handle());
+}
+
+// The stack without its topmost node of step number (as it was where there is none): the nodes
+// above it are pushed again on the one below it.
+FileResult<qint64> removeOne(HistoryDatabase& database, qint64 top, int number) {
+    SqliteStatement node(database.handle(), "SELECT step, below FROM stack WHERE node = ?");
+    QList<int> above;
+    qint64 at = top;
+    while (at != 0) {
+        node.bind(1, at);
+        const int result = node.step();
+        if (result != SQLITE_ROW) {
+            return result == SQLITE_DONE
+                       ? FileError{database.path(), tr("the history's undo stack is broken"), false,
+                                   true}
+                       : database.failure(result);
+        }
+        const int step = int(node.integer(0));
+        const qint64 below = node.integer(1);
+        node.reset();
+        if (step == number) {
+            qint64 rebuilt = below;
+            for (auto each = above.crbegin(); each != above.crend(); ++each) {
+                FileResult<qint64> pushed = push(database, rebuilt, *each);
+                if (!pushed.ok()) {
+                    return pushed.error();
+                }
+                rebuilt = pushed.value();
+            }
+            return rebuilt;
+        }
+        above.append(step);
+        at = below;
+    }
+    return top;
+}
+
+}  // namespace
+
+FileResult<int> schemaOf(HistoryDatabase& database) {
+    SqliteStatement version(database.handle(), "PRAGMA user_version");
+    if (const int result = version.step(); result != SQLITE_ROW) {
+        return database.failure(result);
+    }
+    const int schema = int(version.integer(0));
+    if (schema != 0) {
+        return schema;
+    }
+    SqliteStatement tables(database.handle(), "SELECT count(*) FROM sqlite_schema");
+    if (const int result = tables.step(); result != SQLITE_ROW) {
+        return database.failure(result);
+    }
+    if (tables.integer(0) != 0) {
+        return FileError{database.path(), tr("it holds tables that are no history of Korvane"),
+                         false, true};
+    }
+    return 0;
+}
+
+FileResult<> makeSchema(HistoryDatabase& database) {
+    return database.exec(kTables);
+}
+
+FileResult<std::optional<Original>> original(HistoryDatabase& database) {
+    SqliteStatement row(database.handle(),
+                        "SELECT game_key, kept_at, size, xxh128 FROM meta WHERE id = 1");
+    const int result = row.step();
+    if (result == SQLITE_DONE) {
+        return std::optional<Original>();
+    }
+    if (result != SQLITE_ROW) {
+        return database.failure(result);
+    }
+    return std::optional<Original>(Original{row.blob(0),
+                                            QDateTime::fromMSecsSinceEpoch(row.integer(1), Qt::UTC),
+                                            row.integer(2), row.text(3).toLatin1()});
+}
+
+FileResult<> keepOriginal(HistoryDatabase& database, const Original& original) {
+    SqliteStatement row(database.handle(),
+                        "INSERT INTO meta(id, game_key, kept_at, size, xxh128) "
+                        "VALUES (1, ?, ?, ?, ?)");
+    row.bind(1, original.key)
+        .bind(2, original.keptAt.toMSecsSinceEpoch())
+        .bind(3, original.size)
+        .bind(4, QString::fromLatin1(original.xxh128));
+    if (const int result = row.run(); result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return {};
+}
+
+FileResult<int> lastNumber(HistoryDatabase& database) {
+    SqliteStatement last(database.handle(), "SELECT max(number) FROM steps");
+    if (const int result = last.step(); result != SQLITE_ROW) {
+        return database.failure(result);
+    }
+    return int(last.integer(0));
+}
+
+FileResult<std::optional<StepRow>> stepNumbered(HistoryDatabase& database, int number,
+                                                bool ranges) {
+    SqliteStatement row(database.handle(),
+                        (QByteArray(kStepColumns) + "WHERE number = ?").constData());
+    row.bind(1, number);
+    const int result = row.step();
+    if (result == SQLITE_DONE) {
+        return std::optional<StepRow>();
+    }
+    if (result != SQLITE_ROW) {
+        return database.failure(result);
+    }
+    FileResult<StepRow> read = rowOf(database, row);
+    if (!read.ok()) {
+        return read.error();
+    }
+    if (ranges) {
+        FileResult<QList<StepRange>> its = rangesOf(database, number);
+        if (!its.ok()) {
+            return its.error();
+        }
+        read.value().step.ranges = its.value();
+    }
+    return std::optional<StepRow>(read.value());
+}
+
+FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
+    SqliteStatement rows(database.handle(),
+                         (QByteArray(kStepColumns) + "ORDER BY number").constData());
+    QList<Step> read;
+    int result = 0;
+    while ((result = rows.step()) == SQLITE_ROW) {
+        FileResult<StepRow> row = rowOf(database, rows);
+        if (!row.ok()) {
+            return row.error();
+        }
+        read.append(row.value().step);
+    }
+    if (result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    if (!ranges) {
+        return read;
+    }
+    SqliteStatement all(database.handle(),
+                        "SELECT step, offset, before, after FROM ranges ORDER BY step, position");
+    qsizetype at = 0;
+    while ((result = all.step()) == SQLITE_ROW) {
+        const int number = int(all.integer(0));
+        while (at < read.size() && read.at(at).number < number) {
+            ++at;
+        }
+        if (at == read.size() || read.at(at).number != number) {
+            return FileError{database.path(),
+                             tr("it holds bytes of a step %1 it does not have").arg(number), false,
+                             true};
+        }
+        read[at].ranges.append({all.integer(1), all.blob(2), all.blob(3)});
+    }
+    if (result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return read;
+}
+
+FileResult<> addStep(HistoryDatabase& database, const Step& step) {
+    Stacks prior;
+    if (step.number > 1) {
+        FileResult<std::optional<StepRow>> last = stepNumbered(database, step.number - 1, false);
+        if (!last.ok()) {
+            return last.error();
+        }
+        if (!last.value()) {
+            return unreadable(database, step.number - 1);
+        }
+        const StepRow& before = *last.value();
+        // A step this one finds undone never reached the file: its write stopped after it was
+        // recorded, and the stacks go on from where it started.
+        const bool landed =
+            !(step.before == before.step.before && before.step.before != before.step.after);
+        prior = landed ? before.after : before.prior;
+    }
+    Stacks after = prior;
+    const auto pushed = [&](qint64& stack, int number) -> FileResult<> {
+        FileResult<qint64> node = push(database, stack, number);
+        if (!node.ok()) {
+            return node.error();
+        }
+        stack = node.value();
+        return {};
+    };
+    const auto removed = [&](qint64& stack, int number) -> FileResult<> {
+        FileResult<qint64> node = removeOne(database, stack, number);
+        if (!node.ok()) {
+            return node.error();
+        }
+        stack = node.value();
+        return {};
+    };
+    FileResult<> moved;
+    switch (step.kind) {
+        case StepKind::Change:
+        case StepKind::Back:
+        case StepKind::Restore:
+            moved = pushed(after.done, step.number);
+            after.redoable = 0;
+            break;
+        case StepKind::Undo:
+            for (const int taken : step.takesBack) {
+                if (moved = removed(after.done, taken); moved.ok()) {
+                    moved = pushed(after.redoable, taken);
+                }
+            }
+            break;
+        case StepKind::Redo:
+            for (const int made : step.takesBack) {
+                if (moved = removed(after.redoable, made); moved.ok()) {
+                    moved = pushed(after.done, made);
+                }
+            }
+            break;
+    }
+    if (!moved.ok()) {
+        return moved.error();
+    }
+    SqliteStatement row(database.handle(),
+                        "INSERT INTO steps(number, at, kind, cause, changes, takes_back, target, "
+                        "before_size, before_sum, after_size, after_sum, prior_done, prior_redo, "
+                        "done, redo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    row.bind(1, step.number)
+        .bind(2, step.at.toMSecsSinceEpoch())
+        .bind(3, StepRecord::kindName(step.kind))
+        .bind(4, step.cause)
+        .bind(5, QString::fromUtf8(StepRecord::changesText(step.changes)))
+        .bind(6, QString::fromUtf8(StepRecord::numbersText(step.takesBack)))
+        .bind(7, step.target)
+        .bind(8, step.before.size)
+        .bind(9, QString::fromLatin1(step.before.checksum))
+        .bind(10, step.after.size)
+        .bind(11, QString::fromLatin1(step.after.checksum))
+        .bind(12, prior.done)
+        .bind(13, prior.redoable)
+        .bind(14, after.done)
+        .bind(15, after.redoable);
+    if (const int result = row.run(); result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    SqliteStatement range(database.handle(),
+                          "INSERT INTO ranges(step, position, offset, before, after) "
+                          "VALUES (?, ?, ?, ?, ?)");
+    for (qsizetype i = 0; i < step.ranges.size(); ++i) {
+        const StepRange& each = step.ranges.at(i);
+        range.bind(1, step.number)
+            .bind(2, i)
+            .bind(3, each.offset)
+            .bind(4, each.before)
+            .bind(5, each.after);
+        if (const int result = range.run(); result != SQLITE_DONE) {
+            return database.failure(result);
+        }
+        range.reset();
+    }
+    return {};
+}
+
+FileResult<QList<int>> stackOf(HistoryDatabase& database, qint64 top) {
+    SqliteStatement node(database.handle(), "SELECT step, below FROM stack WHERE node = ?");
+    QList<int> numbers;
+    for (qint64 at = top; at != 0;) {
+        node.bind(1, at);
+        const int result = node.step();
+        if (result != SQLITE_ROW) {
+            return result == SQLITE_DONE
+                       ? FileError{database.path(), tr("the history's undo stack is broken"), false,
+                                   true}
+                       : database.failure(result);
+        }
+        numbers.append(int(node.integer(0)));
+        at = node.integer(1);
+        node.reset();
+    }
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+FileResult<int> topOf(HistoryDatabase& database, qint64 top) {
+    if (top == 0) {
+        return 0;
+    }
+    SqliteStatement node(database.handle(), "SELECT step FROM stack WHERE node = ?");
+    node.bind(1, top);
+    const int result = node.step();
+    if (result != SQLITE_ROW) {
+        return result == SQLITE_DONE
+                   ? FileError{database.path(), tr("the history's undo stack is broken"), false,
+                               true}
+                   : database.failure(result);
+    }
+    return int(node.integer(0));
+}
+
+}  // namespace HistoryRows
