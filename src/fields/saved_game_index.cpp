@@ -1,5 +1,6 @@
 #include "fields/saved_game_index.h"
 
+#include "fields/saved_games_folder.h"
 #include "gamefile/code_page.h"
 #include "gamefile/file_lock.h"
 #include "gamefile/game_file.h"
@@ -201,6 +202,17 @@ FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index,
     const QString path = found.value().isEmpty()
                              ? folder.filePath(QString::fromLatin1(index.saveName))
                              : found.value();
+    if (found.value().isEmpty()) {
+        const FileResult<bool> game = holdsGameFile(folder);
+        if (!game.ok()) {
+            return game.error();
+        }
+        // An index made where no game is would hold names the game never sees.
+        if (!game.value()) {
+            return FileError{path, tr("the file does not exist, and it is not made in a folder "
+                                      "that holds no game file")};
+        }
+    }
     const std::optional<QByteArray> bytes = CodePage::encode(name);
     if (!bytes) {
         return FileError{path, unwritableTextReason(name)};
