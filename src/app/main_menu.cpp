@@ -159,7 +159,7 @@ void MainMenu::Command2_Click() {
 }
 
 void MainMenu::Command1_Click() {
-    SavedGameRenamer screen(this);
+    SavedGameRenamer screen(GameFilePath(), this);
     screen.openModal();
 }
 

@@ -313,7 +313,14 @@ bool OpenForm::takeFile(const QString& path) {
         }
     }
     txtFileName_->setText(QDir::toNativeSeparators(file.absoluteFilePath()));
-    return ConfirmGameFile();
+    if (ConfirmGameFile()) {
+        return true;
+    }
+    // The chosen path is one the user selected in the list, and this file was refused: the
+    // screen opens in its folder with nothing chosen yet.
+    txtFileName_->clear();
+    filFiles_->clearSelection();
+    return false;
 }
 
 bool OpenForm::ConfirmGameFile() {

@@ -29,7 +29,7 @@ public:
     QString directory() const { return directory_; }
     // Takes path as a file chosen here and confirmed, with the same checks and messages; the
     // directory list moves to the file's folder, and the file is selected there. Returns
-    // whether the file was accepted.
+    // whether the file was accepted; a refused file is chosen no longer (txtFileName empty).
     bool takeFile(const QString& path);
 
 signals:

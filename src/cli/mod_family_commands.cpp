@@ -100,7 +100,8 @@ CliResult<> runModMake(const QStringList& arguments) {
            "A text field that holds the same text in both copies and differs only in what lies "
            "after it (zero bytes, the screens' spaces, bytes after a zero byte) is left out, "
            "and named. With --from-patch or --since-original, one game file is given instead "
-           "of two."));
+           "of two; with --from-patch, a changed text that the patch pads with zero bytes is "
+           "named as its text."));
     line.addArgument(QStringLiteral("ORIGINAL"), tr("The unchanged game file (16 MB edition)."));
     line.addArgument(QStringLiteral("CHANGED"), tr("The changed game file (16 MB edition)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -125,7 +126,9 @@ CliResult<> runModMake(const QStringList& arguments) {
     }
     const Result<Mods::PairMod, Mods::ModError> made =
         Mods::modOfPair(pair.value().unchanged, pair.value().changed, info.info(),
-                        line.parser().isSet(padding) ? Padding::Include : Padding::Leave);
+                        line.parser().isSet(padding) ? Padding::Include : Padding::Leave,
+                        pair.value().patched ? Mods::OtherPadding::AsText
+                                             : Mods::OtherPadding::Exact);
     if (!made.ok()) {
         return inputError(tr("no mod was made of %1: %2")
                               .arg(pair.value().named, made.error().lines().join(u'\n')));

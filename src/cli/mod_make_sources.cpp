@@ -46,7 +46,8 @@ CliResult<ModPair> patchedPair(const QString& patchPath, const QString& gamePath
     return ModPair{game.value(),
                    patched.value(),
                    tr("%1 with %2 applied").arg(shownPath(gamePath), shownPath(patchPath)),
-                   {patchPath, gamePath}};
+                   {patchPath, gamePath},
+                   true};
 }
 
 // The game file's kept original, checked as 'original' checks it, and the game file now.

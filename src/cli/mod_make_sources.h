@@ -15,6 +15,7 @@ struct ModPair {
     QByteArray changed;
     QString named;  // "tc2e.exe with old.ips applied"
     QStringList inputs;
+    bool patched = false;  // changed is what a patch, perhaps made by another editor, gives
 };
 
 // mod make from one game file and what it is compared with: --from-patch PATCH (the game file

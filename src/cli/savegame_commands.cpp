@@ -32,8 +32,9 @@ QCommandLineOption dirOption() {
 CliResult<> runSavegamesList(const QStringList& arguments) {
     CommandLine line(QStringLiteral("savegames list"),
                      tr("Lists the names of the seven saved games of each edition, from "
-                        "Gamess16.idx and Gamess8.idx (in any letter case), one a line: "
-                        "edition, entry, name. A missing file gives empty names; a folder "
+                        "Gamess16.idx and Gamess8.idx (in any letter case): a line naming the "
+                        "folder, then one a line: edition, entry, name. A missing file gives empty "
+                        "names; a folder "
                         "that holds neither file is an error."));
     const QCommandLineOption dir = dirOption();
     line.parser().addOption(dir);
@@ -41,7 +42,7 @@ CliResult<> runSavegamesList(const QStringList& arguments) {
     if (auto done = line.parse(arguments, 0, 0)) {
         return *done;
     }
-    const QDir folder(line.parser().value(dir));
+    const QDir folder(QDir(line.parser().value(dir)).absolutePath());
     // Empty names from a folder with no index at all would hide a wrong --dir.
     bool anyIndex = false;
     for (const IndexEdition& edition : kEditions) {
@@ -57,7 +58,7 @@ CliResult<> runSavegamesList(const QStringList& arguments) {
                              "index files; --dir names the game's folder")
                               .arg(shownPath(folder.path()))};
     }
-    QString text;
+    QString text = tr("Saved games in %1:\n").arg(shownPath(folder.absolutePath()));
     QJsonArray array;
     for (const IndexEdition& edition : kEditions) {
         for (int entry = 1; entry <= kSavedGameEntries; ++entry) {
@@ -86,7 +87,8 @@ CliResult<> runSavegamesList(const QStringList& arguments) {
 CliResult<> runSavegamesRename(const QStringList& arguments) {
     CommandLine line(QStringLiteral("savegames rename"),
                      tr("Renames one saved game, as the saved game renamer saves it: the name "
-                        "and zero bytes up to 20 bytes. A missing index file is created."));
+                        "and zero bytes up to 20 bytes. A missing index file is created, "
+                        "but only in a folder that holds a game file."));
     line.addArgument(QStringLiteral("EDITION"), tr("16 or 8."));
     line.addArgument(QStringLiteral("ENTRY"), tr("The saved game, 1 to 7."));
     line.addArgument(QStringLiteral("NAME"), tr("Its new name, at most 20 characters."));
@@ -126,7 +128,7 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
     if (auto problem = fieldTextProblem(Field::at({1}, kSavedGameNameWidth), fieldName)) {
         return inputError(*problem);
     }
-    const QDir folder(line.parser().value(dir));
+    const QDir folder(QDir(line.parser().value(dir)).absolutePath());
     // The file the name goes to, as the summary names it: a save creates a missing one.
     const FileResult<QString> index = savedGameIndexToWrite(folder, edition->index);
     if (!index.ok()) {
@@ -145,9 +147,9 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
         !written.ok()) {
         return fileError(written.error());
     }
-    printOut(tr("Saved game %1 of the %2 MB edition is now \"%3\".\n")
+    printOut(tr("Saved game %1 of the %2 MB edition is now \"%3\", in %4.\n")
                  .arg(entry)
-                 .arg(QString::fromLatin1(edition->name), name));
+                 .arg(QString::fromLatin1(edition->name), name, shownPath(folder.absolutePath())));
     if (line.jsonSummary()) {
         const QString label = savedGameLabel(edition->index, entry);
         const QJsonObject change =

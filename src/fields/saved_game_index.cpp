@@ -1,5 +1,6 @@
 #include "fields/saved_game_index.h"
 
+#include "fields/saved_games_folder.h"
 #include "gamefile/code_page.h"
 #include "gamefile/file_lock.h"
 #include "gamefile/game_file.h"
@@ -214,11 +215,24 @@ FileResult<QString> savedGameIndexToWrite(const QDir& folder, const SavedGameInd
 
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,
                                 const QString& name) {
-    const FileResult<QString> target = savedGameIndexToWrite(folder, index);
-    if (!target.ok()) {
-        return target.error();
+    const FileResult<QString> found = findSavedGameIndex(folder, index);
+    if (!found.ok()) {
+        return found.error();
     }
-    const QString& path = target.value();
+    const QString path = found.value().isEmpty()
+                             ? folder.filePath(QString::fromLatin1(index.saveName))
+                             : found.value();
+    if (found.value().isEmpty()) {
+        const FileResult<bool> game = holdsGameFile(folder);
+        if (!game.ok()) {
+            return game.error();
+        }
+        // An index made where no game is would hold names the game never sees.
+        if (!game.value()) {
+            return FileError{path, tr("the file does not exist, and it is not made in a folder "
+                                      "that holds no game file")};
+        }
+    }
     const std::optional<QByteArray> bytes = CodePage::encode(name);
     if (!bytes) {
         return FileError{path, unwritableTextReason(name)};

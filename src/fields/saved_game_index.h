@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// The game's saved-game index files, one per edition, in the folder the editor runs from:
+// The game's saved-game index files, one per edition, in the game's folder (savedGamesFolder):
 // 80-byte entries whose first 20 bytes hold a saved game's name, padded with zero bytes. The
 // editor touches only the name fields of the first seven entries.
 
@@ -69,8 +69,9 @@ FileResult<QString> ReadSavedGameName(const QDir& folder, const SavedGameIndex& 
 FileResult<QStringList> ReadSavedGameNames(const QDir& folder, const SavedGameIndex& index);
 
 // Writes the name followed by zero bytes over the entry's 20 bytes, in one opening, under the
-// lock every Korvane takes on a file it writes, and syncs it. A missing file is created; bytes
-// before the field that the file did not have yet become zero. What is no index is refused,
+// lock every Korvane takes on a file it writes, and syncs it. A missing file is created, but only
+// in a folder that holds a game file (holdsGameFile); bytes before the field that the file did
+// not have yet become zero. What is no index is refused,
 // unwritten: not a regular file, a symbolic link, or far longer than an index (a hard link to
 // the game file).
 FileResult<> WriteSavedGameName(const QDir& folder, const SavedGameIndex& index, int entry,

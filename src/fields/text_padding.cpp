@@ -12,23 +12,24 @@ std::optional<QByteArrayView> fieldBytes(QByteArrayView game, qint64 offset, int
     return game.sliced(offset, width);
 }
 
-// Where the text in the field's bytes ends and its padding starts. Without a zero byte, the
-// spaces that run to the field's end are the screens' padding. With one, a box that stops at
-// the first zero byte shows nothing after it; one that skips zero bytes (a field filled one
-// character at a time) shows every byte but the zero bytes at the end.
+// Where the text in the field's bytes ends and its padding starts. A box that stops at the first
+// zero byte shows nothing after it; one that skips zero bytes (a field filled one character at a
+// time) shows every byte but the zero bytes at the end. The spaces a text ends in, before that
+// end, are padding too: the screens write a text's trailing spaces and then their own, so a text
+// saved unedited could not be told from one that lost its spaces.
 qsizetype paddingStart(QByteArrayView bytes, BoxKind shows) {
-    const qsizetype zero = bytes.indexOf('\0');
-    const auto endWithout = [&](char padding) {
-        qsizetype end = bytes.size();
-        while (end > 0 && bytes.at(end - 1) == padding) {
+    qsizetype end = bytes.size();
+    if (shows == BoxKind::CharacterLine) {
+        while (end > 0 && bytes.at(end - 1) == '\0') {
             --end;
         }
-        return end;
-    };
-    if (zero < 0) {
-        return endWithout(' ');
+    } else if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0) {
+        end = zero;
     }
-    return shows == BoxKind::CharacterLine ? endWithout('\0') : zero;
+    while (end > 0 && bytes.at(end - 1) == ' ') {
+        --end;
+    }
+    return end;
 }
 
 }  // namespace

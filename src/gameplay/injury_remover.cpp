@@ -48,6 +48,8 @@ InjuryRemover::InjuryRemover(std::function<QString()> gameFilePath, QWidget* par
         undo->setObjectName(slot.undoButton);
         undo->setGeometry(twipsRect(kUndoLeft[column], top, 1215, 375));
         undo->setToolTip(tr("Restore the injury of %1").arg(slot.name));
+        // Twenty buttons named "Undo" alike would leave a screen reader's user guessing whose.
+        undo->setAccessibleName(tr("Undo %1 injury").arg(possessive(slot.name)));
         connect(undo, &QPushButton::clicked, this, [this, slot] { restoreOne(slot); });
     }
 
@@ -57,12 +59,13 @@ InjuryRemover::InjuryRemover(std::function<QString()> gameFilePath, QWidget* par
     rule->setFrameShape(QFrame::VLine);
     rule->setFrameShadow(QFrame::Sunken);
 
-    auto* removeAll = new QPushButton(QStringLiteral("Remove All Injuries"), this);
+    // Access keys for the two buttons of every slot at once, clear of "&Close".
+    auto* removeAll = new QPushButton(QStringLiteral("&Remove All Injuries"), this);
     removeAll->setObjectName(QStringLiteral("Command22"));
     removeAll->setGeometry(twipsRect(120, 5760, 1815, 495));
     connect(removeAll, &QPushButton::clicked, this, &InjuryRemover::Command22_Click);
 
-    auto* restoreAll = new QPushButton(QStringLiteral("Undo All Changes"), this);
+    auto* restoreAll = new QPushButton(QStringLiteral("&Undo All Changes"), this);
     restoreAll->setObjectName(QStringLiteral("Command23"));
     restoreAll->setGeometry(twipsRect(2520, 5760, 1815, 495));
     connect(restoreAll, &QPushButton::clicked, this, &InjuryRemover::Command23_Click);

@@ -168,6 +168,32 @@ QList<const CatalogueField*> paddingOnlyFields(QByteArrayView original, QByteArr
     return leftOut;
 }
 
+// Puts into target, for each text field whose text changed but whose bytes are not what writing
+// that text gives (a patch made elsewhere pads with zero bytes), the bytes writing it gives: the
+// same text, padded as the screens pad it, so the mod names it as a text instead of raw bytes.
+void padTextsAsTheScreens(QByteArrayView original, QByteArray& target) {
+    for (const CatalogueField* field : modFields()) {
+        const QList<ByteRange> region = regionOf(*field);
+        if (field->kind != FieldKind::Text ||
+            !std::ranges::all_of(region,
+                                 [&](const ByteRange& range) {
+                                     return range.end() <= target.size();
+                                 }) ||
+            sameOver(original, target, region)) {
+            continue;
+        }
+        const QString text = valueIn(target, *field);
+        if (!valueProblem(*field, text).isEmpty()) {
+            continue;
+        }
+        QByteArray written = target;
+        writeEntry(written, fieldEntry(*field, text));
+        if (differsOnlyInPadding(target, written, *field)) {
+            target = written;
+        }
+    }
+}
+
 }  // namespace
 
 Mod modOfGame(QByteArrayView game, const ModInfo& info) {
@@ -188,7 +214,7 @@ Result<Mod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
 }
 
 Result<PairMod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
-                                    const ModInfo& info, Padding padding) {
+                                    const ModInfo& info, Padding padding, OtherPadding other) {
     if (original.size() != changed.size()) {
         return ModError{ModError::Kind::LengthsDiffer,
                         {{QString(), tr("the two files differ in length (%1 and %2 bytes); a mod "
@@ -207,6 +233,9 @@ Result<PairMod, ModError> modOfPair(QByteArrayView original, QByteArrayView chan
                 target.replace(range.offset, range.length,
                                original.sliced(range.offset, range.length).toByteArray());
             }
+        }
+        if (other == OtherPadding::AsText) {
+            padTextsAsTheScreens(original, target);
         }
     }
     Maker maker(original, target);

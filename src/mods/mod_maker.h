@@ -29,10 +29,16 @@ struct PairMod {
     QList<const CatalogueField*> leftOut;
 };
 
+// What a changed text becomes that the changed copy pads otherwise than the screens do (with
+// zero bytes): raw bytes, so that the mod gives that copy byte for byte; or, for a copy that a
+// patch made elsewhere gives, its text, which the screens' spaces then pad.
+enum class OtherPadding { Exact, AsText };
+
 // As above; with Padding::Leave, a text field that differs only in its padding
-// (differsOnlyInPadding) is left out, and the check compares every byte but those of the fields
-// left out.
+// (differsOnlyInPadding) is left out, and with OtherPadding::AsText a text padded otherwise is
+// carried as its text; the check compares every byte but the padding of those fields.
 Result<PairMod, ModError> modOfPair(QByteArrayView original, QByteArrayView changed,
-                                    const ModInfo& info, Padding padding);
+                                    const ModInfo& info, Padding padding,
+                                    OtherPadding other = OtherPadding::Exact);
 
 }  // namespace Mods

@@ -1,14 +1,17 @@
 #include "savegames/saved_game_renamer.h"
 
 #include "fields/saved_game_index.h"
+#include "fields/saved_games_folder.h"
 #include "gamefile/partial_write.h"
 #include "widgets/field_line_edit.h"
 #include "widgets/message_box.h"
+#include "widgets/path_display.h"
 #include "widgets/twips.h"
 
 #include <QDir>
 #include <QFont>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -38,7 +41,8 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
+SavedGameRenamer::SavedGameRenamer(const QString& gameFilePath, QWidget* parent)
+    : ScreenDialog(parent), gameFilePath_(gameFilePath), folder_(QDir::current()) {
     setObjectName(kSavedGamesWindow);
     setWindowTitle(kSavedGamesCaption);
     setClientSize(twipsSize(6690, 5025));
@@ -84,6 +88,15 @@ SavedGameRenamer::SavedGameRenamer(QWidget* parent) : ScreenDialog(parent) {
     cancel->setGeometry(twipsRect(5280, 3840, 1215, 495));
     connect(cancel, &QPushButton::clicked, this, &SavedGameRenamer::Command1_Click);
 
+    // Which folder's saved games these are, in the room below the buttons: the game's rule
+    // looks in the folder the editor runs from, which a start from the menu does not choose.
+    auto* folderCaption = new QLabel(tr("Saved games in:"), this);
+    folderCaption->setObjectName(QStringLiteral("lblFolderCaption"));
+    folderCaption->setGeometry(twipsRect(5040, 4440, 1575, 240));
+    folderLine_ = new PathLabel(this);
+    folderLine_->setObjectName(QStringLiteral("lblFolder"));
+    folderLine_->setGeometry(twipsRect(5040, 4680, 1575, 240));
+
     setCancelButton(cancel);
     boxes_.first().box->setFocus();
     setUnreadableHeadline(
@@ -103,8 +116,16 @@ void SavedGameRenamer::addFrame(const char* name, const QString& caption, int le
 }
 
 FileResult<> SavedGameRenamer::load() {
+    const FileResult<QDir> folder = savedGamesFolder(QDir::current(), gameFilePath_);
+    if (!folder.ok()) {
+        return folder.error();
+    }
+    folder_ = folder.value();
+    const QString shown = QDir::toNativeSeparators(folder_.absolutePath());
+    folderLine_->setPath(shown);
+    folderLine_->setAccessibleName(tr("Saved games in %1").arg(shown));
     for (const NameBox& name : boxes_) {
-        FileResult<QString> text = ReadSavedGameName(QDir::current(), *name.index, name.entry);
+        FileResult<QString> text = ReadSavedGameName(folder_, *name.index, name.entry);
         if (!text.ok()) {
             return text.error();
         }
@@ -114,15 +135,26 @@ FileResult<> SavedGameRenamer::load() {
 }
 
 void SavedGameRenamer::Command2_Click() {
-    for (qsizetype i = 0; i < boxes_.size(); ++i) {
-        const NameBox& name = boxes_.at(i);
+    QList<NameBox> saved;
+    for (const SavedGameIndex* index : kSavedGameIndexes) {
+        if (nothingToSave(*index)) {
+            continue;
+        }
+        for (const NameBox& name : boxes_) {
+            if (name.index == index) {
+                saved.append(name);
+            }
+        }
+    }
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        const NameBox& name = saved.at(i);
         FileResult<> written =
-            WriteSavedGameName(QDir::current(), *name.index, name.entry, name.box->fieldText());
+            WriteSavedGameName(folder_, *name.index, name.entry, name.box->fieldText());
         if (written.ok()) {
             continue;
         }
         QStringList labels;
-        for (const NameBox& each : boxes_) {
+        for (const NameBox& each : saved) {
             labels.append(each.label);
         }
         const PartialWrite failure = PartialWrite::stoppedAt(
@@ -133,6 +165,18 @@ void SavedGameRenamer::Command2_Click() {
     }
     MessageBox::show(this, QStringLiteral("Changes have been saved!"));
     accept();
+}
+
+bool SavedGameRenamer::nothingToSave(const SavedGameIndex& index) const {
+    for (const NameBox& name : boxes_) {
+        if (name.index == &index && !name.box->fieldText().isEmpty()) {
+            return false;
+        }
+    }
+    // A failure to tell is left to the save, which reports it.
+    const FileResult<QString> found = findSavedGameIndex(folder_, index);
+    const FileResult<bool> game = holdsGameFile(folder_);
+    return found.ok() && found.value().isEmpty() && game.ok() && !game.value();
 }
 
 void SavedGameRenamer::Command1_Click() {

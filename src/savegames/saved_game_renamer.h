@@ -2,18 +2,22 @@
 
 #include "widgets/screen_dialog.h"
 
+#include <QDir>
 #include <QList>
 
 class FieldLineEdit;
+class PathLabel;
 struct SavedGameIndex;
 
 // The saved game renamer ("SaveGame"): the names of the first seven saved games of each
-// edition, from the two index files in the folder the editor runs from, side by side in
-// fourteen boxes. Saving writes all fourteen back; the boxes are the only copy meanwhile.
+// edition, from the two index files of the game's folder (savedGamesFolder: the folder the
+// editor runs from where it holds them, else the game file's), side by side in fourteen boxes,
+// with the folder named below the buttons. Saving writes all fourteen back; the boxes are the
+// only copy meanwhile.
 class SavedGameRenamer : public ScreenDialog {
     Q_OBJECT
 public:
-    explicit SavedGameRenamer(QWidget* parent = nullptr);
+    explicit SavedGameRenamer(const QString& gameFilePath = QString(), QWidget* parent = nullptr);
 
 public slots:
     void Command2_Click();
@@ -34,6 +38,12 @@ private:
 
     void addFrame(const char* name, const QString& caption, int left, int top, int width,
                   int height);
+    // Whether a save leaves the index alone: it is missing, its folder holds no game file to
+    // make it beside, and all its boxes are empty, so making it would add nothing.
+    bool nothingToSave(const SavedGameIndex& index) const;
 
+    QString gameFilePath_;
+    QDir folder_;  // where the names were read from, and are saved to
+    PathLabel* folderLine_;
     QList<NameBox> boxes_;  // in load and save order
 };

@@ -4,16 +4,19 @@
 #include "support/game_fixture.h"
 #include "support/layout_check.h"
 #include "support/main_menu_flow.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 #include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestMainMenu : public QObject {
@@ -88,6 +91,29 @@ private slots:
             previous = button;
         }
         QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
+    }
+
+    // Started from a folder without the saved games' index files, the menu's Saved Games works
+    // on the chosen game file's folder.
+    void savedGamesFollowTheGameFile() {
+        QTemporaryDir elsewhere;
+        writeFile(fixture_.folder() + "/Gamess16.idx",
+                  QByteArray("In the game's folder").leftJustified(500, '\0'));
+        MainMenu* menu = openMenu();
+        QVERIFY(menu);
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        QString shownName;
+        QString shownFolder;
+        const ModalDriver driver([&](QWidget* modal) {
+            shownName = modal->findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
+            shownFolder = modal->findChild<QLabel*>(QStringLiteral("lblFolder"))->text();
+            modal->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        });
+        menu->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QCOMPARE(shownName, QStringLiteral("In the game's folder"));
+        QCOMPARE(shownFolder, QDir::toNativeSeparators(fixture_.folder()));
+        QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
+        QVERIFY(QFile::remove(fixture_.folder() + "/Gamess16.idx"));
     }
 
     void noCaptionIsCutOff() {

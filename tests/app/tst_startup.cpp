@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,7 +109,7 @@ private slots:
     }
 
     // A refused file: its message, as the file selection gives it, then the file selection in
-    // the file's folder.
+    // the file's folder, with no file chosen: txtFileName is filled only by selecting a file.
     void refusedNamedFileOpensTheFileSelection_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -138,7 +139,11 @@ private slots:
         QCOMPARE(openWindows(), QStringList{"openform"});
         auto* fileSelection = qobject_cast<OpenForm*>(openWindow(QStringLiteral("openform")));
         QCOMPARE(fileSelection->directory(), folder_.path());
-        QCOMPARE(fileSelection->fileName(), QDir::toNativeSeparators(path));
+        QCOMPARE(fileSelection->fileName(), QString());
+        QCOMPARE(fileSelection->findChild<QListWidget*>(QStringLiteral("filFiles"))
+                     ->selectedItems()
+                     .size(),
+                 0);
         QCOMPARE(closeWindowsLeftOpen(), QStringList{"openform"});
         QFile::remove(path);
     }

@@ -563,22 +563,34 @@ private slots:
     }
 
     // The saved game renamer's rules: the name, then zero bytes to 20; a missing index file is
-    // created; a file named in another letter case is the one read and written.
+    // created, but only beside a game file; a file named in another letter case is the one read
+    // and written. Each command names the folder it reads or writes.
     void savedGames() {
         QTemporaryDir folder;
         writeFile(folder.filePath("GAMESS8.IDX"), QByteArray(500, 'q'));
         const CliRun renamed =
             runCli({"savegames", "rename", "--dir", folder.path(), "8", "2", "Derby day"});
         QCOMPARE(renamed.status, 0);
+        QCOMPARE(renamed.out, "Saved game 2 of the 8 MB edition is now \"Derby day\", in " +
+                                  folder.path() + ".\n");
         COMPARE_FILE(readFile(folder.filePath("GAMESS8.IDX")),
                      withBytes(QByteArray(500, 'q'), FilePos(0x51),
                                QByteArray("Derby day").leftJustified(20, '\0')));
+        const CliRun nowhere = runCli({"savegames", "rename", "16", "7", "Cup run"}, folder.path());
+        QCOMPARE(nowhere.status, 2);
+        QVERIFY2(nowhere.err.contains(folder.filePath("gamess16.idx") +
+                                      ": the file does not exist, and it is not made in a folder "
+                                      "that holds no game file"),
+                 qPrintable(nowhere.err));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"GAMESS8.IDX"}));
+        writeFile(folder.filePath("tc2e.exe"), GameFixture::edition16Bytes());
         QCOMPARE(runCli({"savegames", "rename", "16", "7", "Cup run"}, folder.path()).status, 0);
         QCOMPARE(readFile(folder.filePath("gamess16.idx")).size(), 0x1E0 + 20);
 
         const CliRun listed = runCli({"savegames", "list"}, folder.path());
         QCOMPARE(listed.status, 0);
-        QVERIFY2(listed.out.contains("16\t7\tCup run\n") && listed.out.contains("16\t1\t\n") &&
+        QVERIFY2(listed.out.startsWith("Saved games in " + folder.path() + ":\n16\t1\t\n") &&
+                     listed.out.contains("16\t7\tCup run\n") && listed.out.contains("16\t1\t\n") &&
                      listed.out.contains("8\t2\tDerby day\n") &&
                      listed.out.contains("8\t3\tqqqqqqqqqqqqqqqqqqqq\n"),
                  qPrintable(listed.out));

@@ -658,6 +658,28 @@ private slots:
         COMPARE_FILE(original.current(), original.original());
     }
 
+    // A patch made by another editor pads its texts with zero bytes: the mod made from it names
+    // them as texts, which the import pads with the screens' spaces.
+    void modFromAZeroPaddingPatchNamesItsTexts() {
+        GameFixture original;
+        GameFixture changed(QStringLiteral("changed.exe"));
+        changed.place(FilePos(0x1401B5), QByteArray("Allsvenskan\0\0\0\0\0", 16));
+        const QString patch = original.folder() + "/other-editor.ips";
+        QCOMPARE(runCli({"patch", "make", original.path(), changed.path(), "-o", patch}).status, 0);
+
+        const QString mod = original.folder() + "/from-patch.json";
+        const CliRun run =
+            runCli({"mod", "make", "--from-patch", patch, original.path(), "-o", mod});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QByteArray text = fileBytes(mod);
+        QVERIFY2(text.contains("\"field\": \"english.Text5\"") &&
+                     text.contains("\"new\": \"Allsvenskan\"") && !text.contains("\"offset\""),
+                 text.constData());
+        QCOMPARE(runCli({"import", original.path(), mod, "--quiet"}).status, 0);
+        COMPARE_FILE(original.current(),
+                     withBytes(original.original(), FilePos(0x1401B5), "Allsvenskan     "));
+    }
+
     // The mod of everything since the kept original is the mod of the two copies; without a kept
     // original, refusals_data says so.
     void modSinceOriginal() {

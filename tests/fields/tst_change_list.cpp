@@ -95,10 +95,17 @@ private slots:
             << qint64(0x1401B5) << QByteArray("Premier\0League\0\0", 16)
             << QByteArray("Premier\0Leaguers", 16)
             << premier + "'Premier', with bytes after its end changed" << true;
-        QTest::newRow("a space before the zero bytes is text")
+        QTest::newRow("a space before the zero bytes is padding")
             << qint64(0x1401B5) << QByteArray("Premier League\0\0", 16)
             << QByteArray("Premier League \0", 16)
-            << premier + "'Premier League' to 'Premier League '" << false;
+            << premier + "'Premier League' to 'Premier League '" << true;
+        QTest::newRow("a text ending in a space, saved unedited by its screen")
+            << qint64(0x1401B5) << QByteArray("Fld02 \0\0\0\0\0\0\0\0\0\0", 16)
+            << QByteArray("Fld02           ") << premier + "'Fld02 ' to 'Fld02           '" << true;
+        QTest::newRow("a space inside the text is text")
+            << qint64(0x1401B5) << QByteArray("Fld02 \0\0\0\0\0\0\0\0\0\0", 16)
+            << QByteArray("Fld 02          ") << premier + "'Fld02 ' to 'Fld 02          '"
+            << false;
         QTest::newRow("the text changed as well")
             << qint64(0x1401B5) << QByteArray("Premier League\0\0", 16)
             << QByteArray("Premier Leagues ") << premier + "'Premier League' to 'Premier Leagues '"
@@ -106,6 +113,9 @@ private slots:
         QTest::newRow("a field filled one character at a time: zero bytes at its end")
             << qint64(0x145599) << QByteArray("100\0", 4) << QByteArray("100 ")
             << version + "'100' to '100 '" << true;
+        QTest::newRow("a field filled one character at a time: a space before its zero bytes")
+            << qint64(0x145599) << QByteArray("10 \0", 4) << QByteArray("10  ")
+            << version + "'10 ' to '10  '" << true;
         QTest::newRow("a field filled one character at a time: a zero byte inside its text")
             << qint64(0x145599)
             << QByteArray(

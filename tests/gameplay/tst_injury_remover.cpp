@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -207,6 +208,43 @@ private slots:
         QVERIFY(messages.shown().at(0).prompt.contains("Nothing was written."));
         QVERIFY(messages.shown().at(1).prompt.startsWith(
             "Bram Oakhurst's injury could not be removed."));
+    }
+
+    // The two buttons for every slot at once answer their access keys.
+    void accessKeysOfTheAllButtons_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("removes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Alt+R removes all")
+            << int(Qt::Key_R) << "Command22" << true << "All injuries have been removed!";
+        QTest::newRow("Alt+U restores all")
+            << int(Qt::Key_U) << "Command23" << false << "All injuries have been restored!";
+    }
+    void accessKeysOfTheAllButtons() {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(bool, removes);
+        QFETCH(QString, message);
+        GameFixture fixture;
+        // Slot 3 removed before, so that restoring all changes a byte.
+        if (!removes) {
+            fixture.place(slotPosition(3), QByteArray(1, '\0'));
+        }
+        InjuryRemover screen([&] { return fixture.path(); });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        MessageBox::Recorder messages;
+
+        QSignalSpy clicked(screen.findChild<QPushButton*>(button), &QPushButton::clicked);
+        QTest::keyClick(&screen, Qt::Key(key), Qt::AltModifier);
+        // The button clicks a moment after its key, as a user sees it.
+        QVERIFY(!clicked.isEmpty() || clicked.wait(30000));
+
+        QCOMPARE(messages.prompts(), QStringList{message});
+        COMPARE_FILE(fixture.current(), removes
+                                            ? withSlotBytes(fixture.original(), allSlots(), '\0')
+                                            : withSlotBytes(fixture.original(), {3}, 'J'));
     }
 
     void layoutShowsEveryCaptionWhole() {

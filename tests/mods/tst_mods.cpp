@@ -230,6 +230,89 @@ private slots:
         COMPARE_FILE(planMods(original, {{"Fans", kept.value().mod}}, false).changed, changed);
     }
 
+    // What a made mod carries of a text whose padding differs, with Padding::Leave. The spaces a
+    // text ends in before its zero byte are padding, so a screen's unedited save of it is left
+    // out. A renamed text that the changed copy pads with zero bytes is raw bytes between two
+    // copies, which the mod gives byte for byte; from a patch made elsewhere (AsText) it is named
+    // as its text, which applying pads with the screens' spaces, unless only one copy of a field
+    // of two changed, which no writing of a text gives.
+    void paddingOfAMadeMod_data() {
+        QTest::addColumn<QList<qint64>>("positions");
+        QTest::addColumn<QByteArray>("before");  // at each position of the original; empty: as is
+        QTest::addColumn<QByteArray>("after");   // at each position of the changed copy
+        QTest::addColumn<int>("other");
+        QTest::addColumn<QStringList>("keys");  // field entries first, then raw ones
+        QTest::addColumn<QStringList>("leftOut");
+        QTest::addColumn<QByteArray>("gives");  // at each position, the mod applied to the original
+        const QStringList slot3 = {"injuries.Command6"};
+        const QList<qint64> premier = {kPremierLeague};
+        const QList<qint64> transfers = {0x140721, 0x14A85D};
+        const int exact = int(OtherPadding::Exact);
+        const int asText = int(OtherPadding::AsText);
+        const QByteArray fld02("Fld02 \0\0\0\0\0\0\0\0\0\0", 16);
+        const QByteArray allsvenskan("Allsvenskan\0\0\0\0\0", 16);
+        const QByteArray players("Players\0\0\0\0\0\0\0\0\0\0", 17);
+        QTest::newRow("a text ending in a space, saved unedited by its screen")
+            << premier << fld02 << QByteArray("Fld02           ") << exact << slot3
+            << QStringList{"english.Text5"} << fld02;
+        QTest::newRow("the same from a patch")
+            << premier << fld02 << QByteArray("Fld02           ") << asText << slot3
+            << QStringList{"english.Text5"} << fld02;
+        QTest::newRow("a renamed text padded with zero bytes, between two copies")
+            << premier << QByteArray() << allsvenskan << exact
+            << QStringList{"injuries.Command6", "0x1401B4"} << QStringList() << allsvenskan;
+        QTest::newRow("a renamed text padded with zero bytes, from a patch")
+            << premier << QByteArray() << allsvenskan << asText
+            << QStringList{"english.Text5", "injuries.Command6"} << QStringList()
+            << QByteArray("Allsvenskan     ");
+        QTest::newRow("a renamed text of two copies padded with zero bytes, from a patch")
+            << transfers << QByteArray() << players << asText
+            << QStringList{"english.Text4", "injuries.Command6"} << QStringList()
+            << QByteArray("Players          ");
+        QTest::newRow("one copy of a field of two renamed, from a patch")
+            << QList<qint64>{0x14A85D} << QByteArray() << players << asText
+            << QStringList{"injuries.Command6", "0x14A85C"} << QStringList() << players;
+    }
+    void paddingOfAMadeMod() {
+        QFETCH(QList<qint64>, positions);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(int, other);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, leftOut);
+        QFETCH(QByteArray, gives);
+        // A real change elsewhere, so that leaving a field out never leaves the mod empty.
+        QByteArray original = GameFixture::edition16Bytes();
+        QByteArray changed = slot3Removed(original);
+        QByteArray expected = changed;
+        for (qint64 position : positions) {
+            if (!before.isEmpty()) {
+                original = withBytes(original, FilePos(position), before);
+                changed = withBytes(changed, FilePos(position), before);
+                expected = withBytes(expected, FilePos(position), before);
+            }
+            changed = withBytes(changed, FilePos(position), after);
+            expected = withBytes(expected, FilePos(position), gives);
+        }
+
+        const Result<PairMod, ModError> made =
+            modOfPair(original, changed, {"Padding", {}, {}}, Padding::Leave, OtherPadding(other));
+        QVERIFY2(made.ok(), qPrintable(made.ok() ? QString() : made.error().lines().join('\n')));
+        QStringList madeKeys;
+        for (const ModEntry& entry : made.value().mod.entries) {
+            madeKeys.append(entry.key);
+        }
+        QCOMPARE(madeKeys, keys);
+        QStringList madeLeftOut;
+        for (const CatalogueField* field : made.value().leftOut) {
+            madeLeftOut.append(field->key());
+        }
+        QCOMPARE(madeLeftOut, leftOut);
+        const Result<Mod, ModError> read = readMod(writeMod(made.value().mod));
+        QVERIFY(read.ok());
+        COMPARE_FILE(planMods(original, {{"Padding", read.value()}}, false).changed, expected);
+    }
+
     // A mod made on a copy that already carries another expects the other's values: the two
     // stack in that order instead of clashing.
     void aModMadeOnTopOfAnotherStacksAfterIt() {

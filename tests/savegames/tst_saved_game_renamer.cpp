@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,7 +136,9 @@ private slots:
         QCOMPARE(screen.result(), int(QDialog::Accepted));
     }
 
+    // In the game's folder that holds neither index, a save makes both.
     void saveWithNoFilesCreatesBoth() {
+        writeFile("tc2e.exe", GameFixture::edition16Bytes());
         SavedGameRenamer screen;
         QVERIFY(screen.Form_Load());
         QCOMPARE(boxTexts(screen, kBoxes16 + kBoxes8), QStringList(14, QString()));
@@ -218,6 +221,112 @@ private slots:
         QCOMPARE(QDir::current().entryList(QDir::Files, QDir::Name), expectedFiles);
     }
 
+    // Started from a folder that holds neither index (the home folder, from the menu), the
+    // screen works on the game file's folder and names it; the working folder is left empty.
+    // Where that folder holds no index either, the save makes both beside the game.
+    void withoutIndexHereTheGameFilesFolderIsUsed_data() {
+        QTest::addColumn<bool>("gameHasIndexes");
+        QTest::newRow("the game's folder holds the index files") << true;
+        QTest::newRow("the game's folder holds none") << false;
+    }
+    void withoutIndexHereTheGameFilesFolderIsUsed() {
+        QFETCH(bool, gameHasIndexes);
+        const GameFixture game;
+        const QDir gameFolder(game.folder());
+        const QByteArray stored16 = indexBytes({QByteArray("Game folder save\0\0\0\0", 20)});
+        const QByteArray stored8 = indexBytes({QByteArray("Eight MB save\0\0\0\0\0\0\0", 20)});
+        if (gameHasIndexes) {
+            writeFile(gameFolder.filePath("Gamess16.idx"), stored16);
+            writeFile(gameFolder.filePath("Gamess8.idx"), stored8);
+        }
+        SavedGameRenamer screen(game.path());
+        QVERIFY(screen.Form_Load());
+        QCOMPARE(box(screen, "Text1")->text(),
+                 gameHasIndexes ? QStringLiteral("Game folder save") : QString());
+        auto* folderLine = screen.findChild<QLabel*>("lblFolder");
+        QCOMPARE(folderLine->text(), QDir::toNativeSeparators(gameFolder.absolutePath()));
+        QCOMPARE(folderLine->accessibleName(),
+                 "Saved games in " + QDir::toNativeSeparators(gameFolder.absolutePath()));
+        MessageBox::Recorder messages;
+
+        box(screen, "Text1")->setText("Renamed");
+        box(screen, "Text10")->setText("Second");
+        screen.findChild<QPushButton*>("Command2")->click();
+
+        const QByteArray before16 = gameHasIndexes ? stored16 : QByteArray(500, '\0');
+        const QByteArray before8 = gameHasIndexes
+                                       ? withBytes(stored8, FilePos(1), nameField("Eight MB save"))
+                                       : QByteArray(500, '\0');
+        QByteArray expected16 = withBytes(before16, FilePos(1), nameField("Renamed"));
+        for (int entry = 2; entry <= kSavedGameEntries; ++entry) {
+            expected16 = withBytes(expected16, savedGameNamePosition(entry),
+                                   nameField(before16.mid(80 * (entry - 1), 20)));
+        }
+        QByteArray expected8 = withBytes(before8, savedGameNamePosition(2), nameField("Second"));
+        for (int entry = 3; entry <= kSavedGameEntries; ++entry) {
+            expected8 = withBytes(expected8, savedGameNamePosition(entry),
+                                  nameField(before8.mid(80 * (entry - 1), 20)));
+        }
+        const QString name16 = gameHasIndexes ? "Gamess16.idx" : "gamess16.idx";
+        const QString name8 = gameHasIndexes ? "Gamess8.idx" : "gamess8.idx";
+        COMPARE_FILE(readFile(gameFolder.filePath(name16)), expected16);
+        COMPARE_FILE(readFile(gameFolder.filePath(name8)), expected8);
+        COMPARE_FILE(game.current(), game.original());
+        QCOMPARE(gameFolder.entryList(QDir::Files, QDir::Name),
+                 QStringList({name16, name8, "tc2e.exe"}));
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(messages.prompts(), QStringList({"Changes have been saved!"}));
+    }
+
+    // Where the working folder holds an index, it is the one used, as the game's rule has it;
+    // the missing other index is not made in a folder that holds no game file. Left empty, its
+    // names are not saved and nothing is lost; typed in, they are refused with the reason.
+    void indexHereIsUsedButNoneIsMadeWhereNoGameIs_data() {
+        QTest::addColumn<QString>("typed8");
+        QTest::newRow("8 MB names left empty") << QString();
+        QTest::newRow("an 8 MB name typed") << QStringLiteral("Nowhere to go");
+    }
+    void indexHereIsUsedButNoneIsMadeWhereNoGameIs() {
+        QFETCH(QString, typed8);
+        const GameFixture game;
+        writeFile(game.folder() + "/Gamess16.idx", indexBytes({QByteArray("Not this one")}));
+        const QByteArray stored16 =
+            indexBytes({QByteArray("Here\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20)});
+        writeFile("Gamess16.idx", stored16);
+        SavedGameRenamer screen(game.path());
+        QVERIFY(screen.Form_Load());
+        QCOMPARE(box(screen, "Text1")->text(), QStringLiteral("Here"));
+        QCOMPARE(screen.findChild<QLabel*>("lblFolder")->text(),
+                 QDir::toNativeSeparators(QDir::current().absolutePath()));
+        MessageBox::Recorder messages;
+
+        box(screen, "Text1")->setText("Renamed here");
+        QTest::keyClicks(box(screen, "Text9"), typed8);
+        screen.findChild<QPushButton*>("Command2")->click();
+
+        QByteArray expected16 = withBytes(stored16, FilePos(1), nameField("Renamed here"));
+        for (int entry = 2; entry <= kSavedGameEntries; ++entry) {
+            expected16 = withBytes(expected16, savedGameNamePosition(entry),
+                                   nameField(stored16.mid(80 * (entry - 1), 20)));
+        }
+        COMPARE_FILE(readFile("Gamess16.idx"), expected16);
+        QCOMPARE(QDir::current().entryList(QDir::Files), QStringList({"Gamess16.idx"}));
+        COMPARE_FILE(readFile(game.folder() + "/Gamess16.idx"),
+                     indexBytes({QByteArray("Not this one")}));
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageBox::Shown shown = messages.shown().first();
+        if (typed8.isEmpty()) {
+            QCOMPARE(shown.prompt, QStringLiteral("Changes have been saved!"));
+            QCOMPARE(screen.result(), int(QDialog::Accepted));
+        } else {
+            QVERIFY2(shown.prompt.contains(QDir::current().filePath("gamess8.idx")) &&
+                         shown.prompt.contains("not made in a folder that holds no game file") &&
+                         shown.prompt.contains("Not saved: 8Mb game 1,"),
+                     qPrintable(shown.prompt));
+            QCOMPARE(box(screen, "Text9")->text(), typed8);
+        }
+    }
+
     // A save that fails part-way keeps the screen open with its names, and says which were
     // saved before the failure.
     void failedSaveSaysWhichNamesWereSaved() {
@@ -259,6 +368,8 @@ private slots:
         QFETCH(QString, reason);
         if (device) {
             QVERIFY(QFile::link("/dev/null", "Gamess16.idx"));
+        } else {
+            writeFile("tc2e.exe", GameFixture::edition16Bytes());
         }
         const FailingWrites full(0);
         const FileResult<> written = WriteSavedGameName(QDir::current(), kIndex16, 3, "Derby");

@@ -10,11 +10,13 @@
 
 // Captions a fixed-size screen cuts off, in the font it is shown in: a label whose text is
 // wider (or, wrapped, taller) than the label, a button whose caption is wider than the space
-// inside its frame. Empty when every caption fits.
+// inside its frame. Empty when every caption fits. A path's label, which draws a long path with
+// its middle left out, cuts nothing off.
 inline QStringList clippedCaptions(const QWidget* window) {
     QStringList clipped;
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || !label->isVisibleTo(window)) {
+        if (label->text().isEmpty() || !label->isVisibleTo(window) ||
+            label->inherits("PathLabel")) {
             continue;
         }
         const QFontMetrics metrics(label->font());
