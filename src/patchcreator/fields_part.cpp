@@ -202,8 +202,7 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     connect(saveKey, &QShortcut::activated, this, [this] {
         // The key leaves an edit still being typed open: it is saved with the rest, or, refused,
         // nothing is saved until it is put right.
-        if (QWidget* editor = table_->indexWidget(table_->currentIndex());
-            editor && !delegate_->finish(editor)) {
+        if (!finishEditing()) {
             return;
         }
         if (save_->isEnabled()) {
@@ -228,6 +227,15 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     fitColumns(table_, model_, widest);
     table_->setColumnWidth(FieldTableModel::kWithMod, widest);
     table_->installEventFilter(this);
+}
+
+bool FieldsPart::finishEditing() {
+    QWidget* editor = table_->indexWidget(table_->currentIndex());
+    return !editor || delegate_->finish(editor);
+}
+
+bool FieldsPart::hasUnsavedEdits() const {
+    return !model_->pendingRows().isEmpty();
 }
 
 bool FieldsPart::eventFilter(QObject* watched, QEvent* event) {

@@ -39,8 +39,17 @@ public:
     // mod shown stays.
     void openMod(const QString& path);
 
+    // Ends an edit still being typed in the table, keeping its value as an edit; false, with the
+    // reason shown beside it, when the value is refused and the edit stays open.
+    bool finishEditing();
+    bool hasUnsavedEdits() const;
+
     FieldTableModel* model() const { return model_; }
     FieldFilter* filter() const { return filter_; }
+
+signals:
+    // A save succeeded, as the sentence that tells it.
+    void saved(const QString& told);
 
 public slots:
     void save();

@@ -139,6 +139,34 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     fieldsTab_->setFocus();
 }
 
+void PatchCreator::reject() {
+    if (mayClose()) {
+        ScreenDialog::reject();
+    }
+}
+
+bool PatchCreator::mayClose() {
+    if (!fieldsTab_->finishEditing()) {
+        return false;
+    }
+    if (!fieldsTab_->hasUnsavedEdits()) {
+        return true;
+    }
+    switch (MessageBox::askToSave(
+        this, tr("The Fields part holds edits not yet saved to %1.\n\nSave them before the "
+                 "Patch Creator closes?")
+                  .arg(native(gameFilePath_)))) {
+        case MessageBox::Unsaved::Save:
+            fieldsTab_->save();
+            return !fieldsTab_->hasUnsavedEdits();
+        case MessageBox::Unsaved::Discard:
+            return true;
+        case MessageBox::Unsaved::Cancel:
+            return false;
+    }
+    return false;
+}
+
 QLineEdit* PatchCreator::addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
                                     const QString& filter, bool forSaving) {
     auto* grid = static_cast<QGridLayout*>(tab->layout());

@@ -37,12 +37,18 @@ public slots:
     void makePatchFromOriginal();
     // Adds files to the end of the list of patches and mods to apply.
     void addToApplyList(const QStringList& paths);
+    // Closes the window (Close, Escape, the title bar's close), first asking whether to save the
+    // Fields part's edits not yet saved; the window stays open when the user cancels or the save
+    // fails.
+    void reject() override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether nothing unsaved stands in the way of closing, once the user has answered.
+    bool mayClose();
     QWidget* createMakeTab();
     QWidget* createApplyTab();
     QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,

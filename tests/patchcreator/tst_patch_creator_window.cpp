@@ -1,0 +1,164 @@
+#include "app/application.h"
+#include "patchcreator/field_table_model.h"
+#include "patchcreator/fields_part.h"
+#include "patchcreator/patch_creator.h"
+#include "support/failing_file.h"
+#include "support/field_listing.h"
+#include "support/game_fixture.h"
+#include "support/open_windows.h"
+#include "widgets/message_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+// The Patch Creator as a window of its own: what its Close asks.
+
+namespace {
+
+const QString kEdited = QStringLiteral("english.Text5");
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+FieldsPart* fieldsOf(const PatchCreator& creator) {
+    return creator.findChild<FieldsPart*>(QStringLiteral("fieldsTab"));
+}
+
+// Gives the field a new value in the Fields table, not yet saved.
+bool edit(const PatchCreator& creator, const QString& key, const QString& value) {
+    FieldTableModel& model = *fieldsOf(creator)->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.fieldRow(row).field->key() == key) {
+            return model.setData(model.index(row, FieldTableModel::kNow), value);
+        }
+    }
+    return false;
+}
+
+// The fixture's file with the edited field saved as "Allsvenskan".
+QByteArray savedEdit(const GameFixture& fixture) {
+    for (const ListedField& field : listedFields()) {
+        if (field.screen + u'.' + field.box == kEdited) {
+            return withBytes(fixture.original(), field.writes.first(), "Allsvenskan     ");
+        }
+    }
+    return {};
+}
+
+enum class CloseBy { Button, Escape, Window };
+
+void closeBy(PatchCreator& creator, CloseBy how) {
+    switch (how) {
+        case CloseBy::Button:
+            creator.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+            return;
+        case CloseBy::Escape:
+            QTest::keyClick(&creator, Qt::Key_Escape);
+            return;
+        case CloseBy::Window:
+            // What the title bar's close button and Alt+F4 send.
+            creator.close();
+            return;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(CloseBy)
+Q_DECLARE_METATYPE(MessageBox::Unsaved)
+
+class TestPatchCreatorWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpApplication(*qApp); }
+
+    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+
+    void closeWithUnsavedEditsAsks_data() {
+        QTest::addColumn<CloseBy>("how");
+        QTest::addColumn<MessageBox::Unsaved>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("Close, Discard")
+            << CloseBy::Button << MessageBox::Unsaved::Discard << true << false;
+        QTest::newRow("Close, Cancel")
+            << CloseBy::Button << MessageBox::Unsaved::Cancel << false << false;
+        QTest::newRow("Close, Save")
+            << CloseBy::Button << MessageBox::Unsaved::Save << true << true;
+        QTest::newRow("Escape, Cancel")
+            << CloseBy::Escape << MessageBox::Unsaved::Cancel << false << false;
+        QTest::newRow("Escape, Save")
+            << CloseBy::Escape << MessageBox::Unsaved::Save << true << true;
+        QTest::newRow("title bar, Discard")
+            << CloseBy::Window << MessageBox::Unsaved::Discard << true << false;
+        QTest::newRow("title bar, Cancel")
+            << CloseBy::Window << MessageBox::Unsaved::Cancel << false << false;
+        QTest::newRow("title bar, Save")
+            << CloseBy::Window << MessageBox::Unsaved::Save << true << true;
+    }
+    void closeWithUnsavedEditsAsks() {
+        QFETCH(CloseBy, how);
+        QFETCH(MessageBox::Unsaved, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saves);
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        QVERIFY(edit(creator, kEdited, QStringLiteral("Allsvenskan")));
+
+        MessageBox::Recorder messages;
+        messages.answerNextUnsaved(answer);
+        closeBy(creator, how);
+        QVERIFY(!messages.shown().isEmpty());
+        QCOMPARE(messages.shown().first().prompt,
+                 QStringLiteral("The Fields part holds edits not yet saved to %1.\n\nSave them "
+                                "before the Patch Creator closes?")
+                     .arg(native(fixture.path())));
+        QVERIFY(messages.shown().first().question);
+        QCOMPARE(creator.isVisible(), !closes);
+        COMPARE_FILE(fixture.current(), saves ? savedEdit(fixture) : fixture.original());
+        // Cancelled, the edit is still there to save.
+        QCOMPARE(fieldsOf(creator)->hasUnsavedEdits(), !saves);
+        creator.hide();
+    }
+
+    // A save that fails keeps the window open, with the edits, and says why.
+    void aFailedSaveKeepsTheWindowOpen() {
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        QVERIFY(edit(creator, kEdited, QStringLiteral("Allsvenskan")));
+        MessageBox::Recorder messages;
+        messages.answerNextUnsaved(MessageBox::Unsaved::Save);
+        {
+            const FailingWrites fullDisk(0, FailingWrites::Writes::OutsideDataFolder);
+            creator.close();
+        }
+        QVERIFY(creator.isVisible());
+        QVERIFY(fieldsOf(creator)->hasUnsavedEdits());
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QCOMPARE(messages.shown().size(), 2);
+        QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("nothing was written")));
+        QCOMPARE(messages.shown().last().icon, QMessageBox::Warning);
+        creator.hide();
+    }
+
+    void withoutEditsCloseAsksNothing() {
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        MessageBox::Recorder messages;
+        creator.close();
+        QVERIFY(!creator.isVisible());
+        QCOMPARE(messages.prompts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPatchCreatorWindow)
+#include "tst_patch_creator_window.moc"
