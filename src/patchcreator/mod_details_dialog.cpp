@@ -1,5 +1,7 @@
 #include "patchcreator/mod_details_dialog.h"
 
+#include "widgets/desktop_font.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 ModDetailsDialog::ModDetailsDialog(QWidget* parent) : ScreenDialog(parent) {
     setObjectName(QStringLiteral("moddetails"));
     setWindowTitle(tr("Save as Korvane mod"));
+    followDesktopFont(this);
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("modName"));

@@ -10,6 +10,7 @@
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
 #include "patchformat/patch_error.h"
+#include "widgets/desktop_font.h"
 #include "widgets/message_box.h"
 #include "widgets/open_dialog.h"
 #include "widgets/save_dialog.h"
@@ -87,6 +88,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     : ScreenDialog(parent), gameFilePath_(gameFilePath) {
     setObjectName(QStringLiteral("patchcreator"));
     setWindowTitle(tr("Patch Creator"));
+    // Before any child is made: the Fields part sizes its rows and columns by its font.
+    followDesktopFont(this);
     setMinimumSize(640, 440);
 
     tabs_ = new QTabWidget(this);

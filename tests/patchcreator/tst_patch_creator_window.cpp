@@ -1,19 +1,23 @@
 #include "app/application.h"
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/fields_part.h"
+#include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_creator.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
 #include "support/open_windows.h"
+#include "widgets/desktop_font.h"
 #include "widgets/message_box.h"
+#include "widgets/screen_font.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
-// The Patch Creator as a window of its own: what its Close asks.
+// The Patch Creator as a window of its own: what its Close asks, the desktop's font.
 
 namespace {
 
@@ -146,6 +150,20 @@ private slots:
         QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("nothing was written")));
         QCOMPARE(messages.shown().last().icon, QMessageBox::Warning);
         creator.hide();
+    }
+
+    // The Patch Creator and its mod details, laid out by Qt, take the desktop's font, where the
+    // fixed-size screens keep their own.
+    void followsTheDesktopFont() {
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        QCOMPARE(creator.font(), desktopFont());
+        for (const char* name : {"fieldTable", "closeButton", "compareButton", "fieldSearch"}) {
+            QCOMPARE(creator.findChild<QWidget*>(QLatin1String(name))->font(), desktopFont());
+        }
+        const ModDetailsDialog details(&creator);
+        QCOMPARE(details.font(), desktopFont());
+        QCOMPARE(QApplication::font(), screenFont());
     }
 
     void withoutEditsCloseAsksNothing() {
