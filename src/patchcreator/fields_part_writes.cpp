@@ -191,7 +191,7 @@ void FieldsPart::save() {
                          ? tr("1 field has been saved to %1.").arg(game)
                          : tr("%1 fields have been saved to %2.").arg(rows.size()).arg(game)};
     told.append(plan.messages);
-    MessageBox::show(this, told.join(u'\n'));
+    emit saved(told.join(u'\n'));
 }
 
 void FieldsPart::revertToOriginal() {
@@ -244,7 +244,7 @@ void FieldsPart::saveSelectedAsMod() {
                            "and are not in it.",
                            nullptr, int(leftOut));
     }
-    MessageBox::show(this, told);
+    emit saved(told);
 }
 
 void FieldsPart::applyMod() {

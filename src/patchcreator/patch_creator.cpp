@@ -128,10 +128,21 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     setCancelButton(close);
 
+    // What was last saved, told without a box to close; a long path wraps rather than widen the
+    // window.
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setAccessibleName(tr("Status"));
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(fieldsTab_, &FieldsPart::saved, this, &PatchCreator::tell);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
+    bottom->addWidget(statusLine_, 1);
     bottom->addWidget(close);
     layout->addLayout(bottom);
     // Room for the Fields part's values beside their labels, where the screen has it.
@@ -440,7 +451,7 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
     const QString path = SaveDialog::ask(this, tr("Save as %1").arg(name),
                                          tr("%1 patches (*.%2)").arg(name, suffix), suffix);
     if (!path.isEmpty()) {
-        showOutcome(errorOf(PatchFiles::writePatch(path, format, *pair_)),
+        showSaved(errorOf(PatchFiles::writePatch(path, format, *pair_)),
                     tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
@@ -489,8 +500,8 @@ void PatchCreator::saveModOf(const QByteArray& unchanged, const QByteArray& chan
         saved += u'\n' + paddingSummary(leftOut.size(), PaddingNote::Window) + u'\n' +
                  tr("Left out: %1.").arg(names.join(QStringLiteral(", ")));
     }
-    showOutcome(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(made.value().mod), inputs)),
-                saved);
+    showSaved(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(made.value().mod), inputs)),
+              saved);
 }
 
 void PatchCreator::saveChangeList() {
@@ -500,7 +511,7 @@ void PatchCreator::saveChangeList() {
     const QString path = SaveDialog::ask(this, tr("Save change list"), tr("Text files (*.txt)"),
                                          QStringLiteral("txt"));
     if (!path.isEmpty()) {
-        showOutcome(
+        showSaved(
             errorOf(
                 PatchFiles::writeOutput(path, madeChanges_->toPlainText().toUtf8(), pair_->paths)),
             tr("The change list has been saved to %1.").arg(QDir::toNativeSeparators(path)));
@@ -617,4 +628,18 @@ void PatchCreator::showOutcome(const std::optional<PatchError>& error, const QSt
     } else {
         MessageBox::show(this, patchErrorMessage(*error), QString(), QMessageBox::Warning);
     }
+}
+
+void PatchCreator::showSaved(const std::optional<PatchError>& error, const QString& success) {
+    if (!error) {
+        tell(success);
+        return;
+    }
+    // What was saved before is no news beside a failure.
+    statusLine_->clear();
+    MessageBox::show(this, patchErrorMessage(*error), QString(), QMessageBox::Warning);
+}
+
+void PatchCreator::tell(const QString& text) {
+    statusLine_->setText(text);
 }

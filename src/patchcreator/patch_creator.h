@@ -71,6 +71,9 @@ private:
     QStringList applyPaths() const;
     void saveChangeList();
     void showOutcome(const std::optional<PatchError>& error, const QString& success);
+    // A file saved is told in the status line; a failure in a message box.
+    void showSaved(const std::optional<PatchError>& error, const QString& success);
+    void tell(const QString& text);
 
     const QString gameFilePath_;
     QTabWidget* tabs_;
@@ -97,6 +100,7 @@ private:
     QPlainTextEdit* patchChanges_;
     QPushButton* apply_;
     QPushButton* saveCheckedMod_;
+    QLabel* statusLine_;
 
     std::optional<PatchFiles::Pair> pair_;
     std::optional<PatchFiles::StackCheck> stack_;

@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
-// The Patch Creator as a window of its own: what its Close asks, the desktop's font.
+// The Patch Creator as a window of its own: what its Close asks, the desktop's font, the status
+// line.
 
 namespace {
 
@@ -117,7 +119,8 @@ private slots:
         MessageBox::Recorder messages;
         messages.answerNextUnsaved(answer);
         closeBy(creator, how);
-        QVERIFY(!messages.shown().isEmpty());
+        // A save that succeeds is told in the status line: the question is the only box.
+        QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().prompt,
                  QStringLiteral("The Fields part holds edits not yet saved to %1.\n\nSave them "
                                 "before the Patch Creator closes?")
@@ -149,6 +152,32 @@ private slots:
         QCOMPARE(messages.shown().size(), 2);
         QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("nothing was written")));
         QCOMPARE(messages.shown().last().icon, QMessageBox::Warning);
+        creator.hide();
+    }
+
+    // Ctrl+S is told in the status line, with no box to close; a failure still has its box.
+    void aSaveIsToldInTheStatusLine() {
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        auto* table = creator.findChild<QTableView*>(QStringLiteral("fieldTable"));
+        auto* status = creator.findChild<QLabel*>(QStringLiteral("statusLine"));
+        QCOMPARE(status->accessibleName(), QStringLiteral("Status"));
+        QVERIFY(edit(creator, kEdited, QStringLiteral("Allsvenskan")));
+        MessageBox::Recorder messages;
+        {
+            const FailingWrites fullDisk(0, FailingWrites::Writes::OutsideDataFolder);
+            QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().first().icon, QMessageBox::Warning);
+        QCOMPARE(status->text(), QString());
+        QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(status->text(),
+                 QStringLiteral("1 field has been saved to %1.").arg(native(fixture.path())));
+        COMPARE_FILE(fixture.current(), savedEdit(fixture));
         creator.hide();
     }
 
