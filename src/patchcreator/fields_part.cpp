@@ -4,6 +4,7 @@
 #include "history/game_history.h"
 #include "mods/field_table.h"
 #include "mods/mod_file.h"
+#include "patchcreator/creator_settings.h"
 #include "patchcreator/field_edit_delegate.h"
 #include "patchcreator/field_filter.h"
 #include "patchcreator/field_table_model.h"
@@ -371,8 +372,10 @@ void FieldsPart::showModCells() {
 
 void FieldsPart::chooseMod() {
     const QStringList paths =
-        OpenDialog::ask(this, tr("Open a mod"), tr("Korvane mods (*.json);;All files (*)"));
+        OpenDialog::ask(this, tr("Open a mod"), tr("Korvane mods (*.json);;All files (*)"),
+                        CreatorSettings::folder(CreatorSettings::Folder::PatchesAndMods));
     if (!paths.isEmpty()) {
+        CreatorSettings::keepFolderOf(CreatorSettings::Folder::PatchesAndMods, paths.first());
         openMod(paths.first());
     }
 }

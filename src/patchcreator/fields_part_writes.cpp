@@ -6,6 +6,7 @@
 #include "mods/game_edits.h"
 #include "mods/mod_file.h"
 #include "mods/mod_values.h"
+#include "patchcreator/creator_settings.h"
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
@@ -14,6 +15,7 @@
 #include "widgets/save_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 // What the Fields part writes: its edits as one change of the game file, a mod applied, the
 // selected rows saved as a mod.
@@ -224,11 +226,16 @@ void FieldsPart::saveSelectedAsMod() {
         return;
     }
     mod.info = *info;
-    const QString path = SaveDialog::ask(this, tr("Save as Korvane mod"),
-                                         tr("Korvane mods (*.json)"), QStringLiteral("json"));
+    const QString named = CreatorSettings::fileNameOf(info->name);
+    const QString path = SaveDialog::ask(
+        this, tr("Save as Korvane mod"), tr("Korvane mods (*.json)"), QStringLiteral("json"),
+        CreatorSettings::suggestedSave(
+            (named.isEmpty() ? QFileInfo(gameFilePath_).completeBaseName() : named) +
+            QStringLiteral(".json")));
     if (path.isEmpty()) {
         return;
     }
+    CreatorSettings::keepFolderOf(CreatorSettings::Folder::Saved, path);
     QStringList inputs{gameFilePath_};
     if (!modPath_.isEmpty()) {
         inputs.append(modPath_);

@@ -52,7 +52,14 @@ private:
     QWidget* createMakeTab();
     QWidget* createApplyTab();
     QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
-                          const QString& filter, bool forSaving);
+                          const QString& filter);
+    // The file whose name the files saved from the Make part take: the changed file, else the
+    // game file.
+    QString savedName() const;
+    // Where to save, asked in the last folder of saves with fileName suggested; empty when the
+    // user cancels.
+    QString askSavePath(const QString& title, const QString& filter, const QString& suffix,
+                        const QString& fileName);
     // The Make part's pair is the file before and after a step of the game file.
     void makeOfStep(const QByteArray& before, const QByteArray& after, const QString& name);
     void setPair(std::optional<PatchFiles::Pair> pair);
@@ -102,6 +109,8 @@ private:
     QPushButton* saveCheckedMod_;
     QLabel* statusLine_;
 
+    // The changed file the Make part was opened with, as an earlier run left it.
+    QString rememberedChanged_;
     std::optional<PatchFiles::Pair> pair_;
     std::optional<PatchFiles::StackCheck> stack_;
 };

@@ -9,6 +9,7 @@
 #include "patchcreator/patch_creator.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
+#include "support/fresh_settings.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
 #include "support/modal_driver.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -137,7 +139,12 @@ QChar accessKey(const QString& caption) {
 class TestFieldsPart : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+    // What one test's Patch Creator remembers is not the next one's.
+    void init() { settings_.emplace(); }
+    void cleanup() {
+        settings_.reset();
+        VERIFY_NO_WINDOW_LEFT_OPEN();
+    }
 
     // One row a field of the hand-written listing, in its order, with its width and offsets.
     void theRowsAreTheListedFields() {
@@ -790,6 +797,9 @@ private slots:
         }
         creator.close();
     }
+
+private:
+    std::optional<FreshSettings> settings_;
 };
 
 QTEST_MAIN(TestFieldsPart)

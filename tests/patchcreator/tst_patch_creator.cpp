@@ -14,6 +14,7 @@
 #include "patchformat/ips.h"
 #include "support/counting_reads.h"
 #include "support/failing_file.h"
+#include "support/fresh_settings.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
 #include "support/main_menu_flow.h"
@@ -224,7 +225,12 @@ class TestPatchCreator : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+    // What one test's Patch Creator remembers is not the next one's.
+    void init() { settings_.emplace(); }
+    void cleanup() {
+        settings_.reset();
+        VERIFY_NO_WINDOW_LEFT_OPEN();
+    }
 
     // The icon on the main menu opens the window over it, on the menu's game file.
     void opensFromTheMainMenuIcon_data() {
@@ -1119,6 +1125,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!creator.isVisible());
     }
+
+private:
+    std::optional<FreshSettings> settings_;
 };
 
 QTEST_MAIN(TestPatchCreator)

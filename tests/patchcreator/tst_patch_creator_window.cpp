@@ -1,25 +1,34 @@
 #include "app/application.h"
+#include "mod_naming.h"
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/fields_part.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_creator.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
+#include "support/fresh_settings.h"
 #include "support/game_fixture.h"
+#include "support/modal_driver.h"
 #include "support/open_windows.h"
 #include "widgets/desktop_font.h"
 #include "widgets/message_box.h"
+#include "widgets/open_dialog.h"
+#include "widgets/save_dialog.h"
 #include "widgets/screen_font.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
 // The Patch Creator as a window of its own: what its Close asks, the desktop's font, the status
-// line.
+// line, what it remembers from one run to the next.
 
 namespace {
 
@@ -81,7 +90,11 @@ class TestPatchCreatorWindow : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+    void init() { settings_.emplace(); }
+    void cleanup() {
+        settings_.reset();
+        VERIFY_NO_WINDOW_LEFT_OPEN();
+    }
 
     void closeWithUnsavedEditsAsks_data() {
         QTest::addColumn<CloseBy>("how");
@@ -205,6 +218,92 @@ private slots:
         QVERIFY(!creator.isVisible());
         QCOMPARE(messages.prompts(), QStringList());
     }
+
+    // Kept in the user's config folder, a run leaves the next one the last folder of each file
+    // dialog, the changed file Make compared, the mods' author and the window's size; the save
+    // dialogs suggest a name.
+    void theNextRunStartsWhereThisOneEnded() {
+        GameFixture fixture;
+        const QString folder = fixture.folder() + u'/';
+        const QString changedPath = folder + QStringLiteral("changed.exe");
+        writeFile(changedPath, withBytes(fixture.original(), FilePos(0x1401B5), "Allsvenskan"));
+        QDir(folder).mkpath(QStringLiteral("games"));
+        QDir(folder).mkpath(QStringLiteral("mods"));
+        QDir(folder).mkpath(QStringLiteral("saved"));
+        const QString savedPatch = folder + QStringLiteral("saved/swedish.bps");
+        {
+            PatchCreator first(fixture.path());
+            first.show();
+            QVERIFY(QTest::qWaitForWindowActive(&first));
+            first.resize(first.minimumSize() + QSize(70, 50));
+            OpenDialog::Answers choose;
+            choose.answerNext({folder + QStringLiteral("games/other.exe")});
+            choose.answerNext({folder + QStringLiteral("mods/a.bps")});
+            first.findChild<QPushButton*>(QStringLiteral("gamePathBrowse"))->click();
+            QCOMPARE(choose.start(), fixture.path());
+            first.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+            QCOMPARE(choose.start(), QString());
+
+            first.findChild<QLineEdit*>(QStringLiteral("unchangedPath"))->setText(fixture.path());
+            first.findChild<QLineEdit*>(QStringLiteral("changedPath"))->setText(changedPath);
+            first.findChild<QPushButton*>(QStringLiteral("compareButton"))->click();
+            SaveDialog::Answers saveAs;
+            saveAs.answerNext(savedPatch);
+            first.findChild<QPushButton*>(QStringLiteral("saveBps"))->click();
+            QCOMPARE(saveAs.suggested(), QStringLiteral("changed.bps"));
+            QVERIFY(QFileInfo::exists(savedPatch));
+
+            saveAs.answerNext(folder + QStringLiteral("saved/swedish.json"));
+            ModalDriver driver([](QWidget* modal) {
+                QCOMPARE(modal->findChild<QLineEdit*>(QStringLiteral("modAuthor"))->text(),
+                         QString());
+                QTest::keyClicks(modal->findChild<QLineEdit*>(QStringLiteral("modAuthor")),
+                                 "A. Maker");
+                auto* name = modal->findChild<QLineEdit*>(QStringLiteral("modName"));
+                QTest::keyClicks(name, "Swedish: league?");
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            first.findChild<QPushButton*>(QStringLiteral("saveMod"))->click();
+            QCOMPARE(saveAs.suggested(), folder + QStringLiteral("saved/Swedish_ league_.json"));
+            first.close();
+            QVERIFY(!first.isVisible());
+        }
+        QVERIFY(QFileInfo::exists(settings_->folder() + u'/' + QCoreApplication::applicationName() +
+                                  QStringLiteral("/korvane.conf")));
+
+        PatchCreator second(fixture.path());
+        second.show();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        QCOMPARE(second.size(), second.minimumSize() + QSize(70, 50));
+        QCOMPARE(second.findChild<QLineEdit*>(QStringLiteral("changedPath"))->text(),
+                 native(changedPath));
+        OpenDialog::Answers choose;
+        second.findChild<QPushButton*>(QStringLiteral("changedPathBrowse"))->click();
+        // A box that names a file starts there; an empty one in the last folder.
+        QCOMPARE(choose.start(), changedPath);
+        second.findChild<QLineEdit*>(QStringLiteral("unchangedPath"))->clear();
+        second.findChild<QPushButton*>(QStringLiteral("unchangedPathBrowse"))->click();
+        QCOMPARE(choose.start(), folder + QStringLiteral("games"));
+        second.findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+        QCOMPARE(choose.start(), folder + QStringLiteral("mods"));
+
+        second.findChild<QLineEdit*>(QStringLiteral("unchangedPath"))->setText(fixture.path());
+        second.findChild<QPushButton*>(QStringLiteral("compareButton"))->click();
+        SaveDialog::Answers saveAs;
+        second.findChild<QPushButton*>(QStringLiteral("saveList"))->click();
+        QCOMPARE(saveAs.suggested(), folder + QStringLiteral("saved/changed changes.txt"));
+        QString author;
+        ModalDriver driver([&author](QWidget* modal) {
+            author = modal->findChild<QLineEdit*>(QStringLiteral("modAuthor"))->text();
+            modal->close();
+        });
+        second.findChild<QPushButton*>(QStringLiteral("saveMod"))->click();
+        QCOMPARE(author, QStringLiteral("A. Maker"));
+        second.hide();
+    }
+
+private:
+    std::optional<FreshSettings> settings_;
 };
 
 QTEST_MAIN(TestPatchCreatorWindow)
