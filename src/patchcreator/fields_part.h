@@ -64,6 +64,11 @@ protected:
 
 private:
     QList<int> selectedRows() const;
+    // The keys of the fields selected, and of the current one; put back once the table is read
+    // again, so that a save or a refresh keeps what the user selected.
+    QStringList selectedKeys() const;
+    void selectKeys(const QStringList& keys, const QString& current, int column);
+    void updateCount();
     void updateButtons();
     void fillSourceFilter();
     void showModCells();
@@ -88,6 +93,7 @@ private:
     QCheckBox* changedOnly_;
     QComboBox* setBy_;
     QComboBox* screen_;
+    QLabel* count_;
     QTableView* table_;
     QLabel* modInfo_;
     QPushButton* save_;

@@ -28,7 +28,8 @@
 #include <QTest>
 
 // The Patch Creator as a window of its own: what its Close asks, the desktop's font, the status
-// line, what it remembers from one run to the next.
+// line, what it remembers from one run to the next, how its Fields table keeps and extends its
+// selection and counts what it shows.
 
 namespace {
 
@@ -61,6 +62,22 @@ QByteArray savedEdit(const GameFixture& fixture) {
         }
     }
     return {};
+}
+
+QTableView* tableOf(const PatchCreator& creator) {
+    return creator.findChild<QTableView*>(QStringLiteral("fieldTable"));
+}
+
+// The keys of the rows selected in the Fields table, in the table's order.
+QStringList selectedKeys(const PatchCreator& creator) {
+    QTableView* table = tableOf(creator);
+    QStringList keys;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (table->selectionModel()->isRowSelected(row)) {
+            keys.append(table->model()->index(row, FieldTableModel::kKey).data().toString());
+        }
+    }
+    return keys;
 }
 
 enum class CloseBy { Button, Escape, Window };
@@ -300,6 +317,86 @@ private slots:
         second.findChild<QPushButton*>(QStringLiteral("saveMod"))->click();
         QCOMPARE(author, QStringLiteral("A. Maker"));
         second.hide();
+    }
+
+    // A save reads the table again, and the rows selected and the current one stay so.
+    void theSelectionStaysThroughASave() {
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        QTableView* table = tableOf(creator);
+        table->setFocus();
+        const QModelIndex third = table->model()->index(2, FieldTableModel::kNow);
+        table->selectionModel()->setCurrentIndex(
+            third, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        const QStringList selected = selectedKeys(creator);
+        QCOMPARE(selected.size(), 3);
+        QVERIFY(edit(creator, kEdited, QStringLiteral("Allsvenskan")));
+        MessageBox::Recorder messages;
+        QTest::keyClick(table, Qt::Key_S, Qt::ControlModifier);
+        COMPARE_FILE(fixture.current(), savedEdit(fixture));
+        QCOMPARE(selectedKeys(creator), selected);
+        QCOMPARE(table->currentIndex().row(), 4);
+        QCOMPARE(table->currentIndex().column(), int(FieldTableModel::kNow));
+        creator.hide();
+    }
+
+    // Shift with a key that moves extends the selection from the row where it started to the
+    // row the key moves to, with Ctrl too; "Save selected as mod" saves what is selected.
+    void shiftAndAMoveExtendTheSelection_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("control");
+        QTest::newRow("Shift+Down") << int(Qt::Key_Down) << false;
+        QTest::newRow("Shift+PgDn") << int(Qt::Key_PageDown) << false;
+        QTest::newRow("Shift+Ctrl+End") << int(Qt::Key_End) << true;
+        QTest::newRow("Shift+Ctrl+Down") << int(Qt::Key_Down) << true;
+    }
+    void shiftAndAMoveExtendTheSelection() {
+        QFETCH(int, key);
+        QFETCH(bool, control);
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        creator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&creator));
+        QTableView* table = tableOf(creator);
+        table->setFocus();
+        const int start = 3;
+        table->selectionModel()->setCurrentIndex(
+            table->model()->index(start, FieldTableModel::kNow),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(table, Qt::Key(key),
+                        control ? Qt::ShiftModifier | Qt::ControlModifier : Qt::ShiftModifier);
+        const int to = table->currentIndex().row();
+        QVERIFY(to > start);
+        QStringList expected;
+        for (int row = start; row <= to; ++row) {
+            expected.append(table->model()->index(row, FieldTableModel::kKey).data().toString());
+        }
+        QCOMPARE(selectedKeys(creator), expected);
+        creator.hide();
+    }
+
+    // Above the table, how many fields it shows, of how many, or that none matches.
+    void theTableCountsWhatItShows() {
+        GameFixture fixture;
+        PatchCreator creator(fixture.path());
+        auto* count = creator.findChild<QLabel*>(QStringLiteral("fieldCount"));
+        const int all = fieldsOf(creator)->model()->rowCount();
+        QVERIFY(all > 100);
+        QCOMPARE(count->text(), QStringLiteral("%1 fields").arg(all));
+        auto* search = creator.findChild<QLineEdit*>(QStringLiteral("fieldSearch"));
+        search->setText(QStringLiteral("premier league"));
+        QCOMPARE(
+            count->text(),
+            QStringLiteral("%1 of %2 fields").arg(tableOf(creator)->model()->rowCount()).arg(all));
+        QVERIFY(tableOf(creator)->model()->rowCount() >= 1);
+        search->setText(QStringLiteral("no field holds this"));
+        QCOMPARE(count->text(), QStringLiteral("No field matches"));
+        search->clear();
+        QCOMPARE(count->text(), QStringLiteral("%1 fields").arg(all));
     }
 
 private:
