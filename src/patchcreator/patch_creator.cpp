@@ -98,7 +98,6 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     setWindowTitle(tr("Patch Creator"));
     // Before any child is made: the Fields part sizes its rows and columns by its font.
     followDesktopFont(this);
-    setMinimumSize(640, 440);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
@@ -157,6 +156,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     bottom->addWidget(statusLine_, 1);
     bottom->addWidget(close);
     layout->addLayout(bottom);
+    // Never smaller than its captions and boxes need in the desktop's font.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(640, 440)));
     // Room for the Fields part's values beside their labels, where the screen has it, unless
     // the user has made the window a size of their own.
     const QSize kept = CreatorSettings::windowSize();
