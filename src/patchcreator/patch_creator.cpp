@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -679,7 +680,7 @@ QString PatchCreator::savedName() const {
 
 QString PatchCreator::askSavePath(const QString& title, const QString& filter,
                                   const QString& suffix, const QString& fileName) {
-    const QString path =
+    QString path =
         SaveDialog::ask(this, title, filter, suffix, CreatorSettings::suggestedSave(fileName));
     CreatorSettings::keepFolderOf(CreatorSettings::Folder::Saved, path);
     return path;
