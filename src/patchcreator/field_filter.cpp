@@ -36,6 +36,10 @@ void FieldFilter::setScreen(const QString& screen) {
     }
 }
 
+bool FieldFilter::filtering() const {
+    return !search_.isEmpty() || changedOnly_ || !setBy_.isEmpty() || !screen_.isEmpty();
+}
+
 bool FieldFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (sourceParent.isValid()) {
         return false;

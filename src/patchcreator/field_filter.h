@@ -19,6 +19,8 @@ public:
     void setSetBy(const QString& source);
     // A window's objectName ("english"); empty for any.
     void setScreen(const QString& screen);
+    // Whether any of the above leaves rows out.
+    bool filtering() const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

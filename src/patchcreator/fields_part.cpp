@@ -4,9 +4,11 @@
 #include "history/game_history.h"
 #include "mods/field_table.h"
 #include "mods/mod_file.h"
+#include "patchcreator/creator_settings.h"
 #include "patchcreator/field_edit_delegate.h"
 #include "patchcreator/field_filter.h"
 #include "patchcreator/field_table_model.h"
+#include "patchcreator/field_table_view.h"
 #include "patchcreator/mod_preview.h"
 #include "patchcreator/patch_error_message.h"
 #include "patchfiles/file_input.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
@@ -140,7 +143,7 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     layout->addLayout(filters);
 
     auto* tableLabel = new QLabel(tr("Fie&lds:"), this);
-    table_ = new QTableView(this);
+    table_ = new FieldTableView(this);
     table_->setObjectName(QStringLiteral("fieldTable"));
     table_->setAccessibleName(tr("Fields"));
     table_->setModel(filter_);
@@ -156,7 +159,14 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setStretchLastSection(true);
     tableLabel->setBuddy(table_);
-    layout->addWidget(tableLabel);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("fieldCount"));
+    count_->setTextFormat(Qt::PlainText);
+    auto* tableTitle = new QHBoxLayout;
+    tableTitle->addWidget(tableLabel);
+    tableTitle->addStretch();
+    tableTitle->addWidget(count_);
+    layout->addLayout(tableTitle);
     layout->addWidget(table_, 1);
 
     modInfo_ = new QLabel(this);
@@ -202,8 +212,7 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     connect(saveKey, &QShortcut::activated, this, [this] {
         // The key leaves an edit still being typed open: it is saved with the rest, or, refused,
         // nothing is saved until it is put right.
-        if (QWidget* editor = table_->indexWidget(table_->currentIndex());
-            editor && !delegate_->finish(editor)) {
+        if (!finishEditing()) {
             return;
         }
         if (save_->isEnabled()) {
@@ -220,6 +229,12 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     connect(model_, &QAbstractItemModel::modelReset, this, &FieldsPart::updateButtons);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FieldsPart::updateButtons);
+    for (const auto shownChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(filter_, shownChanged, this, &FieldsPart::updateCount);
+    }
+    connect(filter_, &QAbstractItemModel::modelReset, this, &FieldsPart::updateCount);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, &FieldsPart::updateCount);
 
     refresh();
     // A long text (the credits) would push the other columns out of sight: its cell is cut,
@@ -228,6 +243,15 @@ FieldsPart::FieldsPart(QString gameFilePath, QString windowTitle, QWidget* paren
     fitColumns(table_, model_, widest);
     table_->setColumnWidth(FieldTableModel::kWithMod, widest);
     table_->installEventFilter(this);
+}
+
+bool FieldsPart::finishEditing() {
+    QWidget* editor = table_->indexWidget(table_->currentIndex());
+    return !editor || delegate_->finish(editor);
+}
+
+bool FieldsPart::hasUnsavedEdits() const {
+    return !model_->pendingRows().isEmpty();
 }
 
 bool FieldsPart::eventFilter(QObject* watched, QEvent* event) {
@@ -288,7 +312,13 @@ void FieldsPart::refresh() {
         problems.append(
             tr("The saved games' names cannot be read.\n%1").arg(failureText(names.error())));
     }
+    const QStringList selected = selectedKeys();
+    const QModelIndex current = table_->currentIndex();
+    const QString currentKey =
+        current.isValid() ? model_->fieldRow(filter_->mapToSource(current).row()).field->key()
+                          : QString();
     model_->setRows(game_.isEmpty() ? QList<Mods::FieldRow>() : Mods::fieldTable(input));
+    selectKeys(selected, currentKey, current.column());
     info_->setText(problems.isEmpty() ? tr("Game file: %1").arg(native(gameFilePath_))
                                       : problems.join(QStringLiteral("\n\n")));
     fillSourceFilter();
@@ -323,6 +353,47 @@ QList<int> FieldsPart::selectedRows() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+QStringList FieldsPart::selectedKeys() const {
+    QStringList keys;
+    for (const int row : selectedRows()) {
+        keys.append(model_->fieldRow(row).field->key());
+    }
+    return keys;
+}
+
+void FieldsPart::selectKeys(const QStringList& keys, const QString& current, int column) {
+    const QSet<QString> wanted(keys.begin(), keys.end());
+    QItemSelection selection;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QString key = model_->fieldRow(row).field->key();
+        const QModelIndex shown = filter_->mapFromSource(model_->index(row, 0));
+        if (!shown.isValid()) {
+            continue;
+        }
+        if (key == current) {
+            table_->selectionModel()->setCurrentIndex(shown.siblingAtColumn(std::max(column, 0)),
+                                                      QItemSelectionModel::NoUpdate);
+        }
+        if (wanted.contains(key)) {
+            selection.select(shown, shown);
+        }
+    }
+    table_->selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FieldsPart::updateCount() {
+    const int shown = filter_->rowCount();
+    const int all = model_->rowCount();
+    if (!filter_->filtering()) {
+        count_->setText(tr("%1 fields").arg(all));
+    } else if (shown == 0) {
+        count_->setText(tr("No field matches"));
+    } else {
+        count_->setText(tr("%1 of %2 fields").arg(shown).arg(all));
+    }
 }
 
 void FieldsPart::updateButtons() {
@@ -363,8 +434,10 @@ void FieldsPart::showModCells() {
 
 void FieldsPart::chooseMod() {
     const QStringList paths =
-        OpenDialog::ask(this, tr("Open a mod"), tr("Korvane mods (*.json);;All files (*)"));
+        OpenDialog::ask(this, tr("Open a mod"), tr("Korvane mods (*.json);;All files (*)"),
+                        CreatorSettings::folder(CreatorSettings::Folder::PatchesAndMods));
     if (!paths.isEmpty()) {
+        CreatorSettings::keepFolderOf(CreatorSettings::Folder::PatchesAndMods, paths.first());
         openMod(paths.first());
     }
 }

@@ -39,8 +39,17 @@ public:
     // mod shown stays.
     void openMod(const QString& path);
 
+    // Ends an edit still being typed in the table, keeping its value as an edit; false, with the
+    // reason shown beside it, when the value is refused and the edit stays open.
+    bool finishEditing();
+    bool hasUnsavedEdits() const;
+
     FieldTableModel* model() const { return model_; }
     FieldFilter* filter() const { return filter_; }
+
+signals:
+    // A save succeeded, as the sentence that tells it.
+    void saved(const QString& told);
 
 public slots:
     void save();
@@ -55,6 +64,11 @@ protected:
 
 private:
     QList<int> selectedRows() const;
+    // The keys of the fields selected, and of the current one; put back once the table is read
+    // again, so that a save or a refresh keeps what the user selected.
+    QStringList selectedKeys() const;
+    void selectKeys(const QStringList& keys, const QString& current, int column);
+    void updateCount();
     void updateButtons();
     void fillSourceFilter();
     void showModCells();
@@ -79,6 +93,7 @@ private:
     QCheckBox* changedOnly_;
     QComboBox* setBy_;
     QComboBox* screen_;
+    QLabel* count_;
     QTableView* table_;
     QLabel* modInfo_;
     QPushButton* save_;

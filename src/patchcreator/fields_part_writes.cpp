@@ -6,6 +6,7 @@
 #include "mods/game_edits.h"
 #include "mods/mod_file.h"
 #include "mods/mod_values.h"
+#include "patchcreator/creator_settings.h"
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
@@ -14,6 +15,7 @@
 #include "widgets/save_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 // What the Fields part writes: its edits as one change of the game file, a mod applied, the
 // selected rows saved as a mod.
@@ -191,7 +193,7 @@ void FieldsPart::save() {
                          ? tr("1 field has been saved to %1.").arg(game)
                          : tr("%1 fields have been saved to %2.").arg(rows.size()).arg(game)};
     told.append(plan.messages);
-    MessageBox::show(this, told.join(u'\n'));
+    emit saved(told.join(u'\n'));
 }
 
 void FieldsPart::revertToOriginal() {
@@ -224,11 +226,16 @@ void FieldsPart::saveSelectedAsMod() {
         return;
     }
     mod.info = *info;
-    const QString path = SaveDialog::ask(this, tr("Save as Korvane mod"),
-                                         tr("Korvane mods (*.json)"), QStringLiteral("json"));
+    const QString named = CreatorSettings::fileNameOf(info->name);
+    const QString path = SaveDialog::ask(
+        this, tr("Save as Korvane mod"), tr("Korvane mods (*.json)"), QStringLiteral("json"),
+        CreatorSettings::suggestedSave(
+            (named.isEmpty() ? QFileInfo(gameFilePath_).completeBaseName() : named) +
+            QStringLiteral(".json")));
     if (path.isEmpty()) {
         return;
     }
+    CreatorSettings::keepFolderOf(CreatorSettings::Folder::Saved, path);
     QStringList inputs{gameFilePath_};
     if (!modPath_.isEmpty()) {
         inputs.append(modPath_);
@@ -244,7 +251,7 @@ void FieldsPart::saveSelectedAsMod() {
                            "and are not in it.",
                            nullptr, int(leftOut));
     }
-    MessageBox::show(this, told);
+    emit saved(told);
 }
 
 void FieldsPart::applyMod() {

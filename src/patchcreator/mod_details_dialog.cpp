@@ -1,5 +1,8 @@
 #include "patchcreator/mod_details_dialog.h"
 
+#include "patchcreator/creator_settings.h"
+#include "widgets/desktop_font.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +14,7 @@
 ModDetailsDialog::ModDetailsDialog(QWidget* parent) : ScreenDialog(parent) {
     setObjectName(QStringLiteral("moddetails"));
     setWindowTitle(tr("Save as Korvane mod"));
+    followDesktopFont(this);
 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("modName"));
@@ -58,8 +62,11 @@ Mods::ModInfo ModDetailsDialog::info() const {
 
 std::optional<Mods::ModInfo> ModDetailsDialog::ask(QWidget* parent) {
     ModDetailsDialog dialog(parent);
+    dialog.author_->setText(CreatorSettings::author());
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return dialog.info();
+    Mods::ModInfo info = dialog.info();
+    CreatorSettings::setAuthor(info.author);
+    return info;
 }

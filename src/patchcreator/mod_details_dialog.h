@@ -17,7 +17,8 @@ public:
 
     Mods::ModInfo info() const;
 
-    // The details typed, or none when the user cancels.
+    // The details typed, or none when the user cancels. The author is that of the last mod
+    // saved, until the user types another.
     static std::optional<Mods::ModInfo> ask(QWidget* parent);
 
 private:

@@ -5,20 +5,23 @@
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "patchcreator/apply_list_item.h"
+#include "patchcreator/creator_settings.h"
 #include "patchcreator/fields_part.h"
 #include "patchcreator/history_part.h"
 #include "patchcreator/mod_details_dialog.h"
 #include "patchcreator/patch_error_message.h"
 #include "patchformat/patch_error.h"
+#include "widgets/desktop_font.h"
 #include "widgets/message_box.h"
 #include "widgets/open_dialog.h"
 #include "widgets/save_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +73,13 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// What a file saved from a game file is called unless the user says otherwise: the game file's
+// name, without its suffix.
+QString baseNameOf(const QString& gameFile) {
+    const QString base = QFileInfo(QDir::fromNativeSeparators(gameFile)).completeBaseName();
+    return base.isEmpty() ? QStringLiteral("patch") : base;
+}
+
 // The local files a drag carries; links to elsewhere are no files to apply.
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -87,7 +97,8 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     : ScreenDialog(parent), gameFilePath_(gameFilePath) {
     setObjectName(QStringLiteral("patchcreator"));
     setWindowTitle(tr("Patch Creator"));
-    setMinimumSize(640, 440);
+    // Before any child is made: the Fields part sizes its rows and columns by its font.
+    followDesktopFont(this);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
@@ -105,6 +116,10 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     gamePath_->setText(gameFilePath);
     if (const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath)) {
         unchangedPath_->setText(native(original->copyPath));
+    }
+    if (const QString changed = CreatorSettings::changedFile(); QFileInfo::exists(changed)) {
+        rememberedChanged_ = native(changed);
+        changedPath_->setText(rememberedChanged_);
     }
     // Read afresh each time: the file may have changed since the tab was last shown.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -125,22 +140,67 @@ PatchCreator::PatchCreator(const QString& gameFilePath, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     setCancelButton(close);
 
+    // What was last saved, told without a box to close; a long path wraps rather than widen the
+    // window.
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setAccessibleName(tr("Status"));
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(fieldsTab_, &FieldsPart::saved, this, &PatchCreator::tell);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
+    bottom->addWidget(statusLine_, 1);
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    // Room for the Fields part's values beside their labels, where the screen has it.
-    const QSize roomy(960, 620);
+    // Never smaller than its captions and boxes need in the desktop's font.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(640, 440)));
+    // Room for the Fields part's values beside their labels, where the screen has it, unless
+    // the user has made the window a size of their own.
+    const QSize kept = CreatorSettings::windowSize();
+    const QSize roomy = kept.isValid() ? kept : QSize(960, 620);
     const QScreen* shown = screen();
     resize(shown ? roomy.boundedTo(shown->availableGeometry().size()).expandedTo(minimumSize())
                  : roomy);
     fieldsTab_->setFocus();
 }
 
+void PatchCreator::reject() {
+    if (mayClose()) {
+        CreatorSettings::setWindowSize(isMaximized() || isFullScreen() ? normalGeometry().size()
+                                                                       : size());
+        ScreenDialog::reject();
+    }
+}
+
+bool PatchCreator::mayClose() {
+    if (!fieldsTab_->finishEditing()) {
+        return false;
+    }
+    if (!fieldsTab_->hasUnsavedEdits()) {
+        return true;
+    }
+    switch (MessageBox::askToSave(
+        this, tr("The Fields part holds edits not yet saved to %1.\n\nSave them before the "
+                 "Patch Creator closes?")
+                  .arg(native(gameFilePath_)))) {
+        case MessageBox::Unsaved::Save:
+            fieldsTab_->save();
+            return !fieldsTab_->hasUnsavedEdits();
+        case MessageBox::Unsaved::Discard:
+            return true;
+        case MessageBox::Unsaved::Cancel:
+            return false;
+    }
+    return false;
+}
+
 QLineEdit* PatchCreator::addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
-                                    const QString& filter, bool forSaving) {
+                                    const QString& filter) {
     auto* grid = static_cast<QGridLayout*>(tab->layout());
     auto* label = new QLabel(caption, tab);
     auto* path = new QLineEdit(tab);
@@ -148,12 +208,14 @@ QLineEdit* PatchCreator::addPathRow(QWidget* tab, int row, const char* name, con
     label->setBuddy(path);
     auto* browse = new QPushButton(tr("Browse..."), tab);
     browse->setObjectName(QLatin1String(name) + QStringLiteral("Browse"));
-    connect(browse, &QPushButton::clicked, this, [this, path, caption, filter, forSaving] {
+    connect(browse, &QPushButton::clicked, this, [this, path, caption, filter] {
         const QString title = QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
-        const QString chosen =
-            forSaving ? QFileDialog::getSaveFileName(this, title, path->text(), filter)
-                      : QFileDialog::getOpenFileName(this, title, path->text(), filter);
+        const QString start = path->text().isEmpty()
+                                  ? CreatorSettings::folder(CreatorSettings::Folder::GameFiles)
+                                  : QDir::fromNativeSeparators(path->text());
+        const QString chosen = OpenDialog::askOne(this, title, filter, start);
         if (!chosen.isEmpty()) {
+            CreatorSettings::keepFolderOf(CreatorSettings::Folder::GameFiles, chosen);
             path->setText(QDir::toNativeSeparators(chosen));
         }
     });
@@ -167,9 +229,8 @@ QWidget* PatchCreator::createMakeTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("makeTab"));
     auto* grid = new QGridLayout(tab);
-    unchangedPath_ =
-        addPathRow(tab, 0, "unchangedPath", tr("&Unchanged game file:"), kGameFilter, false);
-    changedPath_ = addPathRow(tab, 1, "changedPath", tr("C&hanged game file:"), kGameFilter, false);
+    unchangedPath_ = addPathRow(tab, 0, "unchangedPath", tr("&Unchanged game file:"), kGameFilter);
+    changedPath_ = addPathRow(tab, 1, "changedPath", tr("C&hanged game file:"), kGameFilter);
     compare_ = button("compareButton", tr("Compa&re"), tab);
     connect(compare_, &QPushButton::clicked, this, &PatchCreator::compareFiles);
     madeFrom_ = new QLabel(tab);
@@ -238,7 +299,7 @@ QWidget* PatchCreator::createApplyTab() {
     connect(moveDown_, &QPushButton::clicked, this, [this] { moveApplyItem(1); });
     connect(patchList_, &QListWidget::currentRowChanged, this, &PatchCreator::updateListButtons);
 
-    gamePath_ = addPathRow(tab, 2, "gamePath", tr("&Game file:"), kGameFilter, false);
+    gamePath_ = addPathRow(tab, 2, "gamePath", tr("&Game file:"), kGameFilter);
     QPushButton* checkButton = button("checkButton", tr("Chec&k"), tab);
     connect(checkButton, &QPushButton::clicked, this, &PatchCreator::checkPatch);
     grid->addWidget(checkButton, 3, 2);
@@ -294,7 +355,13 @@ void PatchCreator::addToApplyList(const QStringList& paths) {
 }
 
 void PatchCreator::chooseApplyFiles() {
-    addToApplyList(OpenDialog::ask(this, tr("Add patches and mods"), kApplyFilter));
+    const QStringList chosen =
+        OpenDialog::ask(this, tr("Add patches and mods"), kApplyFilter,
+                        CreatorSettings::folder(CreatorSettings::Folder::PatchesAndMods));
+    if (!chosen.isEmpty()) {
+        CreatorSettings::keepFolderOf(CreatorSettings::Folder::PatchesAndMods, chosen.first());
+    }
+    addToApplyList(chosen);
 }
 
 void PatchCreator::moveApplyItem(int step) {
@@ -364,6 +431,7 @@ void PatchCreator::compareFiles() {
                          QMessageBox::Warning);
         return;
     }
+    CreatorSettings::setChangedFile(QDir::fromNativeSeparators(changedPath_->text()));
     setPair(compared.value());
 }
 
@@ -406,11 +474,12 @@ void PatchCreator::savePatch(PatchFiles::Format format) {
     const PatchFiles::PatchFormat& chosen = PatchFiles::patchFormat(format);
     const QString name = QString::fromLatin1(chosen.name);
     const QString suffix = QString::fromLatin1(chosen.suffix);
-    const QString path = SaveDialog::ask(this, tr("Save as %1").arg(name),
-                                         tr("%1 patches (*.%2)").arg(name, suffix), suffix);
+    const QString path =
+        askSavePath(tr("Save as %1").arg(name), tr("%1 patches (*.%2)").arg(name, suffix), suffix,
+                    baseNameOf(savedName()) + u'.' + suffix);
     if (!path.isEmpty()) {
-        showOutcome(errorOf(PatchFiles::writePatch(path, format, *pair_)),
-                    tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));
+        showSaved(errorOf(PatchFiles::writePatch(path, format, *pair_)),
+                  tr("The patch has been saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -435,8 +504,10 @@ void PatchCreator::saveModOf(const QByteArray& unchanged, const QByteArray& chan
     if (!info) {
         return;
     }
-    const QString path = SaveDialog::ask(this, tr("Save as Korvane mod"),
-                                         tr("Korvane mods (*.json)"), QStringLiteral("json"));
+    const QString named = CreatorSettings::fileNameOf(info->name);
+    const QString path =
+        askSavePath(tr("Save as Korvane mod"), tr("Korvane mods (*.json)"), QStringLiteral("json"),
+                    (named.isEmpty() ? baseNameOf(savedName()) : named) + QStringLiteral(".json"));
     if (path.isEmpty()) {
         return;
     }
@@ -458,21 +529,21 @@ void PatchCreator::saveModOf(const QByteArray& unchanged, const QByteArray& chan
         saved += u'\n' + paddingSummary(leftOut.size(), PaddingNote::Window) + u'\n' +
                  tr("Left out: %1.").arg(names.join(QStringLiteral(", ")));
     }
-    showOutcome(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(made.value().mod), inputs)),
-                saved);
+    showSaved(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(made.value().mod), inputs)),
+              saved);
 }
 
 void PatchCreator::saveChangeList() {
     if (!pair_) {
         return;
     }
-    const QString path = SaveDialog::ask(this, tr("Save change list"), tr("Text files (*.txt)"),
-                                         QStringLiteral("txt"));
+    const QString path =
+        askSavePath(tr("Save change list"), tr("Text files (*.txt)"), QStringLiteral("txt"),
+                    tr("%1 changes.txt").arg(baseNameOf(savedName())));
     if (!path.isEmpty()) {
-        showOutcome(
-            errorOf(
-                PatchFiles::writeOutput(path, madeChanges_->toPlainText().toUtf8(), pair_->paths)),
-            tr("The change list has been saved to %1.").arg(QDir::toNativeSeparators(path)));
+        showSaved(errorOf(PatchFiles::writeOutput(path, madeChanges_->toPlainText().toUtf8(),
+                                                  pair_->paths)),
+                  tr("The change list has been saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -573,7 +644,8 @@ void PatchCreator::makePatchFromOriginal() {
         return;
     }
     unchangedPath_->setText(native(original->copyPath));
-    if (changedPath_->text().isEmpty()) {
+    // A file remembered from an earlier run is no change of this one's original.
+    if (changedPath_->text().isEmpty() || changedPath_->text() == rememberedChanged_) {
         changedPath_->setText(native(gameFilePath_));
     }
     tabs_->setCurrentWidget(makeTab_);
@@ -586,4 +658,30 @@ void PatchCreator::showOutcome(const std::optional<PatchError>& error, const QSt
     } else {
         MessageBox::show(this, patchErrorMessage(*error), QString(), QMessageBox::Warning);
     }
+}
+
+void PatchCreator::showSaved(const std::optional<PatchError>& error, const QString& success) {
+    if (!error) {
+        tell(success);
+        return;
+    }
+    // What was saved before is no news beside a failure.
+    statusLine_->clear();
+    MessageBox::show(this, patchErrorMessage(*error), QString(), QMessageBox::Warning);
+}
+
+void PatchCreator::tell(const QString& text) {
+    statusLine_->setText(text);
+}
+
+QString PatchCreator::savedName() const {
+    return changedPath_->text().isEmpty() ? gameFilePath_ : changedPath_->text();
+}
+
+QString PatchCreator::askSavePath(const QString& title, const QString& filter,
+                                  const QString& suffix, const QString& fileName) {
+    QString path =
+        SaveDialog::ask(this, title, filter, suffix, CreatorSettings::suggestedSave(fileName));
+    CreatorSettings::keepFolderOf(CreatorSettings::Folder::Saved, path);
+    return path;
 }

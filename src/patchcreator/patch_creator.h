@@ -37,16 +37,29 @@ public slots:
     void makePatchFromOriginal();
     // Adds files to the end of the list of patches and mods to apply.
     void addToApplyList(const QStringList& paths);
+    // Closes the window (Close, Escape, the title bar's close), first asking whether to save the
+    // Fields part's edits not yet saved; the window stays open when the user cancels or the save
+    // fails.
+    void reject() override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether nothing unsaved stands in the way of closing, once the user has answered.
+    bool mayClose();
     QWidget* createMakeTab();
     QWidget* createApplyTab();
     QLineEdit* addPathRow(QWidget* tab, int row, const char* name, const QString& caption,
-                          const QString& filter, bool forSaving);
+                          const QString& filter);
+    // The file whose name the files saved from the Make part take: the changed file, else the
+    // game file.
+    QString savedName() const;
+    // Where to save, asked in the last folder of saves with fileName suggested; empty when the
+    // user cancels.
+    QString askSavePath(const QString& title, const QString& filter, const QString& suffix,
+                        const QString& fileName);
     // The Make part's pair is the file before and after a step of the game file.
     void makeOfStep(const QByteArray& before, const QByteArray& after, const QString& name);
     void setPair(std::optional<PatchFiles::Pair> pair);
@@ -65,6 +78,9 @@ private:
     QStringList applyPaths() const;
     void saveChangeList();
     void showOutcome(const std::optional<PatchError>& error, const QString& success);
+    // A file saved is told in the status line; a failure in a message box.
+    void showSaved(const std::optional<PatchError>& error, const QString& success);
+    void tell(const QString& text);
 
     const QString gameFilePath_;
     QTabWidget* tabs_;
@@ -91,7 +107,10 @@ private:
     QPlainTextEdit* patchChanges_;
     QPushButton* apply_;
     QPushButton* saveCheckedMod_;
+    QLabel* statusLine_;
 
+    // The changed file the Make part was opened with, as an earlier run left it.
+    QString rememberedChanged_;
     std::optional<PatchFiles::Pair> pair_;
     std::optional<PatchFiles::StackCheck> stack_;
 };

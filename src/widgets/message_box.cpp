@@ -49,4 +49,26 @@ bool ask(QWidget* parent, const QString& prompt, const QString& title, QMessageB
     return box.exec() == QMessageBox::Yes;
 }
 
+Unsaved askToSave(QWidget* parent, const QString& prompt, const QString& title,
+                  QMessageBox::Icon icon) {
+    const QString shownTitle = title.isEmpty() ? kApplicationTitle : title;
+    if (activeRecorder) {
+        activeRecorder->shown_.append(Shown{prompt, shownTitle, icon, true});
+        return activeRecorder->unsavedAnswers_.isEmpty()
+                   ? Unsaved::Cancel
+                   : activeRecorder->unsavedAnswers_.takeFirst();
+    }
+    QMessageBox box(icon, shownTitle, prompt,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Save) {
+        return Unsaved::Save;
+    }
+    // The window's close button stands for Escape.
+    return answer == QMessageBox::Discard ? Unsaved::Discard : Unsaved::Cancel;
+}
+
 }  // namespace MessageBox

@@ -22,6 +22,14 @@ void show(QWidget* parent, const QString& prompt, const QString& title = QString
 bool ask(QWidget* parent, const QString& prompt, const QString& title = QString(),
          QMessageBox::Icon icon = QMessageBox::Question);
 
+// The answers to a question about edits not yet saved.
+enum class Unsaved { Save, Discard, Cancel };
+
+// Asks whether to save the edits not yet saved before they would be lost: Save, Discard or
+// Cancel, Save the default and Escape Cancel (the answer that changes nothing).
+Unsaved askToSave(QWidget* parent, const QString& prompt, const QString& title = QString(),
+                  QMessageBox::Icon icon = QMessageBox::Question);
+
 struct Shown {
     QString prompt;
     QString title;
@@ -48,13 +56,17 @@ public:
     // Done while the next question is open, before it is answered: what another program may do
     // while a person reads it.
     void whileNextAsked(std::function<void()> act) { whileAsked_.append(std::move(act)); }
+    // The answer to the next question about edits not yet saved.
+    void answerNextUnsaved(Unsaved answer) { unsavedAnswers_.append(answer); }
 
 private:
     friend void show(QWidget*, const QString&, const QString&, QMessageBox::Icon);
     friend bool ask(QWidget*, const QString&, const QString&, QMessageBox::Icon);
+    friend Unsaved askToSave(QWidget*, const QString&, const QString&, QMessageBox::Icon);
     QList<Shown> shown_;
     QList<bool> answers_;
     QList<std::function<void()>> whileAsked_;
+    QList<Unsaved> unsavedAnswers_;
     Recorder* outer_;
 };
 

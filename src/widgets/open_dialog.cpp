@@ -18,16 +18,25 @@ Answers::~Answers() {
     activeAnswers = outer_;
 }
 
-QStringList Answers::take() {
+QStringList Answers::take(const QString& start) {
     ++asked_;
+    start_ = start;
     return answers_.isEmpty() ? QStringList() : answers_.takeFirst();
 }
 
-QStringList ask(QWidget* parent, const QString& title, const QString& filter) {
+QStringList ask(QWidget* parent, const QString& title, const QString& filter,
+                const QString& folder) {
     if (activeAnswers) {
-        return activeAnswers->take();
+        return activeAnswers->take(folder);
     }
-    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
+QString askOne(QWidget* parent, const QString& title, const QString& filter, const QString& start) {
+    if (activeAnswers) {
+        return activeAnswers->take(start).value(0);
+    }
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
 }
 
 }  // namespace OpenDialog

@@ -13,11 +13,12 @@ namespace {
 
 Answers* activeAnswers = nullptr;
 
-QString chosenName(QWidget* parent, const QString& title, const QString& filter) {
+QString chosenName(QWidget* parent, const QString& title, const QString& filter,
+                   const QString& suggested) {
     if (activeAnswers) {
-        return activeAnswers->take();
+        return activeAnswers->take(suggested);
     }
-    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
 }  // namespace
@@ -30,13 +31,15 @@ Answers::~Answers() {
     activeAnswers = outer_;
 }
 
-QString Answers::take() {
+QString Answers::take(const QString& suggested) {
     ++asked_;
+    suggested_ = suggested;
     return answers_.isEmpty() ? QString() : answers_.takeFirst();
 }
 
-QString ask(QWidget* parent, const QString& title, const QString& filter, const QString& suffix) {
-    QString chosen = chosenName(parent, title, filter);
+QString ask(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+            const QString& suggested) {
+    QString chosen = chosenName(parent, title, filter, suggested);
     if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) {
         return chosen;
     }

@@ -9,6 +9,7 @@
 #include "patchcreator/patch_creator.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
+#include "support/fresh_settings.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
 #include "support/modal_driver.h"
@@ -29,11 +30,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -136,7 +139,12 @@ QChar accessKey(const QString& caption) {
 class TestFieldsPart : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+    // What one test's Patch Creator remembers is not the next one's.
+    void init() { settings_.emplace(); }
+    void cleanup() {
+        settings_.reset();
+        VERIFY_NO_WINDOW_LEFT_OPEN();
+    }
 
     // One row a field of the hand-written listing, in its order, with its width and offsets.
     void theRowsAreTheListedFields() {
@@ -196,10 +204,12 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
 
         MessageBox::Recorder messages;
+        QSignalSpy told(&part, &FieldsPart::saved);
         save->click();
-        QCOMPARE(messages.prompts(),
-                 QStringList{
-                     QStringLiteral("1 field has been saved to %1.").arg(native(fixture.path()))});
+        QCOMPARE(messages.prompts(), QStringList());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toString(),
+                 QStringLiteral("1 field has been saved to %1.").arg(native(fixture.path())));
         const QByteArray saved = withBytes(
             fixture.original(), firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     ");
         COMPARE_FILE(fixture.current(), saved);
@@ -365,7 +375,7 @@ private slots:
         COMPARE_FILE(
             fixture.current(),
             withBytes(fixture.original(), firstWrite(QStringLiteral("italian.Text10")), "     "));
-        QCOMPARE(messages.prompts().size(), 2);
+        QCOMPARE(messages.prompts().size(), 1);
         QVERIFY2(messages.prompts().first().contains(CountryCheck::kPrompt),
                  qPrintable(messages.prompts().first()));
         QVERIFY(part.model()->pendingRows().isEmpty());
@@ -614,11 +624,14 @@ private slots:
         saveAs.answerNext(fixture.folder() + "/swedish.json");
         MessageBox::Recorder messages;
         ModalDriver driver(namingTheMod(QStringLiteral("Swedish league")));
+        QSignalSpy told(&part, &FieldsPart::saved);
         child<QPushButton>(part, "saveSelectedAsMod")->click();
-        QVERIFY2(messages.prompts().value(0).startsWith(
+        QCOMPARE(messages.prompts(), QStringList());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().first().toString().startsWith(
                      QStringLiteral("The mod has been saved to %1.")
                          .arg(native(fixture.folder() + "/swedish.json"))),
-                 qPrintable(messages.prompts().value(0)));
+                 qPrintable(told.first().first().toString()));
         const auto mod = Mods::readMod(fileBytes(fixture.folder() + "/swedish.json"));
         QVERIFY(mod.ok());
         QCOMPARE(mod.value().info.name, QStringLiteral("Swedish league"));
@@ -784,6 +797,9 @@ private slots:
         }
         creator.close();
     }
+
+private:
+    std::optional<FreshSettings> settings_;
 };
 
 QTEST_MAIN(TestFieldsPart)

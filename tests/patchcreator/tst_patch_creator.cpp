@@ -15,6 +15,7 @@
 #include "support/counting_reads.h"
 #include "support/failing_file.h"
 #include "support/failing_sqlite.h"
+#include "support/fresh_settings.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
 #include "support/main_menu_flow.h"
@@ -208,7 +209,12 @@ class TestPatchCreator : public QObject {
 private slots:
     void initTestCase() { setUpApplication(*qApp); }
 
-    void cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
+    // What one test's Patch Creator remembers is not the next one's.
+    void init() { settings_.emplace(); }
+    void cleanup() {
+        settings_.reset();
+        VERIFY_NO_WINDOW_LEFT_OPEN();
+    }
 
     // The icon on the main menu opens the window over it, on the menu's game file.
     void opensFromTheMainMenuIcon_data() {
@@ -578,13 +584,17 @@ private slots:
         messages.answerNext(replace);
         creator.findChild<QPushButton*>(button)->click();
         QCOMPARE(dialog.asked(), 1);
-        QCOMPARE(messages.shown().first().question, !existing.isEmpty());
+        QCOMPARE(!messages.shown().isEmpty() && messages.shown().first().question,
+                 !existing.isEmpty());
         if (saved.isEmpty()) {
             QCOMPARE(messages.shown().size(), 1);
             QCOMPARE(readAtMost(folder + existing, 100).value(), QByteArray("an older patch"));
             return;
         }
         QVERIFY2(QFileInfo(folder + saved).size() > 14, qPrintable(messages.prompts().join('\n')));
+        // Told in the status line, with no box to close.
+        QCOMPARE(messages.shown().size(), existing.isEmpty() ? 0 : 1);
+        QVERIFY(child<QLabel>(creator, "statusLine")->text().contains(native(folder + saved)));
         QVERIFY(typed == saved || !QFileInfo::exists(folder + typed));
     }
 
@@ -838,8 +848,10 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         child<QPushButton>(creator, "saveMod")->click();
-        QCOMPARE(messages.prompts(), QStringList{QStringLiteral("The mod has been saved to %1.")
-                                                     .arg(native(folder + "swedish.json"))});
+        QCOMPARE(messages.prompts(), QStringList());
+        QCOMPARE(
+            child<QLabel>(creator, "statusLine")->text(),
+            QStringLiteral("The mod has been saved to %1.").arg(native(folder + "swedish.json")));
 
         const auto mod = Mods::readMod(readAtMost(folder + "swedish.json", 100000).value());
         QVERIFY2(mod.ok(), qPrintable(mod.ok() ? QString() : mod.error().lines().join(u'\n')));
@@ -988,8 +1000,9 @@ private slots:
         MessageBox::Recorder messages;
         ModalDriver driver(namingTheMod(QStringLiteral("Step two")));
         child<QPushButton>(creator, "saveMod")->click();
-        QCOMPARE(messages.prompts(),
-                 QStringList{QStringLiteral("The mod has been saved to %1.").arg(native(path))});
+        QCOMPARE(messages.prompts(), QStringList());
+        QCOMPARE(child<QLabel>(creator, "statusLine")->text(),
+                 QStringLiteral("The mod has been saved to %1.").arg(native(path)));
         const auto mod = Mods::readMod(readAtMost(path, 100000).value());
         QVERIFY(mod.ok());
         COMPARE_FILE(Mods::planMods(first, {{"Step two", mod.value()}}, false).changed, second);
@@ -1015,11 +1028,11 @@ private slots:
         MessageBox::Recorder messages;
         ModalDriver driver(namingTheMod(QStringLiteral("Swedish league")));
         child<QPushButton>(creator, "saveMod")->click();
-        QCOMPARE(messages.prompts(),
-                 QStringList{QStringLiteral("The mod has been saved to %1.\n1 field differs only "
-                                            "in padding (not listed)\nLeft out: English leagues / "
-                                            "Transfers button.")
-                                 .arg(native(path))});
+        QCOMPARE(messages.prompts(), QStringList());
+        QCOMPARE(child<QLabel>(creator, "statusLine")->text(),
+                 QStringLiteral("The mod has been saved to %1.\n1 field differs only in padding "
+                                "(not listed)\nLeft out: English leagues / Transfers button.")
+                     .arg(native(path)));
         QCOMPARE(fileBytes(path), kRenamedMod);
     }
 
@@ -1114,10 +1127,11 @@ private slots:
         MessageBox::Recorder messages;
         ModalDriver driver(namingTheMod(QStringLiteral("Swedish league")));
         saveAsMod->click();
-        QCOMPARE(messages.prompts().size(), 1);
-        QVERIFY2(messages.prompts().first().startsWith(
-                     QStringLiteral("The mod has been saved to %1.").arg(native(path))),
-                 qPrintable(messages.prompts().first()));
+        QCOMPARE(messages.prompts(), QStringList());
+        QVERIFY2(child<QLabel>(creator, "statusLine")
+                     ->text()
+                     .startsWith(QStringLiteral("The mod has been saved to %1.").arg(native(path))),
+                 qPrintable(child<QLabel>(creator, "statusLine")->text()));
         QCOMPARE(fileBytes(path), kRenamedMod);
         COMPARE_FILE(fixture.current(), fixture.original());
 
@@ -1137,6 +1151,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!creator.isVisible());
     }
+
+private:
+    std::optional<FreshSettings> settings_;
 };
 
 QTEST_MAIN(TestPatchCreator)
