@@ -59,6 +59,23 @@ std::optional<PartialWrite> writeOpenings(const QString& gameFilePath,
     return std::nullopt;
 }
 
+// The file as the openings leave it, each group written whole or, where one reaches past the
+// file's end (and writes nothing), neither it nor any after it.
+QByteArray plannedOpenings(QByteArray bytes, const QList<QList<BytePatch>>& groups) {
+    for (const QList<BytePatch>& group : groups) {
+        for (const BytePatch& patch : group) {
+            if (patch.position.value < 1 ||
+                patch.position.offset() + patch.bytes.size() > bytes.size()) {
+                return bytes;
+            }
+        }
+        for (const BytePatch& patch : group) {
+            bytes.replace(patch.position.offset(), patch.bytes.size(), patch.bytes);
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 BytePatchRun WriteBytePatches(const QString& gameFilePath, const QList<BytePatch>& patches,
@@ -68,17 +85,21 @@ BytePatchRun WriteBytePatches(const QString& gameFilePath, const QList<BytePatch
 
 BytePatchRun WriteBytePatchGroups(const QString& gameFilePath,
                                   const QList<QList<BytePatch>>& groups, const QString& cause) {
+    QList<BytePatch> all;
+    for (const QList<BytePatch>& group : groups) {
+        all += group;
+    }
     FileResult<InPlaceStep> step = InPlaceStep::begin(gameFilePath);
     if (!step.ok()) {
-        QList<BytePatch> all;
-        for (const QList<BytePatch>& group : groups) {
-            all += group;
-        }
         return {failureAt(step.error(), all, 0), std::nullopt};
     }
+    if (auto planned =
+            planScreenStep(step.value(), plannedOpenings(step.value().before(), groups), cause);
+        !planned.ok()) {
+        return {failureAt(planned.error(), all, 0), std::nullopt};
+    }
     BytePatchRun run{writeOpenings(gameFilePath, groups), std::nullopt};
-    if (const FileResult<> recorded = recordScreenStep(step.value(), gameFilePath, cause);
-        !recorded.ok()) {
+    if (const FileResult<> recorded = recordScreenStep(step.value(), cause); !recorded.ok()) {
         run.notRecorded = recorded.error();
     }
     return run;

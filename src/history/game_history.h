@@ -47,6 +47,8 @@ public:
     enum class Standing {
         AsLastLeft,        // what the last step left (or the original, with no steps)
         LastNotLanded,     // as before the last step: the change it records stopped before landing
+        LastPartlyLanded,  // part of the way from before the last step to after it: a write in
+                           // place cut short (finishedStep); the next change finishes it first
         ChangedElsewhere,  // anything else: changed outside Korvane, or swapped for another copy
         Missing,           // the game file is not there
     };
