@@ -61,19 +61,26 @@ std::optional<PartialWrite> writeOpenings(const QString& gameFilePath,
 
 // The file as the openings leave it, each group written whole or, where one reaches past the
 // file's end (and writes nothing), neither it nor any after it.
-QByteArray plannedOpenings(QByteArray bytes, const QList<QList<BytePatch>>& groups) {
+struct Planned {
+    QByteArray bytes;
+    QList<ByteRun> writes;
+};
+
+Planned plannedOpenings(QByteArray bytes, const QList<QList<BytePatch>>& groups) {
+    Planned planned{std::move(bytes), {}};
     for (const QList<BytePatch>& group : groups) {
         for (const BytePatch& patch : group) {
             if (patch.position.value < 1 ||
-                patch.position.offset() + patch.bytes.size() > bytes.size()) {
-                return bytes;
+                patch.position.offset() + patch.bytes.size() > planned.bytes.size()) {
+                return planned;
             }
         }
         for (const BytePatch& patch : group) {
-            bytes.replace(patch.position.offset(), patch.bytes.size(), patch.bytes);
+            planned.bytes.replace(patch.position.offset(), patch.bytes.size(), patch.bytes);
+            planned.writes.append({patch.position.offset(), patch.bytes.size()});
         }
     }
-    return bytes;
+    return planned;
 }
 
 }  // namespace
@@ -93,10 +100,10 @@ BytePatchRun WriteBytePatchGroups(const QString& gameFilePath,
     if (!step.ok()) {
         return {failureAt(step.error(), all, 0), std::nullopt};
     }
-    if (auto planned =
-            planScreenStep(step.value(), plannedOpenings(step.value().before(), groups), cause);
-        !planned.ok()) {
-        return {failureAt(planned.error(), all, 0), std::nullopt};
+    const Planned planned = plannedOpenings(step.value().before(), groups);
+    if (auto recorded = planScreenStep(step.value(), planned.bytes, planned.writes, cause);
+        !recorded.ok()) {
+        return {failureAt(recorded.error(), all, 0), std::nullopt};
     }
     BytePatchRun run{writeOpenings(gameFilePath, groups), std::nullopt};
     if (const FileResult<> recorded = recordScreenStep(step.value(), cause); !recorded.ok()) {

@@ -2,8 +2,10 @@
 
 #include "fields/step_changes.h"
 
-FileResult<> planScreenStep(InPlaceStep& step, const QByteArray& planned, const QString& cause) {
-    return step.plan(planned, StepCause::change(cause, stepChanges(step.before(), planned)));
+FileResult<> planScreenStep(InPlaceStep& step, const QByteArray& planned,
+                            const QList<ByteRun>& writes, const QString& cause) {
+    return step.plan(planned, StepCause::change(cause, stepChanges(step.before(), planned)),
+                     writes);
 }
 
 FileResult<> recordScreenStep(InPlaceStep& step, const QString& cause) {

@@ -336,7 +336,8 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
 }
 
 FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
-                                           const QByteArray& after, const StepCause& cause) {
+                                           const QByteArray& after, const StepCause& cause,
+                                           const QList<ByteRun>& writes) {
     const QString key = KeptOriginals::keyPath(gamePath);
     const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
     if (!history.ok()) {
@@ -357,7 +358,7 @@ FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteA
     step.before = before.isNull() ? FileMark{} : fileMarkOf(before);
     step.after = fileMarkOf(after);
     if (!before.isNull()) {
-        step.ranges = rangesBetween(before, after);
+        step.ranges = rangesBetween(before, after, writes);
     }
     // Added to the last file while it stays small; else the step starts a file of its own.
     const QByteArray line = StepRecord::line(step);

@@ -84,9 +84,11 @@ public:
     static FileResult<Step> record(const QString& gamePath, const QByteArray& before,
                                    const QByteArray& after, const StepCause& cause);
     // The same, for a writer that holds the store's lock for the file already (GameChange and
-    // InPlaceStep, from before they read the file to after the step).
+    // InPlaceStep, from before they read the file to after the step). The step's ranges cover
+    // writes, the runs a writer in place writes, as well as every byte that differs.
     static FileResult<Step> recordLocked(const QString& gamePath, const QByteArray& before,
-                                         const QByteArray& after, const StepCause& cause);
+                                         const QByteArray& after, const StepCause& cause,
+                                         const QList<ByteRun>& writes = {});
     // The store's lock for the game file, for a writer that changes the file and records it:
     // taken before the file is read, so that no other Korvane's step falls between the read and
     // this writer's step. Nothing when nothing is kept for the file (no history to add to).

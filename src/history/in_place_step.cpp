@@ -90,11 +90,12 @@ FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
     return InPlaceStep(gamePath, std::move(before.value()), std::move(store.value()));
 }
 
-FileResult<> InPlaceStep::plan(const QByteArray& planned, const StepCause& cause) {
+FileResult<> InPlaceStep::plan(const QByteArray& planned, const StepCause& cause,
+                               const QList<ByteRun>& writes) {
     if (!store_ || planned == before_) {
         return {};
     }
-    if (auto recorded = GameHistory::recordLocked(gamePath_, before_, planned, cause);
+    if (auto recorded = GameHistory::recordLocked(gamePath_, before_, planned, cause, writes);
         !recorded.ok()) {
         return recorded.error();
     }

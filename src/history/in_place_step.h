@@ -27,10 +27,11 @@ public:
     // The file as it was before the first write.
     const QByteArray& before() const { return before_; }
 
-    // Records the step from before() to planned (the file with every write of the Save made),
-    // before the first write. Nothing when planned is before(). When it fails, nothing may be
-    // written.
-    FileResult<> plan(const QByteArray& planned, const StepCause& cause);
+    // Records the step from before() to planned (the file with every write of the Save made, at
+    // writes), before the first write. Nothing when planned is before(). When it fails, nothing
+    // may be written.
+    FileResult<> plan(const QByteArray& planned, const StepCause& cause,
+                      const QList<ByteRun>& writes);
 
     // After the last write, or the one that failed: the file is read again. When it holds what
     // was planned, or what it held before, the planned step says it all. Otherwise the writes

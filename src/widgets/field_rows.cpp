@@ -53,6 +53,7 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
     // it: recorded before the first write.
     QList<std::pair<qsizetype, QString>> toWrite;
     std::optional<QByteArray> planned = step.value().before();
+    QList<ByteRun> writes;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const FieldRow& row = rows.at(i);
         const QString text = row.box->fieldText();
@@ -64,13 +65,18 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
             saved.overwritten.append(row.label);
         }
         toWrite.append({i, text});
+        // A field the Save cannot write stops it there: nothing after it is planned.
         if (planned) {
-            // A field the Save cannot write stops it there: nothing after it is planned.
             planned = withFieldText(*planned, row.field, text);
+        }
+        if (planned) {
+            for (FilePos position : row.field.positions) {
+                writes.append({position.offset(), row.field.width});
+            }
         }
     }
     const QByteArray& before = step.value().before();
-    if (auto recorded = planScreenStep(step.value(), planned.value_or(before), cause);
+    if (auto recorded = planScreenStep(step.value(), planned.value_or(before), writes, cause);
         !recorded.ok()) {
         saved.refused = recorded.error();
         saved.overwritten.clear();

@@ -506,7 +506,7 @@ private slots:
 
         const QByteArray saved = edited(fixture.original(), 1);
         const StepCause cause = StepCause::change(QStringLiteral("English leagues"));
-        QVERIFY(step.value().plan(saved, cause).ok());
+        QVERIFY(step.value().plan(saved, cause, {}).ok());
         writeFile(fixture.path(), saved);
         QVERIFY(step.value().record(cause, {}).ok());
         step = FileError{};  // the Save is over: its hold on the history goes
