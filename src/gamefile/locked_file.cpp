@@ -78,9 +78,10 @@ QString runsText(const QList<InPlaceRun>& runs) {
     constexpr qsizetype kNamed = 6;
     QStringList named;
     for (qsizetype i = 0; i < runs.size() && i < kNamed; ++i) {
-        named.append(tr("0x%1 (%2 bytes)")
-                         .arg(QString::number(runs.at(i).offset, 16).toUpper())
-                         .arg(runs.at(i).size));
+        const QString where = QString::number(runs.at(i).offset, 16).toUpper();
+        named.append(runs.at(i).size == 1
+                         ? tr("0x%1 (1 byte)").arg(where)
+                         : tr("0x%1 (%2 bytes)").arg(where, QString::number(runs.at(i).size)));
     }
     QString text = named.join(QStringLiteral(", "));
     if (runs.size() > kNamed) {
