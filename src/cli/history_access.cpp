@@ -72,6 +72,12 @@ QString standingText(const QString& gamePath, const GameHistory& history,
             return tr("the last step (%1) did not land: %2 is as it was before it")
                 .arg(history.lastNumber())
                 .arg(game);
+        case GameHistory::Standing::LastPartlyLanded:
+            return tr("the last step (%1) may not have landed whole: %2 holds some of its changes "
+                      "and not others (its writes were cut short); the next change Korvane makes "
+                      "to the file finishes it first, and 'korvane-cli undo' takes it back "
+                      "exactly")
+                .arg(QString::number(history.lastNumber()), game);
         case GameHistory::Standing::ChangedElsewhere:
             return tr("%1 is not what Korvane's last step (%2) left: it was changed outside "
                       "Korvane, or another copy was put in its place")

@@ -30,6 +30,8 @@ QString standingWord(GameHistory::Standing standing) {
             return QStringLiteral("asLastLeft");
         case GameHistory::Standing::LastNotLanded:
             return QStringLiteral("lastNotLanded");
+        case GameHistory::Standing::LastPartlyLanded:
+            return QStringLiteral("lastPartlyLanded");
         case GameHistory::Standing::ChangedElsewhere:
             return QStringLiteral("changedElsewhere");
         case GameHistory::Standing::Missing:
@@ -71,6 +73,10 @@ QString historyText(const QString& gamePath, const GameHistory& history,
         }
         if (step == history.steps().crbegin() && standing == GameHistory::Standing::LastNotLanded) {
             marks.append(tr("did not land: the file is as it was before it"));
+        }
+        if (step == history.steps().crbegin() &&
+            standing == GameHistory::Standing::LastPartlyLanded) {
+            marks.append(tr("may not have landed whole: its writes were cut short"));
         }
         text += tr("\nStep %1: %2\n").arg(step->number).arg(marks.join(QStringLiteral(", ")));
         text += tr("  Made by: %1\n").arg(terminalSafe(step->cause));

@@ -59,6 +59,30 @@ std::optional<PartialWrite> writeOpenings(const QString& gameFilePath,
     return std::nullopt;
 }
 
+// The file as the openings leave it, each group written whole or, where one reaches past the
+// file's end (and writes nothing), neither it nor any after it.
+struct Planned {
+    QByteArray bytes;
+    QList<ByteRun> writes;
+};
+
+Planned plannedOpenings(QByteArray bytes, const QList<QList<BytePatch>>& groups) {
+    Planned planned{std::move(bytes), {}};
+    for (const QList<BytePatch>& group : groups) {
+        for (const BytePatch& patch : group) {
+            if (patch.position.value < 1 ||
+                patch.position.offset() + patch.bytes.size() > planned.bytes.size()) {
+                return planned;
+            }
+        }
+        for (const BytePatch& patch : group) {
+            planned.bytes.replace(patch.position.offset(), patch.bytes.size(), patch.bytes);
+            planned.writes.append({patch.position.offset(), patch.bytes.size()});
+        }
+    }
+    return planned;
+}
+
 }  // namespace
 
 BytePatchRun WriteBytePatches(const QString& gameFilePath, const QList<BytePatch>& patches,
@@ -68,17 +92,21 @@ BytePatchRun WriteBytePatches(const QString& gameFilePath, const QList<BytePatch
 
 BytePatchRun WriteBytePatchGroups(const QString& gameFilePath,
                                   const QList<QList<BytePatch>>& groups, const QString& cause) {
+    QList<BytePatch> all;
+    for (const QList<BytePatch>& group : groups) {
+        all += group;
+    }
     FileResult<InPlaceStep> step = InPlaceStep::begin(gameFilePath);
     if (!step.ok()) {
-        QList<BytePatch> all;
-        for (const QList<BytePatch>& group : groups) {
-            all += group;
-        }
         return {failureAt(step.error(), all, 0), std::nullopt};
     }
-    BytePatchRun run{writeOpenings(gameFilePath, groups), std::nullopt};
-    if (const FileResult<> recorded = recordScreenStep(step.value(), gameFilePath, cause);
+    const Planned planned = plannedOpenings(step.value().before(), groups);
+    if (auto recorded = planScreenStep(step.value(), planned.bytes, planned.writes, cause);
         !recorded.ok()) {
+        return {failureAt(recorded.error(), all, 0), std::nullopt};
+    }
+    BytePatchRun run{writeOpenings(gameFilePath, groups), std::nullopt};
+    if (const FileResult<> recorded = recordScreenStep(step.value(), cause); !recorded.ok()) {
         run.notRecorded = recorded.error();
     }
     return run;

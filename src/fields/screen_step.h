@@ -3,10 +3,18 @@
 #include "gamefile/file_error.h"
 #include "history/in_place_step.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
-// Records a screen's writes in place as one step of the game file's history, after the last
-// write (or the one that failed): the file is read again as the writes left it, so the step's
-// change list names what is in the file, and cause is what made it (the screen's window title).
-// A file that cannot be read again still gets its step, its changes unnamed.
-FileResult<> recordScreenStep(InPlaceStep& step, const QString& gamePath, const QString& cause);
+// A screen's writes in place as one step of the game file's history, whose cause is the screen's
+// window title and whose change list names what changed by field.
+
+// Records what the writes are about to make (planned: the file before with every write made, at
+// writes), before the first write.
+FileResult<> planScreenStep(InPlaceStep& step, const QByteArray& planned,
+                            const QList<ByteRun>& writes, const QString& cause);
+
+// After the last write (or the one that failed): a Save that stopped part-way adds a step of what
+// it wrote.
+FileResult<> recordScreenStep(InPlaceStep& step, const QString& cause);

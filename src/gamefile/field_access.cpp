@@ -62,3 +62,20 @@ FileResult<> SaveFieldText(const QString& gameFilePath, const Field& field, cons
     file.close();
     return {};
 }
+
+std::optional<QByteArray> withFieldText(const QByteArray& bytes, const Field& field,
+                                        const QString& text) {
+    if (fieldTextProblem(field, text)) {
+        return std::nullopt;
+    }
+    for (FilePos position : field.positions) {
+        if (position.value < 1 || position.offset() + field.width > bytes.size()) {
+            return std::nullopt;
+        }
+    }
+    QByteArray saved = bytes;
+    for (const FieldWrite& write : fieldTextWrites(field, text)) {
+        saved.replace(write.position.offset(), write.bytes.size(), write.bytes);
+    }
+    return saved;
+}

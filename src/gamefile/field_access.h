@@ -33,3 +33,10 @@ std::optional<QString> fieldTextProblem(const Field& field, const QString& text)
 // The writes that save text into field, in the order SaveFieldText makes them: the field's blank
 // at every position, then the text at every position. The text must have no fieldTextProblem.
 QList<FieldWrite> fieldTextWrites(const Field& field, const QString& text);
+
+// The file's bytes as SaveFieldText leaves them after saving text into field, for a Save that
+// records what it will write before it writes; nothing where SaveFieldText would refuse (a text
+// that does not fit the field or the code page, a position past the file's end) and write
+// nothing.
+std::optional<QByteArray> withFieldText(const QByteArray& bytes, const Field& field,
+                                        const QString& text);

@@ -6,6 +6,8 @@
 #include "gamefile/write_seam.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +47,47 @@ FileResult<QByteArray> readFrom(int descriptor, const QString& path, qint64 offs
         done += got;
     }
     return bytes;
+}
+
+// A run of bytes a change in place writes: where the new bytes differ from the old.
+struct InPlaceRun {
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
+QList<InPlaceRun> differingRuns(const QByteArray& old, const QByteArray& bytes) {
+    QList<InPlaceRun> runs;
+    for (qsizetype start = 0; start < bytes.size();) {
+        if (bytes.at(start) == old.at(start)) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != old.at(end)) {
+            ++end;
+        }
+        runs.append({start, end - start});
+        start = end;
+    }
+    return runs;
+}
+
+// "0x1401B5 (11 bytes), 0x1412B1 (3 bytes)", the first few runs of a long list, then how many
+// more.
+QString runsText(const QList<InPlaceRun>& runs) {
+    constexpr qsizetype kNamed = 6;
+    QStringList named;
+    for (qsizetype i = 0; i < runs.size() && i < kNamed; ++i) {
+        const QString where = QString::number(runs.at(i).offset, 16).toUpper();
+        named.append(runs.at(i).size == 1
+                         ? tr("0x%1 (1 byte)").arg(where)
+                         : tr("0x%1 (%2 bytes)").arg(where, QString::number(runs.at(i).size)));
+    }
+    QString text = named.join(QStringLiteral(", "));
+    if (runs.size() > kNamed) {
+        text += tr(" and %1 more places").arg(runs.size() - kNamed);
+    }
+    return text;
 }
 
 }  // namespace
@@ -161,50 +204,89 @@ FileResult<> LockedFile::replace(const QByteArray& bytes) {
         return unchanged;
     }
     if (!canGiveOwnerOf(read_)) {
-        return writeInPlace(bytes);
+        if (bytes.size() != bytes_.size()) {
+            return FileError{path_,
+                             tr("the file belongs to another user, so it can only be changed "
+                                "in place, which cannot make it %1 bytes long; nothing was "
+                                "written")
+                                 .arg(bytes.size())};
+        }
+        return patchInPlace(bytes);
     }
     // The name may lead elsewhere by now (a symlink changed): only the file read is replaced.
     return replaceWholeFile(path_, bytes, &read_);
 }
 
-FileResult<> LockedFile::writeInPlace(const QByteArray& bytes) {
+FileResult<> LockedFile::patchInPlace(const QByteArray& bytes) {
+    if (access_ != Access::Replace) {
+        return FileError{path_, tr("the file was opened to be read, not replaced")};
+    }
     if (bytes.size() != bytes_.size()) {
-        return FileError{path_, tr("the file belongs to another user, so it can only be changed "
-                                   "in place, which cannot make it %1 bytes long; nothing was "
-                                   "written")
+        return FileError{path_, tr("a change in place cannot make the file %1 bytes long; "
+                                   "nothing was written")
                                     .arg(bytes.size())};
     }
-    bool written = false;
-    for (qsizetype start = 0; start < bytes.size();) {
-        if (bytes.at(start) == bytes_.at(start)) {
-            ++start;
+    const QList<InPlaceRun> runs = differingRuns(bytes_, bytes);
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const InPlaceRun& run = runs.at(i);
+        qint64 done = 0;
+        const FileResult<> written = writeAt(run.offset, bytes.mid(run.offset, run.size), done);
+        if (written.ok()) {
             continue;
         }
-        qsizetype end = start;
-        while (end < bytes.size() && bytes.at(end) != bytes_.at(end)) {
-            ++end;
+        // The old bytes of every run begun are put back, the one that failed included where any
+        // of it was written.
+        const QList<InPlaceRun> begun = runs.mid(0, done > 0 ? i + 1 : i);
+        if (begun.isEmpty()) {
+            return written.error();
         }
-        if (auto done = writeAt(start, bytes.mid(start, end - start), written); !done.ok()) {
-            return FileError{done.error().path, done.error().reason, written};
+        FileResult<> putBack;
+        for (const InPlaceRun& back : begun) {
+            qint64 restored = 0;
+            if (putBack = writeAt(back.offset, bytes_.mid(back.offset, back.size), restored);
+                !putBack.ok()) {
+                break;
+            }
         }
-        start = end;
+        if (putBack.ok() && WriteSeam::sync(descriptor_) != 0) {
+            putBack = FileError{path_, systemReason(errno)};
+        }
+        if (putBack.ok()) {
+            return FileError{path_,
+                             tr("%1; the file is as it was: what had been written in place (at "
+                                "%2) was put back")
+                                 .arg(written.error().reason, runsText(begun))};
+        }
+        const QString unwritten =
+            i + 1 < runs.size()
+                ? tr(", not at %1 (which still hold the old bytes)").arg(runsText(runs.mid(i + 1)))
+                : QString();
+        return FileError{
+            path_,
+            tr("%1; the file was being changed in place and is now neither as it "
+               "was nor as meant: the new bytes were written at %2%3, and putting "
+               "the old bytes back failed too: %4")
+                .arg(written.error().reason, runsText(begun), unwritten, putBack.error().reason),
+            true};
     }
     if (WriteSeam::sync(descriptor_) != 0) {
         return FileError{
             path_,
             tr("the new contents could not be synced to the disk: %1").arg(systemReason(errno)),
-            written};
+            !runs.isEmpty()};
+    }
+    bytes_ = bytes;
+    if (::fstat(descriptor_, &read_) != 0) {
+        return FileError{path_, systemReason(errno), true};
     }
     return {};
 }
 
-FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes, bool& written) {
+FileResult<> LockedFile::writeAt(qint64 offset, const QByteArray& bytes, qint64& done) {
     if (::lseek(descriptor_, offset, SEEK_SET) != offset) {
         return FileError{path_, systemReason(errno)};
     }
-    qint64 done = 0;
     const int error = WriteSeam::writeAll(descriptor_, bytes.constData(), bytes.size(), done);
-    written = written || done > 0;
     if (error != 0) {
         return FileError{path_,
                          tr("the new contents could not be written: %1").arg(systemReason(error))};

@@ -38,17 +38,24 @@ public:
     // Replaces the file with bytes (see replaceWholeFile), but only if it still holds exactly
     // what was read: the same file, size, modification time and bytes. Otherwise another
     // program changed it meanwhile, and nothing is written. A file of another user that this
-    // user may write cannot keep its owner through a replace: the bytes that differ are written
-    // in place instead, as the screens write, and synced; a failure part way is told as a file
-    // no longer as it was (FileError::replaced). Only for Access::Replace.
+    // user may write cannot keep its owner through a replace: it is written in place instead
+    // (patchInPlace). Only for Access::Replace.
     FileResult<> replace(const QByteArray& bytes);
+
+    // Writes bytes (as long as the file) over the file in place, only the runs that differ from
+    // what was read, in order, then syncs; the file keeps its owner and its inode. A write that
+    // fails part way puts the runs already written back as they were, so the file is as it was
+    // (FileError::replaced false); only when that fails too is the file left neither as it was
+    // nor as meant (replaced true). The reason names the runs that hold the new bytes and those
+    // that do not. Once written, bytes are what the file holds as read. Only for
+    // Access::Replace.
+    FileResult<> patchInPlace(const QByteArray& bytes);
 
 private:
     LockedFile(QString path, int descriptor);
     FileResult<> stillAsRead() const;
-    FileResult<> writeInPlace(const QByteArray& bytes);
-    // Sets written once a byte of the file has changed.
-    FileResult<> writeAt(qint64 offset, const QByteArray& bytes, bool& written);
+    // done counts the bytes written, also when it fails.
+    FileResult<> writeAt(qint64 offset, const QByteArray& bytes, qint64& done);
 
     QString path_;
     int descriptor_ = -1;

@@ -4,8 +4,17 @@
 #include "gamefile/whole_file.h"
 #include "history/game_history.h"
 #include "history/kept_original.h"
+#include "history/partly_landed.h"
 
 #include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("GameChange", text);
+}
+
+}  // namespace
 
 GameChange::GameChange(LockedFile file, std::optional<HistoryDatabase> store)
     : file_(std::move(file)), store_(std::move(store)) {}
@@ -26,7 +35,29 @@ FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
         }
     }
     removeLeftTemporaries(path);
-    return GameChange(std::move(file.value()), std::move(store.value()));
+    GameChange change(std::move(file.value()), std::move(store.value()));
+    change.findCutShort();
+    return change;
+}
+
+void GameChange::findCutShort() {
+    if (!store_) {
+        return;
+    }
+    // A history that cannot be read stops the change when it is written, for this reason.
+    const FileResult<GameHistory> history = GameHistory::read(path(), GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        unreadHistory_ = history.error();
+        return;
+    }
+    if (history.value().steps().isEmpty()) {
+        return;
+    }
+    const Step& last = history.value().steps().last();
+    if (std::optional<QByteArray> finished = finishedStep(last, file_.bytes())) {
+        finished_ = std::move(finished);
+        finishes_ = last.number;
+    }
 }
 
 FileResult<bool> GameChange::keepOriginal() const {
@@ -51,6 +82,20 @@ FileResult<bool> GameChange::keepOriginal() const {
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
     if (changed == bytes()) {
         return {};
+    }
+    if (unreadHistory_) {
+        return *unreadHistory_;
+    }
+    if (finished_) {
+        if (auto done = file_.patchInPlace(*finished_); !done.ok()) {
+            return FileError{
+                done.error().path,
+                tr("step %1 of its history had landed only in part, and finishing it failed: "
+                   "%2; nothing of this change was written")
+                    .arg(QString::number(finishes_), done.error().reason),
+                done.error().replaced};
+        }
+        finished_.reset();
     }
     // Recorded before the replace: a crash in between leaves a step the file does not show yet,
     // which the history tells as not landed, never a change it does not hold.

@@ -24,8 +24,11 @@ public:
     static FileResult<GameChange> open(const QString& path, Expect expect = Expect::Edition16);
 
     const QString& path() const { return file_.path(); }
-    // The file as read.
-    const QByteArray& bytes() const { return file_.bytes(); }
+    // The file as read; or, where the last step of its history landed only in part (a write in
+    // place cut short), as that step leaves it: what the file holds once write() finishes it.
+    const QByteArray& bytes() const { return finished_ ? *finished_ : file_.bytes(); }
+    // The last step, when it landed only in part and write() finishes it first; else 0.
+    int finishes() const { return finishes_; }
 
     // Keeps the bytes read as the file's original, unless one is kept already. Whether a copy
     // was made now.
@@ -34,14 +37,20 @@ public:
     // Writes changed over the file and records it as a step of the file's history (GameHistory):
     // the history is checked first (a damaged one stops the change, nothing written), the step
     // is recorded, then the file replaced. cause says what made the change and lists it by field
-    // (stepChanges). A change that leaves every byte as it was writes and records nothing.
+    // (stepChanges). A change that leaves every byte as it was writes and records nothing. A
+    // last step that landed only in part is finished first, in place, from the old and new
+    // bytes it holds (its journal, recorded before its first write), so the file is whole.
     FileResult<> write(const QByteArray& changed, const StepCause& cause);
 
 private:
     GameChange(LockedFile file, std::optional<HistoryDatabase> store);
+    void findCutShort();
 
     LockedFile file_;
     // The store's lock for the file, taken before the file's own (as the screens' steps take it),
     // so that no other Korvane's step falls between this read and this change's step.
     std::optional<HistoryDatabase> store_;
+    std::optional<QByteArray> finished_;
+    int finishes_ = 0;
+    std::optional<FileError> unreadHistory_;
 };

@@ -316,7 +316,8 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
 }
 
 FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
-                                           const QByteArray& after, const StepCause& cause) {
+                                           const QByteArray& after, const StepCause& cause,
+                                           const QList<ByteRun>& writes) {
     Step step;
     step.kind = cause.kind;
     step.cause = cause.cause;
@@ -326,7 +327,7 @@ FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteA
     step.before = before.isNull() ? FileMark{} : fileMarkOf(before);
     step.after = fileMarkOf(after);
     if (!before.isNull()) {
-        step.ranges = rangesBetween(before, after);
+        step.ranges = rangesBetween(before, after, writes);
     }
     return recordStep(gamePath, std::move(step));
 }

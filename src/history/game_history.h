@@ -48,6 +48,8 @@ public:
     enum class Standing {
         AsLastLeft,        // what the last step left (or the original, with no steps)
         LastNotLanded,     // as before the last step: the change it records stopped before landing
+        LastPartlyLanded,  // part of the way from before the last step to after it: a write in
+                           // place cut short (finishedStep); the next change finishes it first
         ChangedElsewhere,  // anything else: changed outside Korvane, or swapped for another copy
         Missing,           // the game file is not there
     };
@@ -83,9 +85,11 @@ public:
     static FileResult<Step> record(const QString& gamePath, const QByteArray& before,
                                    const QByteArray& after, const StepCause& cause);
     // The same, for a writer that holds the store's lock for the file already (GameChange and
-    // InPlaceStep, from before they read the file to after the step).
+    // InPlaceStep, from before they read the file to after the step). The step's ranges cover
+    // writes, the runs a writer in place writes, as well as every byte that differs.
     static FileResult<Step> recordLocked(const QString& gamePath, const QByteArray& before,
-                                         const QByteArray& after, const StepCause& cause);
+                                         const QByteArray& after, const StepCause& cause,
+                                         const QList<ByteRun>& writes = {});
     // Records step as it is given, its marks and ranges as they stand, numbered after the last
     // and dated now: the store's half of recordLocked, and what carries a step over from another
     // store. The caller holds the store's lock. Nothing here checks the step: the way back checks

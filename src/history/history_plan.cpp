@@ -1,6 +1,7 @@
 #include "history/game_history.h"
 
 #include "history/kept_original.h"
+#include "history/partly_landed.h"
 #include "history/step_check.h"
 
 #include <QCoreApplication>
@@ -207,7 +208,11 @@ GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& n
     if (mark == steps_.last().after) {
         return Standing::AsLastLeft;
     }
-    return mark == steps_.last().before ? Standing::LastNotLanded : Standing::ChangedElsewhere;
+    if (mark == steps_.last().before) {
+        return Standing::LastNotLanded;
+    }
+    return finishedStep(steps_.last(), *now) ? Standing::LastPartlyLanded
+                                             : Standing::ChangedElsewhere;
 }
 
 FileResult<GameHistory::Plan> GameHistory::planUndo(const QByteArray& now) const {

@@ -59,3 +59,39 @@ QList<StepRange> rangesBetween(const QByteArray& before, const QByteArray& after
     }
     return ranges;
 }
+
+QList<StepRange> rangesBetween(const QByteArray& before, const QByteArray& after,
+                               const QList<ByteRun>& writes) {
+    QList<StepRange> ranges = rangesBetween(before, after);
+    if (writes.isEmpty() || before.size() != after.size()) {
+        return ranges;
+    }
+    QList<ByteRun> runs;
+    for (const StepRange& range : ranges) {
+        runs.append({range.offset, range.before.size()});
+    }
+    for (const ByteRun& write : writes) {
+        const qint64 start = std::clamp<qint64>(write.offset, 0, before.size());
+        const qint64 end = std::clamp<qint64>(write.offset + write.size, start, before.size());
+        if (end > start) {
+            runs.append({start, end - start});
+        }
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const ByteRun& a, const ByteRun& b) { return a.offset < b.offset; });
+    QList<ByteRun> joined;
+    for (const ByteRun& run : runs) {
+        if (!joined.isEmpty() && run.offset <= joined.last().offset + joined.last().size) {
+            ByteRun& last = joined.last();
+            last.size = std::max(last.size, run.offset + run.size - last.offset);
+        } else {
+            joined.append(run);
+        }
+    }
+    ranges.clear();
+    for (const ByteRun& run : joined) {
+        ranges.append(
+            {run.offset, before.mid(run.offset, run.size), after.mid(run.offset, run.size)});
+    }
+    return ranges;
+}

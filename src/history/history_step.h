@@ -49,6 +49,15 @@ struct FileMark {
 using StepNamer =
     std::function<QList<StepChange>(const QByteArray& before, const QByteArray& after)>;
 
+// A run of bytes a writer writes. A writer in place may write bytes that end as they were: a
+// screen writes a field's blank before its text, so a Save cut short can leave any byte of a
+// field it writes as a space. Its step's ranges cover every run written, so that it can be
+// finished or taken back from them.
+struct ByteRun {
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
 // What a writer tells of the change it is about to make; the history adds the rest.
 struct StepCause {
     StepKind kind = StepKind::Change;
@@ -83,3 +92,8 @@ FileMark fileMarkOf(const QByteArray& bytes);
 // The ranges where after differs from before, close runs joined; a difference in length is the
 // last range's.
 QList<StepRange> rangesBetween(const QByteArray& before, const QByteArray& after);
+
+// The same, widened to cover every run written (of a file whose length stays): the ranges of a
+// step whose writer writes more than the bytes that differ.
+QList<StepRange> rangesBetween(const QByteArray& before, const QByteArray& after,
+                               const QList<ByteRun>& writes);

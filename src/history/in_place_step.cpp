@@ -4,6 +4,48 @@
 #include "gamefile/locked_file.h"
 #include "history/game_history.h"
 #include "history/kept_original.h"
+#include "history/partly_landed.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("InPlaceStep", text);
+}
+
+// The file read under the shared lock; where the last step landed only in part, that step is
+// finished first, in place, under the exclusive lock, and the file is read as it leaves it.
+FileResult<QByteArray> readWhole(const QString& gamePath, const std::optional<Step>& last) {
+    FileResult<LockedFile> file =
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
+    if (!file.ok()) {
+        return file.error();
+    }
+    if (!last || !finishedStep(*last, file.value().bytes())) {
+        return file.value().bytes();
+    }
+    file = FileError{};
+    FileResult<LockedFile> writable =
+        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Replace);
+    if (!writable.ok()) {
+        return writable.error();
+    }
+    const std::optional<QByteArray> finished = finishedStep(*last, writable.value().bytes());
+    if (!finished) {
+        return writable.value().bytes();
+    }
+    if (auto done = writable.value().patchInPlace(*finished); !done.ok()) {
+        return FileError{done.error().path,
+                         tr("step %1 of its history had landed only in part, and finishing it "
+                            "failed: %2; nothing of this Save was written")
+                             .arg(QString::number(last->number), done.error().reason),
+                         done.error().replaced};
+    }
+    return *finished;
+}
+
+}  // namespace
 
 InPlaceStep::InPlaceStep(QString gamePath, QByteArray before, std::optional<HistoryDatabase> store)
     : gamePath_(std::move(gamePath)), before_(std::move(before)), store_(std::move(store)) {}
@@ -29,20 +71,38 @@ FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
     }
     // Checked again under the lock, and the file read after it: what is read is what the step
     // starts from.
+    std::optional<Step> last;
     if (store.value()) {
-        if (auto locked = GameHistory::read(gamePath, GameHistory::Depth::Quick); !locked.ok()) {
+        const FileResult<GameHistory> locked =
+            GameHistory::read(gamePath, GameHistory::Depth::Quick);
+        if (!locked.ok()) {
             return locked.error();
         }
+        if (!locked.value().steps().isEmpty()) {
+            last = locked.value().steps().last();
+        }
     }
-    FileResult<LockedFile> file =
-        LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
-    if (!file.ok()) {
-        return file.error();
+    FileResult<QByteArray> before = readWhole(gamePath, last);
+    if (!before.ok()) {
+        return before.error();
     }
-    return InPlaceStep(gamePath, file.value().bytes(), std::move(store.value()));
+    return InPlaceStep(gamePath, std::move(before.value()), std::move(store.value()));
 }
 
-FileResult<> InPlaceStep::record(const StepCause& cause) {
+FileResult<> InPlaceStep::plan(const QByteArray& planned, const StepCause& cause,
+                               const QList<ByteRun>& writes) {
+    if (!store_ || planned == before_) {
+        return {};
+    }
+    if (auto recorded = GameHistory::recordLocked(gamePath_, before_, planned, cause, writes);
+        !recorded.ok()) {
+        return recorded.error();
+    }
+    planned_ = planned;
+    return {};
+}
+
+FileResult<> InPlaceStep::record(const StepCause& cause, const StepNamer& namer) {
     if (!store_) {
         return {};
     }
@@ -51,10 +111,13 @@ FileResult<> InPlaceStep::record(const StepCause& cause) {
     if (!file.ok()) {
         return file.error();
     }
-    if (file.value().bytes() == before_) {
+    const QByteArray& now = file.value().bytes();
+    if (now == before_ || (planned_ && now == *planned_)) {
         return {};
     }
-    if (auto recorded = GameHistory::recordLocked(gamePath_, before_, file.value().bytes(), cause);
+    StepCause landed = cause;
+    landed.changes = namer ? namer(before_, now) : QList<StepChange>();
+    if (auto recorded = GameHistory::recordLocked(gamePath_, before_, now, landed);
         !recorded.ok()) {
         return recorded.error();
     }

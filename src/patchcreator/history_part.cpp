@@ -165,6 +165,12 @@ void HistoryPart::refresh() {
         case GameHistory::Standing::LastNotLanded:
             info += tr("\n\nThe last step did not land: the file is as it was before it.");
             break;
+        case GameHistory::Standing::LastPartlyLanded:
+            info +=
+                tr("\n\nThe last step may not have landed whole: its writes were cut short, "
+                   "and the file holds some of its changes and not others. Undo takes it "
+                   "back exactly; the next change finishes it first.");
+            break;
         case GameHistory::Standing::ChangedElsewhere:
             info +=
                 tr("\n\nThe file now is not what the last step left: it was changed outside "
@@ -191,6 +197,9 @@ void HistoryPart::refresh() {
         }
         if (i == steps.size() - 1 && standing == GameHistory::Standing::LastNotLanded) {
             number += tr(" (did not land)");
+        }
+        if (i == steps.size() - 1 && standing == GameHistory::Standing::LastPartlyLanded) {
+            number += tr(" (landed in part)");
         }
         auto* row = new QTreeWidgetItem(
             steps_, {number, when(step.at), step.cause, changeCount(step.changes.size())});

@@ -49,9 +49,13 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
         saved.refused = step.error();
         return saved;
     }
-    QStringList written;
+    // Which rows are written, decided from the file as it is now, and what they will make of
+    // it: recorded before the first write.
+    QList<std::pair<qsizetype, QString>> toWrite;
+    std::optional<QByteArray> planned = step.value().before();
+    QList<ByteRun> writes;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        FieldRow& row = rows[i];
+        const FieldRow& row = rows.at(i);
         const QString text = row.box->fieldText();
         const bool edited = !row.loaded || text != *row.loaded;
         if (changedSinceLoaded(row, step.value().before())) {
@@ -60,6 +64,27 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
             }
             saved.overwritten.append(row.label);
         }
+        toWrite.append({i, text});
+        // A field the Save cannot write stops it there: nothing after it is planned.
+        if (planned) {
+            planned = withFieldText(*planned, row.field, text);
+        }
+        if (planned) {
+            for (FilePos position : row.field.positions) {
+                writes.append({position.offset(), row.field.width});
+            }
+        }
+    }
+    const QByteArray& before = step.value().before();
+    if (auto recorded = planScreenStep(step.value(), planned.value_or(before), writes, cause);
+        !recorded.ok()) {
+        saved.refused = recorded.error();
+        saved.overwritten.clear();
+        return saved;
+    }
+    QStringList written;
+    for (const auto& [i, text] : toWrite) {
+        FieldRow& row = rows[i];
         if (auto stopped = SaveFieldText(gameFilePath, row.field, text); !stopped.ok()) {
             row.loaded.reset();
             QStringList notWritten;
@@ -80,8 +105,7 @@ RowsSaved SaveFieldRows(const QString& gameFilePath, QList<FieldRow>& rows, cons
             afterSaved(row);
         }
     }
-    if (const FileResult<> recorded = recordScreenStep(step.value(), gameFilePath, cause);
-        !recorded.ok()) {
+    if (const FileResult<> recorded = recordScreenStep(step.value(), cause); !recorded.ok()) {
         saved.notRecorded = recorded.error();
     }
     return saved;

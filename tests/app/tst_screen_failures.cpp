@@ -106,7 +106,8 @@ private slots:
 
     // The disk fills after the first write: the report names what reached the file and what
     // did not, the screen stays open, and the file holds that one write and nothing else. The
-    // game file's history records that write as one step, which takes the file back exactly.
+    // game file's history holds the step the Save recorded before its first write and, after it,
+    // a step of what really landed, which takes the file back exactly.
     void partialWriteIsReportedAndKept_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("button");
@@ -214,9 +215,12 @@ private slots:
 
         const std::optional<GameHistory> history = historyOf(fixture.path());
         QVERIFY(history);
-        QCOMPARE(history->steps().size(), path == fixture.path() ? 1 : 0);
+        QCOMPARE(history->steps().size(), path == fixture.path() ? 2 : 0);
         if (path == fixture.path()) {
             QCOMPARE(history->steps().first().cause, window->windowTitle());
+            QCOMPARE(history->steps().last().cause, window->windowTitle());
+            QCOMPARE(history->done(), QList<int>{2});
+            QCOMPARE(history->standingOf(written), GameHistory::Standing::AsLastLeft);
             const FileResult<GameHistory::Plan> undo = history->planUndo(written);
             QVERIFY(undo.ok());
             COMPARE_FILE(undo.value().bytes, before);

@@ -646,8 +646,10 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
 
         const QByteArray saved = edited(fixture.original(), 1);
+        const StepCause cause = StepCause::change(QStringLiteral("English leagues"));
+        QVERIFY(step.value().plan(saved, cause, {}).ok());
         writeFile(fixture.path(), saved);
-        QVERIFY(step.value().record(StepCause::change(QStringLiteral("English leagues"))).ok());
+        QVERIFY(step.value().record(cause, {}).ok());
         step = FileError{};  // the Save is over: its hold on the history goes
         const GameHistory history = full(fixture.path());
         QCOMPARE(history.lastNumber(), 1);

@@ -576,15 +576,17 @@ private slots:
                                FilePos(0x13FD81), name));
     }
 
-    // A Save whose step cannot be added to the history (the history's disk cannot sync) is in
-    // the game file all the same; the confirmation says the Patch Creator cannot undo it.
-    void aStepThatCannotBeRecordedIsTold() {
+    // A Save whose step cannot be added to the history (the history's disk cannot sync) writes
+    // nothing: the step is recorded before the first write. The warning names the history's file
+    // and its reason, and the screen stays open for another try.
+    void aStepThatCannotBeRecordedStopsTheSave() {
         GameFixture fixture;
         DroppedHistory dropped(fixture.path());
         QVERIFY(KeptOriginals::keep(fixture.path(), fixture.original()).ok());
         MessageBox::Recorder messages;
         GameInfoScreen window(fixture.path());
         QVERIFY(window.Form_Load());
+        window.show();
         box(window, "Text1")->setFieldText(QStringLiteral("Korvane"));
         {
             FailingSyncs failing;
@@ -593,13 +595,15 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         const MessageBox::Shown shown = messages.shown().first();
         QCOMPARE(shown.icon, QMessageBox::Warning);
-        const QString note = QStringLiteral(
-            "\n\nThe change is in the game file, but it could not be added to the file's history");
-        QVERIFY2(shown.prompt.startsWith(kSavedWithMark + note), qPrintable(shown.prompt));
-        COMPARE_FILE(fixture.current(),
-                     withBytes(savedUnchanged(fixture.original(), screenCase("gameinfo")),
-                               FilePos(0x13FD81), padded("Korvane", 26)));
+        QVERIFY2(shown.prompt.startsWith(
+                     QStringLiteral("The changes could not all be saved to the game file.")),
+                 qPrintable(shown.prompt));
+        QVERIFY2(shown.prompt.contains(QStringLiteral("Nothing was saved.")),
+                 qPrintable(shown.prompt));
+        QVERIFY(window.isVisible());
+        COMPARE_FILE(fixture.current(), fixture.original());
         QCOMPARE(historyOf(fixture.path())->steps().size(), 0);
+        window.close();
     }
 
     // A field left as it was changed elsewhere is neither saved nor unsaved when a later
