@@ -15,7 +15,7 @@ struct Hooks {
     std::function<int(const char* path)> read;
 };
 
-void install(Hooks hooks);
+void install(Hooks replacement);
 
 // Installs hooks for the lifetime of the object.
 class Installed {
