@@ -3,7 +3,6 @@
 #include "gamefile/edition.h"
 #include "gamefile/whole_file.h"
 #include "history/game_history.h"
-#include "history/kept_original.h"
 
 #include <QCoreApplication>
 
@@ -29,25 +28,6 @@ FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
     return GameChange(std::move(file.value()), std::move(store.value()));
 }
 
-FileResult<bool> GameChange::keepOriginal() const {
-    if (!store_) {
-        return KeptOriginals::keep(path(), bytes());
-    }
-    // The store is locked already: its history is read under that lock.
-    const FileResult<GameHistory> history = GameHistory::read(path(), GameHistory::Depth::Quick);
-    if (!history.ok()) {
-        return history.error();
-    }
-    if (history.value().original()) {
-        return false;
-    }
-    if (auto kept = KeptOriginals::keepUnderLock(KeptOriginals::keyPath(path()), bytes());
-        !kept.ok()) {
-        return kept.error();
-    }
-    return true;
-}
-
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
     if (changed == bytes()) {
         return {};
@@ -58,6 +38,18 @@ FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause
         store_ ? GameHistory::recordLocked(path(), bytes(), changed, cause)
                : GameHistory::record(path(), bytes(), changed, cause);
     if (!recorded.ok()) {
+        return recorded.error();
+    }
+    return file_.replace(changed);
+}
+
+FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause,
+                               const GameHistory& history) {
+    if (changed == bytes()) {
+        return {};
+    }
+    if (const FileResult<Step> recorded = history.recordNext(bytes(), changed, cause);
+        !recorded.ok()) {
         return recorded.error();
     }
     return file_.replace(changed);

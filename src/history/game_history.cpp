@@ -228,7 +228,7 @@ private:
         }
         // A quick read takes the last file alone; a full one every file, each starting where the
         // one before it ends, so a file gone from the middle shows.
-        const bool all = depth_ == GameHistory::Depth::Full;
+        const bool all = depth_ != GameHistory::Depth::Quick;
         int expected = 1;
         for (auto each = stepFiles.begin(); each != stepFiles.end(); ++each) {
             const bool last = std::next(each) == stepFiles.end();
@@ -265,7 +265,7 @@ private:
             return historyDamage(key_, path, tr("the file of steps is not whole"));
         }
         // A quick read parses the last step alone; the steps before it are read when listed.
-        const qsizetype from = depth_ == GameHistory::Depth::Full ? 0 : count - 1;
+        const qsizetype from = depth_ == GameHistory::Depth::Quick ? count - 1 : 0;
         for (qsizetype i = from; i < count; ++i) {
             std::optional<Step> step = StepRecord::fromLine(lines.at(i));
             if (!step || step->number != first + i) {
@@ -325,6 +325,15 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
 
 FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
                                            const QByteArray& after, const StepCause& cause) {
+    const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    return history.value().recordNext(before, after, cause);
+}
+
+FileResult<Step> GameHistory::recordNext(const QByteArray& before, const QByteArray& after,
+                                         const StepCause& cause) const {
     Step step;
     step.kind = cause.kind;
     step.cause = cause.cause;
@@ -336,29 +345,32 @@ FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteA
     if (!before.isNull()) {
         step.ranges = rangesBetween(before, after);
     }
-    return recordStep(gamePath, std::move(step));
+    return appendStep(std::move(step));
 }
 
 FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
-    const QString key = KeptOriginals::keyPath(gamePath);
     const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
     if (!history.ok()) {
         return history.error();
     }
-    if (!history.value().original()) {
+    return history.value().appendStep(std::move(step));
+}
+
+FileResult<Step> GameHistory::appendStep(Step step) const {
+    const QString& key = gamePath_;
+    if (!original()) {
         // No original kept (the user went on without one): there is no history to add to.
         return Step{};
     }
-    step.number = history.value().lastNumber() + 1;
+    step.number = lastNumber() + 1;
     step.at = QDateTime::currentDateTimeUtc();
     // Added to the last file while it stays small; else the step starts a file of its own.
     const QByteArray line = StepRecord::line(step);
-    const QByteArray& lastFile = history.value().lastStepFile_;
+    const QByteArray& lastFile = lastStepFile_;
     const bool startsFile =
         lastFile.isEmpty() || lastFile.size() + line.size() > StoreLayout::kStepFileBytes;
     const QByteArray bytes = startsFile ? line : lastFile + line;
-    const QString path =
-        StoreLayout::stepFileOf(key, startsFile ? step.number : history.value().lastFileFirst_);
+    const QString path = StoreLayout::stepFileOf(key, startsFile ? step.number : lastFileFirst_);
     if (auto written = StoreFiles::write(path, bytes); !written.ok()) {
         if (written.error().replaced) {
             // The step is in its file; only its folder's sync failed. Said, but the step stands.

@@ -1,7 +1,7 @@
 #include "gamefile/file_lock.h"
 #include "gamefile/read_seam.h"
 #include "gamefile/write_seam.h"
-#include "history/game_change.h"
+#include "history/change_game.h"
 #include "history/game_history.h"
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
@@ -32,14 +32,20 @@ QByteArray edited(const QByteArray& bytes, int n) {
 
 // One change through the one way a game file is changed, the original kept first.
 FileResult<> change(const QString& path, const QByteArray& bytes, const QString& cause = "test") {
-    FileResult<GameChange> game = GameChange::open(path);
-    if (!game.ok()) {
-        return game.error();
+    ChangeWay way;
+    way.plan = [&bytes](const QByteArray&, bool) { return ChangePlan{bytes}; };
+    way.cause = StepCause::change(cause);
+    const FileResult<ChangeDone> done = changeGame(path, way);
+    if (!done.ok()) {
+        return done.error();
     }
-    if (auto kept = game.value().keepOriginal(); !kept.ok()) {
-        return kept.error();
+    if (done.value().notKept) {
+        return *done.value().notKept;
     }
-    return game.value().write(bytes, StepCause::change(cause));
+    if (done.value().failedWrite) {
+        return *done.value().failedWrite;
+    }
+    return {};
 }
 
 // An undo, a redo or a going back, through the one way back the tool and the window take. A plan
@@ -565,7 +571,7 @@ private slots:
         QVERIFY(kept);
         QCOMPARE(full(fixture.path()).standingOf(std::nullopt), GameHistory::Standing::Missing);
         const FileResult<std::optional<QByteArray>> restored =
-            KeptOriginals::restore(*kept, fixture.path(), QStringLiteral("test"));
+            KeptOriginals::restore(fixture.path(), QStringLiteral("test"));
         QVERIFY2(restored.ok(), qPrintable(restored.ok() ? "" : restored.error().describe()));
         QVERIFY(!restored.value());
         COMPARE_FILE(fixture.current(), fixture.original());
