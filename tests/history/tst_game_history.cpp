@@ -7,6 +7,7 @@
 #include "history/kept_original.h"
 #include "history/step_check.h"
 #include "history/way_back.h"
+#include "support/counting_reads.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -185,6 +186,26 @@ struct Forgetting {
 class TestGameHistory : public QObject {
     Q_OBJECT
 private slots:
+    // Read once: a change reads the game file once and not the kept copy; undo and redo read
+    // neither the kept copy nor more of the file than it holds; going back to the original
+    // reads the copy, once.
+    void theKeptCopyIsReadOnlyToGoBackToTheOriginal() {
+        GameFixture fixture;
+        const qint64 size = fixture.original().size();
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
+        const QString copy = KeptOriginals::find(fixture.path())->copyPath;
+        const auto counted = [&](const std::function<bool()>& act, qint64 copyRead) {
+            const CountingReads reads;
+            QVERIFY(act());
+            QCOMPARE(reads.bytesRead(fixture.path()), size);
+            QCOMPARE(reads.bytesRead(copy), copyRead);
+        };
+        counted([&] { return change(fixture.path(), edited(fixture.original(), 2)).ok(); }, 0);
+        counted([&] { return undo(fixture.path()).ok(); }, 0);
+        counted([&] { return redo(fixture.path()).ok(); }, 0);
+        counted([&] { return back(fixture.path(), 0).ok(); }, size);
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
     // Undo one step, then four more, back to the original; redo; a change after an undo ends
     // what could be redone; back to a given step and to the original. Each compared whole.
     void undoRedoAndBackGiveTheFileAsItWas() {

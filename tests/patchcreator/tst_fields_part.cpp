@@ -9,6 +9,7 @@
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/fields_part.h"
 #include "patchcreator/patch_creator.h"
+#include "support/counting_reads.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/game_fixture.h"
@@ -295,6 +296,19 @@ private slots:
         COMPARE_FILE(
             fixture.current(),
             withBytes(elsewhere, firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     "));
+    }
+
+    // A Save reads the game file twice: to plan the change, and, written, to show the table.
+    void aSaveReadsTheFileTwice() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        QVERIFY(edit(part, QStringLiteral("english.Text5"), QStringLiteral("Allsvenskan")));
+        MessageBox::Recorder messages;
+        const CountingReads reads;
+        child<QPushButton>(part, "fieldsSave")->click();
+        QVERIFY(part.model()->pendingRows().isEmpty());
+        QCOMPARE(reads.bytesRead(fixture.path()), 2 * fixture.original().size());
     }
 
     // The question is asked with the file let go: another Korvane's change made while it is
