@@ -5,6 +5,7 @@
 #include "cli/terminal_text.h"
 #include "fields/change_list.h"
 #include "fields/step_changes.h"
+#include "history/change_game.h"
 #include "history/kept_original.h"
 
 #include <QCoreApplication>
@@ -15,28 +16,27 @@ QString tr(const char* text) {
     return QCoreApplication::translate("EditRun", text);
 }
 
-// Keeps the file as it was read, the first time the tool changes it. Returns whether it was
-// kept now.
-CliResult<bool> keepOriginal(const GameChange& game, const ChangeOptions& options) {
-    const FileResult<bool> kept = game.keepOriginal();
-    if (kept.ok()) {
-        if (kept.value()) {
-            printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
-                         .arg(shownPath(game.path()), shownPath(KeptOriginals::folder())));
-        }
-        return kept.value();
+// What the tool tells of the original kept, or of none kept.
+CliResult<> tellKept(const ChangeDone& done, const QString& gamePath,
+                     const ChangeOptions& options) {
+    if (done.keptNow) {
+        printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
+                     .arg(shownPath(gamePath), shownPath(KeptOriginals::folder())));
     }
-    if (kept.error().damaged) {
+    if (!done.notKept) {
+        return {};
+    }
+    if (done.notKept->damaged) {
         // Going on without a copy would not help: a damaged store stops every change.
-        return writeFailure(kept.error(), game.path());
+        return writeFailure(*done.notKept, gamePath);
     }
     if (options.noBackup()) {
-        printWarning(tr("%1; going on without one (--no-backup)").arg(kept.error().reason));
-        return false;
+        printWarning(tr("%1; going on without one (--no-backup)").arg(done.notKept->reason));
+        return {};
     }
     return CliFailure{kFileError, tr("%1: %2; nothing was written (--no-backup goes on without "
                                      "a copy)")
-                                      .arg(shownPath(game.path()), kept.error().reason)};
+                                      .arg(shownPath(gamePath), done.notKept->reason)};
 }
 
 }  // namespace
@@ -58,34 +58,20 @@ QString ChangeOptions::cause() const {
 
 CliResult<> runEdits(const QString& gamePath, const GameEdits& edits, const ChangeOptions& options,
                      const QString& done) {
-    CliResult<GameChange> game = openGameChange(gamePath);
-    if (!game.ok()) {
-        return game.error();
-    }
-    QByteArray changed = game.value().bytes();
-    const EditNotes notes = applyEdits(changed, edits);
-    for (const QString& warning : notes.warnings) {
-        printWarning(warning);
-    }
-    for (const QString& message : notes.messages) {
-        printOut(message + QLatin1Char('\n'));
-    }
-    return writeChanges(game.value(), changed, options, done);
-}
-
-CliResult<> writeChanges(GameChange& game, const QByteArray& changed, const ChangeOptions& options,
-                         const QString& done, const QString& source) {
-    const QList<Change> changes = listChanges(game.bytes(), changed);
-    printOut(changeListText(changes));
-    QHash<QString, QString> sourceByKey;
-    if (!source.isEmpty()) {
-        for (const Change& change : changes) {
-            if (!change.key.isEmpty()) {
-                sourceByKey.insert(change.key, source);
+    return changeGameFile(
+        gamePath, options,
+        [&edits](const QByteArray& now) -> CliResult<ToolEdit> {
+            ToolEdit edit{now};
+            const EditNotes notes = applyEdits(edit.changed, edits);
+            for (const QString& warning : notes.warnings) {
+                printWarning(warning);
             }
-        }
-    }
-    return writeToldChanges(game, changed, changes.size(), options, done, sourceByKey);
+            for (const QString& message : notes.messages) {
+                printOut(message + QLatin1Char('\n'));
+            }
+            return edit;
+        },
+        done);
 }
 
 CliFailure writeFailure(const FileError& error, const QString& gamePath) {
@@ -97,47 +83,87 @@ CliFailure writeFailure(const FileError& error, const QString& gamePath) {
          CliFailure{kFileError, tr("nothing was written to %1").arg(shownPath(gamePath))}});
 }
 
-CliResult<> writeToldChanges(GameChange& game, const QByteArray& changed, qsizetype changes,
-                             const ChangeOptions& options, const QString& done,
-                             const QHash<QString, QString>& sourceByKey, const QJsonObject& more) {
-    const QString file = shownPath(game.path());
-    const auto summary = [&](bool written, bool keptNow) {
+CliResult<> changeGameFile(const QString& gamePath, const ChangeOptions& options,
+                           const ToolPlanner& plan, const QString& done) {
+    if (auto checked = checkGameFile(gamePath); !checked.ok()) {
+        return checked.error();
+    }
+    const QString file = shownPath(gamePath);
+    std::optional<CliFailure> refused;
+    ToolEdit edit;
+    // Listed once: printed, recorded in the step and summed up by --json alike.
+    QList<Change> changes;
+    qsizetype told = 0;
+    ChangeWay way;
+    way.plan = [&](const QByteArray& now, bool) {
+        CliResult<ToolEdit> planned = plan(now);
+        if (!planned.ok()) {
+            refused = planned.error();
+            return ChangePlan{now, false, true};
+        }
+        edit = std::move(planned.value());
+        changes = listChanges(now, edit.changed);
+        if (!edit.told) {
+            printOut(changeListText(changes));
+        }
+        if (!edit.source.isEmpty()) {
+            for (const Change& change : changes) {
+                if (!change.key.isEmpty()) {
+                    edit.sourceByKey.insert(change.key, edit.source);
+                }
+            }
+        }
+        told = edit.told.value_or(changes.size());
+        return ChangePlan{told == 0 ? now : edit.changed};
+    };
+    way.keep = options.noBackup() ? KeepPolicy::GoOn : KeepPolicy::Required;
+    way.cause = StepCause::change(options.cause());
+    way.namer = [&](const QByteArray& before, const QByteArray& after) {
+        return stepChangesOf(changes, before, after, edit.sourceByKey);
+    };
+    way.dryRun = options.dryRun();
+    const FileResult<ChangeDone> changed = changeGame(gamePath, way);
+    if (!changed.ok()) {
+        return failureOf(
+            PatchError{PatchError::Kind::Unreadable, changed.error().path, changed.error().reason});
+    }
+    if (refused) {
+        return *refused;
+    }
+    const ChangeDone& result = changed.value();
+    const auto summary = [&](bool written) {
         if (!options.json()) {
             return;
         }
         QJsonArray items;
-        for (const Change& change : listChanges(game.bytes(), changed)) {
-            QJsonObject item = changeJson(change, game.bytes(), changed);
-            if (sourceByKey.contains(change.key)) {
-                item.insert(QStringLiteral("mod"), sourceByKey.value(change.key));
+        for (const Change& change : changes) {
+            QJsonObject item = changeJson(change, result.from, edit.changed);
+            if (edit.sourceByKey.contains(change.key)) {
+                item.insert(QStringLiteral("mod"), edit.sourceByKey.value(change.key));
             }
             items.append(item);
         }
-        printWriteSummary(game.path(), items, written, options.dryRun(), keptNow, more);
+        printWriteSummary(gamePath, items, written, options.dryRun(), result.keptNow, edit.more);
     };
-    if (changes == 0) {
+    if (told == 0) {
         printOut(tr("No changes: %1 already holds all of this.\n").arg(file));
-        summary(false, false);
+        summary(false);
         return {};
     }
     if (options.dryRun()) {
         printOut(tr("Dry run: nothing was written to %1.\n").arg(file));
-        summary(false, false);
+        summary(false);
         return {};
     }
-    const CliResult<bool> kept = keepOriginal(game, options);
-    if (!kept.ok()) {
+    if (auto kept = tellKept(result, gamePath, options); !kept.ok()) {
         return kept.error();
     }
-    if (auto written = game.write(
-            changed,
-            StepCause::change(options.cause(), stepChanges(game.bytes(), changed, sourceByKey)));
-        !written.ok()) {
-        return writeFailure(written.error(), game.path());
+    if (result.failedWrite) {
+        return writeFailure(*result.failedWrite, gamePath);
     }
-    const QString written = changes == 1 ? tr("1 change written to %1.").arg(file)
-                                         : tr("%1 changes written to %2.").arg(changes).arg(file);
+    const QString written = told == 1 ? tr("1 change written to %1.").arg(file)
+                                      : tr("%1 changes written to %2.").arg(told).arg(file);
     printOut((done.isEmpty() ? written : done) + QLatin1Char('\n'));
-    summary(true, kept.value());
+    summary(true);
     return {};
 }

@@ -27,8 +27,8 @@ CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access acces
     return gameFileResult(PatchFiles::openGameFile(path, access));
 }
 
-CliResult<GameChange> openGameChange(const QString& path) {
-    return gameFileResult(PatchFiles::openGameChange(path));
+CliResult<> checkGameFile(const QString& path) {
+    return gameFileResult(PatchFiles::gameFileEdition(path));
 }
 
 CliResult<QByteArray> readGameFile(const QString& path) {

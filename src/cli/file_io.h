@@ -2,7 +2,6 @@
 
 #include "cli/cli_failure.h"
 #include "gamefile/locked_file.h"
-#include "history/game_change.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +14,9 @@
 // the returned file holds until it goes.
 CliResult<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
 CliResult<QByteArray> readGameFile(const QString& path);
-// The same file opened for a change (see GameChange).
-CliResult<GameChange> openGameChange(const QString& path);
+// Whether the file is one a change may open (a regular file of the 16 MB edition), told by its
+// length before a byte is read.
+CliResult<> checkGameFile(const QString& path);
 
 // A file the tool only reads (a mod, a patch; "-" is standard input), refused when larger than
 // maxBytes without reading further.

@@ -118,47 +118,46 @@ CliResult<> runImport(const QStringList& arguments) {
     if (!mods.ok()) {
         return allOf({mods.error(), inputError(tr("nothing was written to %1").arg(game))});
     }
-    CliResult<GameChange> file = openGameChange(gamePath);
-    if (!file.ok()) {
-        return file.error();
-    }
-    Mods::Plan plan;
-    QStringList left;
-    QJsonObject obstacles;
-    if (line.parser().isSet(skipConflicts)) {
-        const Mods::PlanPastConflicts planned =
-            Mods::planPastConflicts(file.value().bytes(), mods.value());
-        plan = planned.kept;
-        left = Mods::conflictLines(planned.told, mods.value());
-        obstacles = obstaclesJson(planned.told, mods.value(), planned.left);
-    } else {
-        plan = Mods::planMods(file.value().bytes(), mods.value(), line.parser().isSet(force));
-        obstacles = obstaclesJson(plan, mods.value(), {});
-    }
-    if (plan.refused()) {
-        printError(terminalLines(Mods::planLines(plan, mods.value())));
-        return inputError(
-            tr("nothing was written to %1; --skip-conflicts writes all but what is in the way, "
-               "--force writes anyway, the later mod winning")
-                .arg(game));
-    }
-    // Warnings and messages as every command that changes a game file tells them; the rest of
-    // the plan as the change list.
-    for (const QString& warning : plan.warnings) {
-        printWarning(warning);
-    }
-    for (const QString& message : plan.messages) {
-        printOut(message + QLatin1Char('\n'));
-    }
-    Mods::Plan listed = plan;
-    listed.warnings.clear();
-    listed.messages.clear();
-    printOut(terminalLines(Mods::planLines(listed, mods.value())));
-    if (!left.isEmpty()) {
-        printOut(terminalLines(QStringList{tr("Left as it is:")} + left));
-    }
-    return writeToldChanges(file.value(), plan.changed, plan.changes.size(), options, QString(),
-                            modOfEachField(plan, mods.value()), obstacles);
+    const bool skipping = line.parser().isSet(skipConflicts);
+    const bool forced = line.parser().isSet(force);
+    return changeGameFile(gamePath, options, [&](const QByteArray& now) -> CliResult<ToolEdit> {
+        Mods::Plan plan;
+        QStringList left;
+        QJsonObject obstacles;
+        if (skipping) {
+            const Mods::PlanPastConflicts planned = Mods::planPastConflicts(now, mods.value());
+            plan = planned.kept;
+            left = Mods::conflictLines(planned.told, mods.value());
+            obstacles = obstaclesJson(planned.told, mods.value(), planned.left);
+        } else {
+            plan = Mods::planMods(now, mods.value(), forced);
+            obstacles = obstaclesJson(plan, mods.value(), {});
+        }
+        if (plan.refused()) {
+            printError(terminalLines(Mods::planLines(plan, mods.value())));
+            return inputError(tr("nothing was written to %1; --skip-conflicts writes all but "
+                                 "what is in the way, --force writes anyway, the later mod "
+                                 "winning")
+                                  .arg(game));
+        }
+        // Warnings and messages as every command that changes a game file tells them; the
+        // rest of the plan as the change list.
+        for (const QString& warning : plan.warnings) {
+            printWarning(warning);
+        }
+        for (const QString& message : plan.messages) {
+            printOut(message + QLatin1Char('\n'));
+        }
+        Mods::Plan listed = plan;
+        listed.warnings.clear();
+        listed.messages.clear();
+        printOut(terminalLines(Mods::planLines(listed, mods.value())));
+        if (!left.isEmpty()) {
+            printOut(terminalLines(QStringList{tr("Left as it is:")} + left));
+        }
+        return ToolEdit{plan.changed, plan.changes.size(), modOfEachField(plan, mods.value()),
+                        QString(), obstacles};
+    });
 }
 
 CliResult<> runSet(const QStringList& arguments) {

@@ -141,7 +141,7 @@ CliResult<> runRestore(const QStringList& arguments) {
     }
     warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
     const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
-        original, gamePath, line.typed(), [](const QByteArray& from, const QByteArray& to) {
+        gamePath, line.typed(), [](const QByteArray& from, const QByteArray& to) {
             // A file that was gone has no fields to name: the step says what became of it.
             return from.isNull() ? QList<StepChange>{{QString(),
                                                       tr("The file was not there: made again from "

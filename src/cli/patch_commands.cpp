@@ -84,46 +84,43 @@ CliResult<> applyOrList(const QStringList& arguments, bool listOnly) {
     if (!patch.ok()) {
         return patch.error();
     }
-    // Listing only reads the file; applying opens it for the change.
-    std::optional<LockedFile> read;
-    std::optional<GameChange> change;
-    if (listOnly) {
-        CliResult<LockedFile> game = openGameFile(gamePath, LockedFile::Access::Read);
-        if (!game.ok()) {
-            return game.error();
-        }
-        read.emplace(std::move(game.value()));
-    } else {
-        CliResult<GameChange> game = openGameChange(gamePath);
-        if (!game.ok()) {
-            return game.error();
-        }
-        change.emplace(std::move(game.value()));
+    if (!listOnly) {
+        return changeGameFile(
+            gamePath, *options,
+            [&](const QByteArray& now) -> CliResult<ToolEdit> {
+                CliResult<QByteArray> patched =
+                    toolResult(PatchFiles::patchedGame(patch.value(), patchPath, now, gamePath));
+                if (!patched.ok()) {
+                    return patched.error();
+                }
+                ToolEdit edit{std::move(patched.value())};
+                edit.source = patchPath == QStringLiteral("-") ? tr("standard input")
+                                                               : QFileInfo(patchPath).fileName();
+                return edit;
+            },
+            tr("The patch has been applied to %1.").arg(shownPath(gamePath)));
     }
-    const QByteArray& bytes = read ? read->bytes() : change->bytes();
+    const CliResult<LockedFile> read = openGameFile(gamePath, LockedFile::Access::Read);
+    if (!read.ok()) {
+        return read.error();
+    }
+    const QByteArray& bytes = read.value().bytes();
     const CliResult<QByteArray> patched =
         toolResult(PatchFiles::patchedGame(patch.value(), patchPath, bytes, gamePath));
     if (!patched.ok()) {
         return patched.error();
     }
-    if (listOnly) {
-        const ChangeList list = listChanges(bytes, patched.value(), padding->padding());
-        if (!json->isSet()) {
-            printOut(listText(list));
-            return {};
-        }
-        printJson(QJsonObject{
-            {QStringLiteral("patch"), patchPath},
-            {QStringLiteral("file"), gamePath},
-            {QStringLiteral("changes"), changesJson(list.changes, bytes, patched.value())},
-            {QStringLiteral("paddingOnly"),
-             changesJson(list.paddingOnly, bytes, patched.value())}});
+    const ChangeList list = listChanges(bytes, patched.value(), padding->padding());
+    if (!json->isSet()) {
+        printOut(listText(list));
         return {};
     }
-    return writeChanges(
-        *change, patched.value(), *options,
-        tr("The patch has been applied to %1.").arg(shownPath(gamePath)),
-        patchPath == QStringLiteral("-") ? tr("standard input") : QFileInfo(patchPath).fileName());
+    printJson(QJsonObject{
+        {QStringLiteral("patch"), patchPath},
+        {QStringLiteral("file"), gamePath},
+        {QStringLiteral("changes"), changesJson(list.changes, bytes, patched.value())},
+        {QStringLiteral("paddingOnly"), changesJson(list.paddingOnly, bytes, patched.value())}});
+    return {};
 }
 
 }  // namespace

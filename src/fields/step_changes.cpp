@@ -2,6 +2,7 @@
 
 #include "fields/change_list.h"
 #include "fields/field_catalogue.h"
+#include "fields/text_padding.h"
 #include "gamefile/file_pos.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,23 @@
 
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey) {
+    return stepChangesOf(listChanges(before, after), before, after, sourceByKey);
+}
+
+QList<StepChange> stepChangesOf(const QList<Change>& listed, QByteArrayView before,
+                                QByteArrayView after, const QHash<QString, QString>& sourceByKey) {
     // A screen's Save pads every field of its screen with spaces: a field the user did not touch
     // that held zero bytes after its text is no change of theirs.
+    QHash<QString, const CatalogueField*> texts;
+    for (const CatalogueField& field : knownTextFields()) {
+        texts.insert(field.key(), &field);
+    }
     QList<StepChange> named;
-    for (const Change& change : listChanges(before, after, Padding::Leave).changes) {
+    for (const Change& change : listed) {
+        const CatalogueField* text = texts.value(change.key);
+        if (text && differsOnlyInPadding(before, after, *text)) {
+            continue;
+        }
         named.append({change.key, change.text, sourceByKey.value(change.key)});
     }
     return named;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/change_list.h"
 #include "history/history_step.h"
 
 #include <QByteArrayView>
@@ -13,6 +14,12 @@
 // (differsOnlyInPadding) are left out.
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey = {});
+
+// The same, from the change list already made between before and after (listChanges, every
+// field listed), so that it is made once for what is printed, recorded and summed up.
+QList<StepChange> stepChangesOf(const QList<Change>& listed, QByteArrayView before,
+                                QByteArrayView after,
+                                const QHash<QString, QString>& sourceByKey = {});
 
 // The fields a range of the file lies in, as the change list names them ("English leagues /
 // Premier league"), joined with ", "; bytes outside every field by their position ("bytes at

@@ -3,7 +3,6 @@
 #include "gamefile/edition.h"
 #include "gamefile/whole_file.h"
 #include "history/game_history.h"
-#include "history/kept_original.h"
 #include "history/partly_landed.h"
 
 #include <QCoreApplication>
@@ -60,29 +59,7 @@ void GameChange::findCutShort() {
     }
 }
 
-FileResult<bool> GameChange::keepOriginal() const {
-    if (!store_) {
-        return KeptOriginals::keep(path(), bytes());
-    }
-    // The store is locked already: its history is read under that lock.
-    const FileResult<GameHistory> history = GameHistory::read(path(), GameHistory::Depth::Quick);
-    if (!history.ok()) {
-        return history.error();
-    }
-    if (history.value().original()) {
-        return false;
-    }
-    if (auto kept = KeptOriginals::keepUnderLock(KeptOriginals::keyPath(path()), bytes());
-        !kept.ok()) {
-        return kept.error();
-    }
-    return true;
-}
-
-FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
-    if (changed == bytes()) {
-        return {};
-    }
+FileResult<> GameChange::finishCutShort() {
     if (unreadHistory_) {
         return *unreadHistory_;
     }
@@ -97,12 +74,37 @@ FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause
         }
         finished_.reset();
     }
+    return {};
+}
+
+FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
+    if (changed == bytes()) {
+        return {};
+    }
+    if (auto finished = finishCutShort(); !finished.ok()) {
+        return finished;
+    }
     // Recorded before the replace: a crash in between leaves a step the file does not show yet,
     // which the history tells as not landed, never a change it does not hold.
     const FileResult<Step> recorded =
         store_ ? GameHistory::recordLocked(path(), bytes(), changed, cause)
                : GameHistory::record(path(), bytes(), changed, cause);
     if (!recorded.ok()) {
+        return recorded.error();
+    }
+    return file_.replace(changed);
+}
+
+FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause,
+                               const GameHistory& history) {
+    if (changed == bytes()) {
+        return {};
+    }
+    if (auto finished = finishCutShort(); !finished.ok()) {
+        return finished;
+    }
+    if (const FileResult<Step> recorded = history.recordNext(bytes(), changed, cause);
+        !recorded.ok()) {
         return recorded.error();
     }
     return file_.replace(changed);

@@ -10,10 +10,12 @@
 
 #include <optional>
 
-// The one way a game file is changed whole, by the tool, the Patch Creator and a restore alike:
-// the file's history is locked, then the file opened and locked once and read once; its original is
-// kept from the very bytes read; the change is written (LockedFile::replace) while the same lock is
-// held. What a killed change left in the game's folder is cleared away under that lock too.
+class GameHistory;
+
+// A game file opened to be changed whole, for the one change (changeGame) and the one way back
+// (takeWayBack): the file's history is locked, then the file opened and locked once and read
+// once; the change is written (LockedFile::replace) while the same lock is held. What a killed
+// change left in the game's folder is cleared away under that lock too.
 class GameChange {
 public:
     // What the file must be to be changed: a game file of the 16 MB edition, or any regular file
@@ -30,9 +32,9 @@ public:
     // The last step, when it landed only in part and write() finishes it first; else 0.
     int finishes() const { return finishes_; }
 
-    // Keeps the bytes read as the file's original, unless one is kept already. Whether a copy
-    // was made now.
-    FileResult<bool> keepOriginal() const;
+    // Whether the store's lock for the file is held: there was a store for the file when it was
+    // opened, and its history read now is what the change's step follows.
+    bool holdsStore() const { return store_.has_value(); }
 
     // Writes changed over the file and records it as a step of the file's history (GameHistory):
     // the history is checked first (a damaged one stops the change, nothing written), the step
@@ -41,10 +43,15 @@ public:
     // last step that landed only in part is finished first, in place, from the old and new
     // bytes it holds (its journal, recorded before its first write), so the file is whole.
     FileResult<> write(const QByteArray& changed, const StepCause& cause);
+    // The same, its step following history, read under this change's store lock (holdsStore).
+    FileResult<> write(const QByteArray& changed, const StepCause& cause,
+                       const GameHistory& history);
 
 private:
     GameChange(LockedFile file, std::optional<HistoryDatabase> store);
     void findCutShort();
+    // Finishes a last step that landed only in part before this change's own write.
+    FileResult<> finishCutShort();
 
     LockedFile file_;
     // The store's lock for the file, taken before the file's own (as the screens' steps take it),

@@ -315,9 +315,10 @@ FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& 
     return recordLocked(gamePath, before, after, cause);
 }
 
-FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
-                                           const QByteArray& after, const StepCause& cause,
-                                           const QList<ByteRun>& writes) {
+namespace {
+
+Step stepOf(const QByteArray& before, const QByteArray& after, const StepCause& cause,
+            const QList<ByteRun>& writes) {
     Step step;
     step.kind = cause.kind;
     step.cause = cause.cause;
@@ -329,7 +330,20 @@ FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteA
     if (!before.isNull()) {
         step.ranges = rangesBetween(before, after, writes);
     }
-    return recordStep(gamePath, std::move(step));
+    return step;
+}
+
+}  // namespace
+
+FileResult<Step> GameHistory::recordLocked(const QString& gamePath, const QByteArray& before,
+                                           const QByteArray& after, const StepCause& cause,
+                                           const QList<ByteRun>& writes) {
+    return recordStep(gamePath, stepOf(before, after, cause, writes));
+}
+
+FileResult<Step> GameHistory::recordNext(const QByteArray& before, const QByteArray& after,
+                                         const StepCause& cause) const {
+    return appendStep(stepOf(before, after, cause, {}));
 }
 
 FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
@@ -350,12 +364,21 @@ FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
     if (!history.ok()) {
         return history.error();
     }
-    if (!history.value().original()) {
+    return history.value().appendStep(std::move(step));
+}
+
+FileResult<Step> GameHistory::appendStep(Step step) const {
+    const QString& key = gamePath_;
+    if (!original()) {
         // No original kept (the user went on without one): there is no history to add to.
         return Step{};
     }
     HistoryDatabase* database = HistoryDatabase::heldFor(key);
-    step.number = history.value().lastNumber() + 1;
+    if (!database) {
+        // Read without the store's lock: read again under it, so the step follows the last.
+        return recordStep(key, std::move(step));
+    }
+    step.number = lastNumber() + 1;
     step.at = QDateTime::currentDateTimeUtc();
     // Committed with full durability before the caller changes the file.
     if (auto begun = database->exec("BEGIN IMMEDIATE"); !begun.ok()) {

@@ -22,9 +22,10 @@
 class GameHistory {
 public:
     // How much of the store is read and checked. Quick is what every change does first: the
-    // original's record, the kept copy's size and the last step. Full reads and checks every step,
-    // the database's pages and the kept copy's checksum, for listing, undo, redo and restore.
-    enum class Depth { Quick, Full };
+    // original's record, the kept copy's size and the last step. Steps reads and checks every step
+    // as well, for undo, redo and going back to a step. Full reads and checks the database's pages
+    // and the kept copy's checksum too, for listing, going back to the original and restore.
+    enum class Depth { Quick, Steps, Full };
 
     // The history of the game file at gamePath, which need not exist any more. A file Korvane has
     // never changed has an empty history (no original, no steps); a damaged store is an error.
@@ -90,6 +91,10 @@ public:
     static FileResult<Step> recordLocked(const QString& gamePath, const QByteArray& before,
                                          const QByteArray& after, const StepCause& cause,
                                          const QList<ByteRun>& writes = {});
+    // The same, onto this history as it was read under the store's lock for the file, which the
+    // caller still holds: the store is not read again.
+    FileResult<Step> recordNext(const QByteArray& before, const QByteArray& after,
+                                const StepCause& cause) const;
     // Records step as it is given, its marks and ranges as they stand, numbered after the last
     // and dated now: the store's half of recordLocked, and what carries a step over from another
     // store. The caller holds the store's lock. Nothing here checks the step: the way back checks
@@ -119,6 +124,8 @@ public:
     const QByteArray& originalBytes() const { return originalBytes_; }
 
 private:
+    // Adds step after this history's last, under the store's lock for the file.
+    FileResult<Step> appendStep(Step step) const;
     // The steps whose change reached the file: all but a last one that the file does not show.
     QList<Step> landedSteps(bool lastLanded) const;
     bool lastLanded(const QByteArray& now) const;

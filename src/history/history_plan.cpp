@@ -1,4 +1,5 @@
 #include "history/game_history.h"
+#include "history/kept_original.h"
 
 #include "history/kept_original.h"
 #include "history/partly_landed.h"
@@ -279,7 +280,13 @@ FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int t
         if (!original_) {
             return FileError{gamePath_, tr("no original is kept for this file")};
         }
-        return Plan{originalBytes_, StepCause{StepKind::Restore, QString(), {}, {}, 0}, {}};
+        // Read and checked here when the history was read without it (Depth::Steps).
+        FileResult<QByteArray> kept =
+            originalBytes_.isNull() ? KeptOriginals::read(*original_) : originalBytes_;
+        if (!kept.ok()) {
+            return kept.error();
+        }
+        return Plan{kept.value(), StepCause{StepKind::Restore, QString(), {}, {}, 0}, {}};
     }
     if (auto checked = checkedSteps(); !checked.ok()) {
         return checked.error();

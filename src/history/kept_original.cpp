@@ -4,7 +4,7 @@
 #include "gamefile/locked_file.h"
 #include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
-#include "history/game_change.h"
+#include "history/change_game.h"
 #include "history/game_history.h"
 #include "history/history_rows.h"
 #include "history/store_files.h"
@@ -211,13 +211,15 @@ FileResult<QByteArray> read(const KeptOriginal& original) {
     return *bytes.value();
 }
 
-FileResult<std::optional<QByteArray>> restore(const KeptOriginal& original, const QString& gamePath,
-                                              const QString& cause, const StepNamer& namer) {
+FileResult<std::optional<QByteArray>> restore(const QString& gamePath, const QString& cause,
+                                              const StepNamer& namer) {
     const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Full);
     if (!history.ok()) {
         return history.error();
     }
-    Q_UNUSED(original);  // the history reads and checks the same note and copy
+    if (!history.value().original()) {
+        return FileError{gamePath, tr("no original is kept for this file")};
+    }
     const QByteArray& kept = history.value().originalBytes();
     if (editionOfLength(kept.size()) == Edition::Other) {
         return FileError{history.value().original()->copyPath,
@@ -240,17 +242,19 @@ FileResult<std::optional<QByteArray>> restore(const KeptOriginal& original, cons
         }
         return std::optional<QByteArray>();
     }
-    FileResult<GameChange> game = GameChange::open(gamePath, GameChange::Expect::AnyLength);
-    if (!game.ok()) {
-        return game.error();
+    ChangeWay way;
+    way.expect = GameChange::Expect::AnyLength;
+    way.plan = [&kept](const QByteArray&, bool) { return ChangePlan{kept}; };
+    way.cause = step;
+    way.namer = namer;
+    const FileResult<ChangeDone> done = changeGame(gamePath, way);
+    if (!done.ok()) {
+        return done.error();
     }
-    if (namer) {
-        step.changes = namer(game.value().bytes(), kept);
+    if (done.value().failedWrite) {
+        return *done.value().failedWrite;
     }
-    if (auto restored = game.value().write(kept, step); !restored.ok()) {
-        return restored.error();
-    }
-    return std::optional<QByteArray>(game.value().bytes());
+    return std::optional<QByteArray>(done.value().from);
 }
 
 FileResult<> forget(const KeptOriginal& original) {

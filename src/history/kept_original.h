@@ -57,12 +57,12 @@ bool holds(const KeptOriginal& original, const QByteArray& bytes);
 FileResult<QByteArray> read(const KeptOriginal& original);
 
 // Puts the kept original back over the game file, the one way a game file is changed
-// (GameChange), and records it as a step; a file that holds it already is not written. A game
+// (changeGame), and records it as a step; a file that holds it already is not written. A game
 // file that is gone (deleted or moved away) is made again at its path. Returns the bytes the
 // file held before, or nothing when it was gone.
 // cause says what asked for it; namer names the change list.
-FileResult<std::optional<QByteArray>> restore(const KeptOriginal& original, const QString& gamePath,
-                                              const QString& cause, const StepNamer& namer = {});
+FileResult<std::optional<QByteArray>> restore(const QString& gamePath, const QString& cause,
+                                              const StepNamer& namer = {});
 
 // Keeps bytes as the original of the game file at key, which has none: for the store's own
 // writers, which hold the store's lock.

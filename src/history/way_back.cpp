@@ -20,7 +20,7 @@ FileResult<WayBackDone> takeWayBack(const QString& gamePath, const WayBack& way)
                 allowedFrom.reset();
             }
             const FileResult<GameHistory> history =
-                GameHistory::read(gamePath, GameHistory::Depth::Full);
+                GameHistory::read(gamePath, GameHistory::Depth::Steps);
             if (!history.ok()) {
                 return history.error();
             }
@@ -53,7 +53,8 @@ FileResult<WayBackDone> takeWayBack(const QString& gamePath, const WayBack& way)
                 if (done.plan.bytes == done.from || way.dryRun) {
                     return done;
                 }
-                if (auto written = file.write(done.plan.bytes, done.plan.cause); !written.ok()) {
+                if (auto written = file.write(done.plan.bytes, done.plan.cause, history.value());
+                    !written.ok()) {
                     done.failedWrite = written.error();
                 }
                 done.written = !done.failedWrite || done.failedWrite->replaced;

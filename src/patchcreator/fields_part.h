@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/change_game.h"
 #include "mods/mod_plan.h"
 
 #include <QByteArray>
@@ -72,10 +73,12 @@ private:
     void updateButtons();
     void fillSourceFilter();
     void showModCells();
-    // Writes what plan makes of the file opened for the change, as one step made by action.
-    // Gives whether it was written.
+    // Writes what plan makes of the file opened for the change, as one step made by action
+    // (changeGame); writeOver asks, with no lock held, whether to write over what the plan
+    // found in the way. Gives whether it was written.
     bool writeChange(const QString& action,
-                     const std::function<QByteArray(const QByteArray&, bool& stop)>& changed,
+                     const std::function<ChangePlan(const QByteArray& now, bool allowed)>& plan,
+                     const std::function<bool()>& writeOver,
                      const QHash<QString, QString>& sourceByKey);
 
     const QString gameFilePath_;

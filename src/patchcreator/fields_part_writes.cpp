@@ -1,7 +1,6 @@
 #include "patchcreator/fields_part.h"
 
 #include "fields/step_changes.h"
-#include "history/game_change.h"
 #include "mods/field_table.h"
 #include "mods/game_edits.h"
 #include "mods/mod_file.h"
@@ -42,52 +41,37 @@ QString entryName(const Mods::ModEntry& entry) {
 }  // namespace
 
 bool FieldsPart::writeChange(
-    const QString& action, const std::function<QByteArray(const QByteArray&, bool& stop)>& changed,
-    const QHash<QString, QString>& sourceByKey) {
+    const QString& action,
+    const std::function<ChangePlan(const QByteArray& now, bool allowed)>& plan,
+    const std::function<bool()>& writeOver, const QHash<QString, QString>& sourceByKey) {
     const QString game = native(gameFilePath_);
-    std::optional<FileError> failure;
-    bool written = false;
-    bool nothingToWrite = false;
-    {
-        // One opening, one read and one lock from the copy kept to the last byte written; the
-        // table is read again only once the lock is let go.
-        FileResult<GameChange> opened = GameChange::open(gameFilePath_);
-        bool stop = false;
-        if (!opened.ok()) {
-            failure = opened.error();
-            stop = true;
-        }
-        const QByteArray before = stop ? QByteArray() : opened.value().bytes();
-        const QByteArray after = stop ? QByteArray() : changed(before, stop);
-        nothingToWrite = !stop && after == before;
-        // The first change Korvane makes to a file keeps it as it was, from the very bytes
-        // changed.
-        if (!stop && !nothingToWrite) {
-            if (const FileResult<bool> kept = opened.value().keepOriginal();
-                !kept.ok() &&
-                !MessageBox::ask(this,
-                                 tr("Korvane could not keep a copy of this game file as it is "
-                                    "now, so it could not put it back later.\n\nFile: %1\n"
-                                    "Reason: %2\n\nWrite the change without a copy?")
-                                     .arg(game, kept.error().reason),
-                                 QString(), QMessageBox::Warning)) {
-                stop = true;
-            }
-        }
-        if (!stop && !nothingToWrite) {
-            const StepCause cause =
-                StepCause::change(tr("%1: Fields: %2").arg(windowTitle_, action),
-                                  stepChanges(before, after, sourceByKey));
-            if (const FileResult<> result = opened.value().write(after, cause); result.ok()) {
-                written = true;
-            } else {
-                failure = result.error();
-            }
-        }
-    }
+    ChangeWay way;
+    way.plan = plan;
+    way.writeOver = writeOver;
+    // The first change Korvane makes to a file keeps it as it was, from the very bytes changed.
+    way.keep = KeepPolicy::Ask;
+    way.goOnWithoutCopy = [this, &game](const FileError& notKept) {
+        return MessageBox::ask(this,
+                               tr("Korvane could not keep a copy of this game file as it is "
+                                  "now, so it could not put it back later.\n\nFile: %1\n"
+                                  "Reason: %2\n\nWrite the change without a copy?")
+                                   .arg(game, notKept.reason),
+                               QString(), QMessageBox::Warning);
+    };
+    way.cause = StepCause::change(tr("%1: Fields: %2").arg(windowTitle_, action));
+    way.namer = [&sourceByKey](const QByteArray& before, const QByteArray& after) {
+        return stepChanges(before, after, sourceByKey);
+    };
+    const FileResult<ChangeDone> changed = changeGame(gameFilePath_, way);
+    // The table is read again only once the locks are let go.
     refresh();
-    if (nothingToWrite) {
-        MessageBox::show(this, tr("%1 already holds all of this: nothing was written.").arg(game));
+    std::optional<FileError> failure;
+    if (!changed.ok()) {
+        failure = changed.error();
+    } else if (changed.value().failedWrite) {
+        failure = changed.value().failedWrite;
+    } else if (changed.value().notKept && changed.value().notKept->damaged) {
+        failure = changed.value().notKept;
     }
     if (failure) {
         MessageBox::show(this,
@@ -98,8 +82,22 @@ bool FieldsPart::writeChange(
                                   "are kept.\n\n%2")
                                    .arg(game, failureText(*failure)),
                          QString(), QMessageBox::Warning);
+        return false;
     }
-    return written;
+    const ChangeDone& done = changed.value();
+    if (done.stopped || done.declined) {
+        return false;
+    }
+    if (done.to == done.from) {
+        MessageBox::show(this, tr("%1 already holds all of this: nothing was written.").arg(game));
+        return false;
+    }
+    if (done.planAgain) {
+        MessageBox::show(this, tr("%1 was changed while the question was open: the change was "
+                                  "planned again from what it then held.")
+                                   .arg(game));
+    }
+    return done.written;
 }
 
 void FieldsPart::save() {
@@ -149,18 +147,19 @@ void FieldsPart::save() {
         return changed;
     };
     Mods::Plan plan;
+    QStringList changedSince;
     const QString action =
         rows.size() == 1 ? tr("saved 1 field") : tr("saved %1 fields").arg(rows.size());
     const bool written = writeChange(
         action,
-        [&](const QByteArray& bytes, bool& stop) {
-            plan = Mods::planMods(bytes, mods, false);
+        [&](const QByteArray& bytes, bool allowed) {
+            plan = Mods::planMods(bytes, mods, allowed);
+            changedSince.clear();
             if (!plan.refused()) {
-                return withOriginalBytes(plan.changed);
+                return ChangePlan{withOriginalBytes(plan.changed)};
             }
             // Each entry expects the value the table read: a conflict is a field changed on
             // disk since.
-            QStringList changedSince;
             for (const Mods::EntryOutcome& outcome : plan.outcomes) {
                 if (outcome.status == Mods::EntryStatus::Conflict) {
                     const Mods::ModEntry& entry = edits.entries.at(outcome.entry);
@@ -168,16 +167,14 @@ void FieldsPart::save() {
                         tr("%1: now \"%2\"").arg(entryName(entry), outcome.fileValue));
                 }
             }
-            if (!MessageBox::ask(this,
-                                 tr("%1 has changed since the table read it, in these fields:"
-                                    "\n\n%2\n\nWrite your edits over them?")
-                                     .arg(game, changedSince.join(u'\n')),
-                                 QString(), QMessageBox::Warning)) {
-                stop = true;
-                return bytes;
-            }
-            plan = Mods::planMods(bytes, mods, true);
-            return withOriginalBytes(plan.changed);
+            return ChangePlan{bytes, true};
+        },
+        [&] {
+            return MessageBox::ask(this,
+                                   tr("%1 has changed since the table read it, in these fields:"
+                                      "\n\n%2\n\nWrite your edits over them?")
+                                       .arg(game, changedSince.join(u'\n')),
+                                   QString(), QMessageBox::Warning);
         },
         {});
     if (!written) {
@@ -263,25 +260,25 @@ void FieldsPart::applyMod() {
     QHash<QString, QString> sourceByKey;
     const bool written = writeChange(
         tr("applied %1").arg(mod.source),
-        [&](const QByteArray& bytes, bool& stop) {
-            Mods::Plan plan = Mods::planMods(bytes, {mod}, false);
+        [&](const QByteArray& bytes, bool allowed) {
+            const Mods::Plan plan = Mods::planMods(bytes, {mod}, allowed);
             if (plan.refused()) {
-                if (!MessageBox::ask(this,
-                                     tr("Not everything fits %1: the table marks each conflict."
-                                        "\n\nWrite over them?")
-                                         .arg(game),
-                                     QString(), QMessageBox::Warning)) {
-                    stop = true;
-                    return bytes;
-                }
-                plan = Mods::planMods(bytes, {mod}, true);
+                return ChangePlan{bytes, true};
             }
+            sourceByKey.clear();
             for (const Change& change : plan.changes) {
                 if (!change.key.isEmpty()) {
                     sourceByKey.insert(change.key, mod.source);
                 }
             }
-            return plan.changed;
+            return ChangePlan{plan.changed};
+        },
+        [&] {
+            return MessageBox::ask(this,
+                                   tr("Not everything fits %1: the table marks each conflict."
+                                      "\n\nWrite over them?")
+                                       .arg(game),
+                                   QString(), QMessageBox::Warning);
         },
         sourceByKey);
     if (written) {
@@ -299,9 +296,11 @@ void FieldsPart::applyModWithoutConflicts() {
     QStringList leftNames;
     const bool written = writeChange(
         tr("applied %1 without its conflicts").arg(mod.source),
-        [&](const QByteArray& bytes, bool&) {
+        [&](const QByteArray& bytes, bool) {
             // As the tool's import --skip-conflicts: planned again until nothing is in the way.
             const Mods::PlanPastConflicts past = Mods::planPastConflicts(bytes, {mod});
+            leftNames.clear();
+            sourceByKey.clear();
             for (const Mods::LeftOut& entry : past.left) {
                 leftNames.append(entryName(mod.mod.entries.at(entry.entry)));
             }
@@ -311,9 +310,9 @@ void FieldsPart::applyModWithoutConflicts() {
                     sourceByKey.insert(change.key, mod.source);
                 }
             }
-            return plan.changed;
+            return ChangePlan{plan.changed};
         },
-        sourceByKey);
+        {}, sourceByKey);
     if (!written) {
         return;
     }

@@ -413,7 +413,7 @@ void HistoryPart::restoreOriginal() {
         return;
     }
     const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
-        *original, gameFilePath_, tr("%1: %2").arg(windowTitle_, tr("Restore original")),
+        gameFilePath_, tr("%1: %2").arg(windowTitle_, tr("Restore original")),
         [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
     refresh();
     if (before.ok()) {

@@ -589,7 +589,9 @@ void PatchCreator::applyPatch() {
         return;
     }
     const QString game = QDir::fromNativeSeparators(gamePath_->text());
-    if (stack_->needsForce() &&
+    // A copy: the questions run events, which may drop the check.
+    const PatchFiles::StackCheck stack = *stack_;
+    if (stack.needsForce() &&
         !MessageBox::ask(this,
                          tr("Not everything fits %1: the change list marks each conflict and "
                             "clash.\n\nWrite over them? Where two files change the same thing, "
@@ -598,33 +600,29 @@ void PatchCreator::applyPatch() {
                          QString(), QMessageBox::Warning)) {
         return;
     }
-    std::optional<PatchError> failed;
-    {
-        // One opening, one read and one lock from the copy kept to the last byte written.
-        Outcome<GameChange> opened = PatchFiles::openCheckedGame(game);
-        failed = errorOf(opened);
-        if (opened.ok()) {
-            // The first change Korvane makes to a file keeps it as it was, as the file selection
-            // does, from the very bytes the patch is applied to.
-            if (const FileResult<bool> kept = opened.value().keepOriginal();
-                !kept.ok() &&
-                !MessageBox::ask(this,
-                                 tr("Korvane could not keep a copy of this game file as it is "
-                                    "now, so it could not put it back later.\n\nFile: %1\n"
-                                    "Reason: %2\n\nApply the patch without a copy?")
-                                     .arg(native(game), kept.error().reason),
-                                 QString(), QMessageBox::Warning)) {
-                return;
-            }
-            StepCause cause;
-            cause.cause =
-                tr("%1: applied %2").arg(windowTitle(), stack_->names.join(QStringLiteral(", ")));
-            cause.changes =
-                stepChanges(stack_->check.original, stack_->check.patched, stack_->sourceByKey);
-            failed = errorOf(PatchFiles::apply(opened.value(), stack_->check, cause));
-        }
+    ChangeWay way;
+    // The first change Korvane makes to a file keeps it as it was, as the file selection does,
+    // from the very bytes the patch is applied to.
+    way.keep = KeepPolicy::Ask;
+    way.goOnWithoutCopy = [this, &game](const FileError& notKept) {
+        return MessageBox::ask(this,
+                               tr("Korvane could not keep a copy of this game file as it is "
+                                  "now, so it could not put it back later.\n\nFile: %1\n"
+                                  "Reason: %2\n\nApply the patch without a copy?")
+                                   .arg(native(game), notKept.reason),
+                               QString(), QMessageBox::Warning);
+    };
+    way.cause = StepCause::change(
+        tr("%1: applied %2").arg(windowTitle(), stack.names.join(QStringLiteral(", "))));
+    way.namer = [&stack](const QByteArray& before, const QByteArray& after) {
+        return stepChanges(before, after, stack.sourceByKey);
+    };
+    const Outcome<ChangeDone> applied = PatchFiles::apply(game, stack.check, way);
+    if (applied.ok() && applied.value().declined) {
+        return;
     }
-    const bool onePatch = stack_->onePatch;
+    const std::optional<PatchError> failed = errorOf(applied);
+    const bool onePatch = stack.onePatch;
     stack_.reset();
     apply_->setEnabled(false);
     saveCheckedMod_->setEnabled(false);

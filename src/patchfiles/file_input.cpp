@@ -34,7 +34,8 @@ Outcome<qint64> regularFileLength(const QString& path) {
     return qint64(status.st_size);
 }
 
-// Told by its length before a byte is read.
+}  // namespace
+
 Outcome<> gameFileEdition(const QString& path) {
     const Outcome<qint64> length = regularFileLength(path);
     if (!length.ok()) {
@@ -45,8 +46,6 @@ Outcome<> gameFileEdition(const QString& path) {
     }
     return {};
 }
-
-}  // namespace
 
 Outcome<QByteArray> readInput(const QString& path, const InputRules& rules) {
     if (!rules.streams) {
@@ -99,17 +98,6 @@ Outcome<QByteArray> readGameFile(const QString& path) {
         return file.error();
     }
     return file.value().bytes();
-}
-
-Outcome<GameChange> openGameChange(const QString& path) {
-    if (const Outcome<> edition = gameFileEdition(path); !edition.ok()) {
-        return edition.error();
-    }
-    FileResult<GameChange> change = GameChange::open(path);
-    if (!change.ok()) {
-        return failure(Kind::Unreadable, change.error());
-    }
-    return std::move(change.value());
 }
 
 Outcome<> writeOutput(const QString& output, const QByteArray& bytes, const QStringList& inputs) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gamefile/locked_file.h"
-#include "history/game_change.h"
 #include "patchformat/patch_error.h"
 
 #include <QByteArray>
@@ -36,9 +35,9 @@ Outcome<QByteArray> readLockedInput(const QString& path, qint64 largest);
 Outcome<LockedFile> openGameFile(const QString& path, LockedFile::Access access);
 Outcome<QByteArray> readGameFile(const QString& path);
 
-// A game file of the 16 MB edition opened for a change (see GameChange), after the same check
-// of its length.
-Outcome<GameChange> openGameChange(const QString& path);
+// Whether the file at path is a regular file of the 16 MB edition, told by its length before a
+// byte is read (a pipe or a device is never opened).
+Outcome<> gameFileEdition(const QString& path);
 
 // Writes what a patch, a mod or an export makes to output ("-" is standard output), never
 // over one of inputs or a game file; an existing file is replaced whole or left as it was.

@@ -118,23 +118,30 @@ Outcome<QByteArray> patchedGame(const QByteArray& patch, const QString& patchPat
     return patched.value();
 }
 
-Outcome<> apply(GameChange& game, const Check& check, const StepCause& cause) {
-    if (game.bytes() != check.original) {
-        return PatchError{Kind::ChangedSinceCheck, game.path()};
+Outcome<ChangeDone> apply(const QString& gamePath, const Check& check, ChangeWay way) {
+    // Of whichever edition the check took, since the check knows the file by its bytes.
+    way.expect = GameChange::Expect::AnyLength;
+    bool changedSince = false;
+    way.plan = [&check, &changedSince](const QByteArray& now, bool) {
+        changedSince = now != check.original;
+        return ChangePlan{check.patched, false, changedSince};
+    };
+    const FileResult<ChangeDone> changed = changeGame(gamePath, way);
+    if (!changed.ok()) {
+        return PatchError{Kind::Unreadable, changed.error().path, changed.error().reason};
     }
-    if (const FileResult<> written = game.write(check.patched, cause); !written.ok()) {
-        return PatchError{written.error().replaced ? Kind::PartlyPatched : Kind::WriteFailed,
-                          written.error().path, written.error().reason};
+    if (changedSince) {
+        return PatchError{Kind::ChangedSinceCheck, gamePath};
     }
-    return {};
-}
-
-Outcome<GameChange> openCheckedGame(const QString& gamePath) {
-    FileResult<GameChange> game = GameChange::open(gamePath, GameChange::Expect::AnyLength);
-    if (!game.ok()) {
-        return PatchError{Kind::Unreadable, game.error().path, game.error().reason};
+    if (const std::optional<FileError>& written = changed.value().failedWrite) {
+        return PatchError{written->replaced ? Kind::PartlyPatched : Kind::WriteFailed,
+                          written->path, written->reason};
     }
-    return std::move(game.value());
+    if (const std::optional<FileError>& notKept = changed.value().notKept;
+        notKept && (notKept->damaged || way.keep == KeepPolicy::Required)) {
+        return PatchError{Kind::WriteFailed, notKept->path, notKept->reason};
+    }
+    return changed.value();
 }
 
 }  // namespace PatchFiles

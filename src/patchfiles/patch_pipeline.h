@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/change_list.h"
+#include "history/change_game.h"
 #include "history/history_step.h"
 #include "patchfiles/file_input.h"
 #include "patchfiles/patch_formats.h"
@@ -64,12 +65,10 @@ struct Check {
     QList<Change> changes;
 };
 
-// The game file a checked patch is written to, opened for the change (see GameChange): of
-// whichever edition the check took, since the check knows the file by its bytes.
-Outcome<GameChange> openCheckedGame(const QString& gamePath);
-
-// Writes a checked patch's result over the game file opened for the change, only if it still
-// holds what was checked, as the step of its history that cause describes.
-Outcome<> apply(GameChange& game, const Check& check, const StepCause& cause);
+// Writes a checked patch's result over the game file as one change (changeGame), only if it
+// still holds what was checked. way gives the step's cause and namer and what is done when no
+// copy of the original can be kept; the plan is this function's. A no to a question is no error
+// (ChangeDone::declined).
+Outcome<ChangeDone> apply(const QString& gamePath, const Check& check, ChangeWay way);
 
 }  // namespace PatchFiles

@@ -3,7 +3,7 @@
 #include "fields/country_tables.h"
 #include "gameplay/injury_remover.h"
 #include "gameplay/wage_limit_screen.h"
-#include "history/game_change.h"
+#include "history/change_game.h"
 #include "savegames/saved_game_renamer.h"
 #include "support/failing_file.h"
 #include "support/game_fixture.h"
@@ -256,12 +256,11 @@ private slots:
         // A history of one change outside every field, then damaged.
         const QByteArray changed = withBytes(fixture.original(), FilePos(0x200), "\xAB");
         {
-            FileResult<GameChange> game = GameChange::open(fixture.path());
-            QVERIFY(game.ok());
-            QVERIFY(game.value().keepOriginal().ok());
-            StepCause cause;
-            cause.cause = QStringLiteral("a test");
-            QVERIFY(game.value().write(changed, cause).ok());
+            ChangeWay way;
+            way.plan = [&changed](const QByteArray&, bool) { return ChangePlan{changed}; };
+            way.cause = StepCause::change(QStringLiteral("a test"));
+            const FileResult<ChangeDone> done = changeGame(fixture.path(), way);
+            QVERIFY(done.ok() && done.value().written);
         }
         const QString folder = historyOf(fixture.path())->folder();
         damageHistory(fixture.path());

@@ -1,12 +1,13 @@
 #include "gamefile/file_lock.h"
 #include "gamefile/read_seam.h"
 #include "gamefile/write_seam.h"
-#include "history/game_change.h"
+#include "history/change_game.h"
 #include "history/game_history.h"
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
 #include "history/step_check.h"
 #include "history/way_back.h"
+#include "support/counting_reads.h"
 #include "support/failing_sqlite.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
@@ -36,14 +37,20 @@ QByteArray edited(const QByteArray& bytes, int n) {
 
 // One change through the one way a game file is changed, the original kept first.
 FileResult<> change(const QString& path, const QByteArray& bytes, const QString& cause = "test") {
-    FileResult<GameChange> game = GameChange::open(path);
-    if (!game.ok()) {
-        return game.error();
+    ChangeWay way;
+    way.plan = [&bytes](const QByteArray&, bool) { return ChangePlan{bytes}; };
+    way.cause = StepCause::change(cause);
+    const FileResult<ChangeDone> done = changeGame(path, way);
+    if (!done.ok()) {
+        return done.error();
     }
-    if (auto kept = game.value().keepOriginal(); !kept.ok()) {
-        return kept.error();
+    if (done.value().notKept) {
+        return *done.value().notKept;
     }
-    return game.value().write(bytes, StepCause::change(cause));
+    if (done.value().failedWrite) {
+        return *done.value().failedWrite;
+    }
+    return {};
 }
 
 // An undo, a redo or a going back, through the one way back the tool and the window take. A plan
@@ -193,6 +200,26 @@ QString databaseOf(const GameFixture& fixture) {
 class TestGameHistory : public QObject {
     Q_OBJECT
 private slots:
+    // Read once: a change reads the game file once and not the kept copy; undo and redo read
+    // neither the kept copy nor more of the file than it holds; going back to the original
+    // reads the copy, once.
+    void theKeptCopyIsReadOnlyToGoBackToTheOriginal() {
+        GameFixture fixture;
+        const qint64 size = fixture.original().size();
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
+        const QString copy = KeptOriginals::find(fixture.path())->copyPath;
+        const auto counted = [&](const std::function<bool()>& act, qint64 copyRead) {
+            const CountingReads reads;
+            QVERIFY(act());
+            QCOMPARE(reads.bytesRead(fixture.path()), size);
+            QCOMPARE(reads.bytesRead(copy), copyRead);
+        };
+        counted([&] { return change(fixture.path(), edited(fixture.original(), 2)).ok(); }, 0);
+        counted([&] { return undo(fixture.path()).ok(); }, 0);
+        counted([&] { return redo(fixture.path()).ok(); }, 0);
+        counted([&] { return back(fixture.path(), 0).ok(); }, size);
+        COMPARE_FILE(fixture.current(), fixture.original());
+    }
     // Undo one step, then four more, back to the original; redo; a change after an undo ends
     // what could be redone; back to a given step and to the original. Each compared whole.
     void undoRedoAndBackGiveTheFileAsItWas() {
@@ -616,7 +643,7 @@ private slots:
         QVERIFY(kept);
         QCOMPARE(full(fixture.path()).standingOf(std::nullopt), GameHistory::Standing::Missing);
         const FileResult<std::optional<QByteArray>> restored =
-            KeptOriginals::restore(*kept, fixture.path(), QStringLiteral("test"));
+            KeptOriginals::restore(fixture.path(), QStringLiteral("test"));
         QVERIFY2(restored.ok(), qPrintable(restored.ok() ? "" : restored.error().describe()));
         QVERIFY(!restored.value());
         COMPARE_FILE(fixture.current(), fixture.original());

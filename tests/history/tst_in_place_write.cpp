@@ -82,8 +82,11 @@ private slots:
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
                 ::_exit(NotOpened);
             }
+            if (!KeptOriginals::keep(fixture.path(), fixture.original()).ok()) {
+                ::_exit(NotOpened);
+            }
             FileResult<GameChange> change = GameChange::open(fixture.path());
-            if (!change.ok() || !change.value().keepOriginal().ok()) {
+            if (!change.ok()) {
                 ::_exit(NotOpened);
             }
             const QString game = fixture.path();

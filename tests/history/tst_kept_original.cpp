@@ -34,7 +34,7 @@ private slots:
         COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
 
         const FileResult<std::optional<QByteArray>> before =
-            KeptOriginals::restore(*kept, fixture.path(), QStringLiteral("test"));
+            KeptOriginals::restore(fixture.path(), QStringLiteral("test"));
         QVERIFY(before.ok());
         COMPARE_FILE(*before.value(), modded);
         COMPARE_FILE(fixture.current(), fixture.original());
@@ -95,7 +95,7 @@ private slots:
         const FileResult<QByteArray> read = KeptOriginals::read(kept);
         QVERIFY(!read.ok());
         QVERIFY2(read.error().reason.startsWith(readSays), qPrintable(read.error().reason));
-        QVERIFY(!KeptOriginals::restore(kept, fixture.path(), QStringLiteral("test")).ok());
+        QVERIFY(!KeptOriginals::restore(fixture.path(), QStringLiteral("test")).ok());
         COMPARE_FILE(fixture.current(), modded);
         QVERIFY(KeptOriginals::forget(kept).ok());
     }

@@ -1,5 +1,7 @@
 #include "fields/country_check.h"
 #include "gamefile/field.h"
+#include "gamefile/file_lock.h"
+#include "history/change_game.h"
 #include "mod_naming.h"
 #include "mods/field_table.h"
 #include "mods/mod_file.h"
@@ -7,6 +9,7 @@
 #include "patchcreator/field_table_model.h"
 #include "patchcreator/fields_part.h"
 #include "patchcreator/patch_creator.h"
+#include "support/counting_reads.h"
 #include "support/failing_file.h"
 #include "support/field_listing.h"
 #include "support/fresh_settings.h"
@@ -303,6 +306,60 @@ private slots:
         COMPARE_FILE(
             fixture.current(),
             withBytes(elsewhere, firstWrite(QStringLiteral("english.Text5")), "Allsvenskan     "));
+    }
+
+    // A Save reads the game file twice: to plan the change, and, written, to show the table.
+    void aSaveReadsTheFileTwice() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        QVERIFY(edit(part, QStringLiteral("english.Text5"), QStringLiteral("Allsvenskan")));
+        MessageBox::Recorder messages;
+        const CountingReads reads;
+        child<QPushButton>(part, "fieldsSave")->click();
+        QVERIFY(part.model()->pendingRows().isEmpty());
+        QCOMPARE(reads.bytesRead(fixture.path()), 2 * fixture.original().size());
+    }
+
+    // The question is asked with the file let go: another Korvane's change made while it is
+    // open lands, and the Save then plans again from what the file holds, here with nothing
+    // left in the way, so it writes without asking again and says why.
+    void aChangeWhileTheSaveAsksLandsAndIsPlannedAgain() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        QVERIFY(edit(part, QStringLiteral("english.Text5"), QStringLiteral("Allsvenskan")));
+        const FilePos text5 = firstWrite(QStringLiteral("english.Text5"));
+        writeFile(fixture.path(),
+                  withBytes(fixture.original(), text5, QByteArray("Eredivisie\0\0\0\0\0\0", 16)));
+        // The other Korvane puts the league back and changes another field.
+        const QByteArray other =
+            withText(fixture.original(), QStringLiteral("english.Text1"), "Xy");
+
+        MessageBox::Recorder messages;
+        bool landed = false;
+        messages.whileNextAsked([&] {
+            // A lock still held would stop this change at once rather than after a wait.
+            const std::chrono::milliseconds wait = FileLock::wait();
+            FileLock::setWait(std::chrono::milliseconds(0));
+            ChangeWay way;
+            way.plan = [&other](const QByteArray&, bool) { return ChangePlan{other}; };
+            way.cause = StepCause::change(QStringLiteral("the tool"));
+            const FileResult<ChangeDone> done = changeGame(fixture.path(), way);
+            landed = done.ok() && done.value().written;
+            FileLock::setWait(wait);
+        });
+        messages.answerNext(true);
+        child<QPushButton>(part, "fieldsSave")->click();
+
+        QVERIFY(landed);
+        COMPARE_FILE(fixture.current(), withBytes(other, text5, "Allsvenskan     "));
+        QVERIFY(messages.shown().value(0).question);
+        QVERIFY2(messages.shown().value(1).prompt.startsWith(
+                     QStringLiteral("%1 was changed while the question was open")
+                         .arg(native(fixture.path()))),
+                 qPrintable(messages.shown().value(1).prompt));
+        QVERIFY(part.model()->pendingRows().isEmpty());
     }
 
     // A save the disk refuses names the file and the reason, writes nothing, and keeps the

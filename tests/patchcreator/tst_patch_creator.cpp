@@ -5,7 +5,7 @@
 #include "gamefile/edition.h"
 #include "gamefile/file_lock.h"
 #include "gamefile/whole_file.h"
-#include "history/game_change.h"
+#include "history/change_game.h"
 #include "history/kept_original.h"
 #include "mod_naming.h"
 #include "mods/mod_file.h"
@@ -93,14 +93,14 @@ void showHistoryTab(const PatchCreator& creator) {
 // Writes bytes over the game file as one step of its history, as the tool or a screen would,
 // keeping the file as it was first as its original.
 bool writeStep(const QString& path, const QByteArray& bytes, const QString& made) {
-    FileResult<GameChange> game = GameChange::open(path);
-    if (!game.ok() || !game.value().keepOriginal().ok()) {
-        return false;
-    }
-    StepCause cause;
-    cause.cause = made;
-    cause.changes = stepChanges(game.value().bytes(), bytes);
-    return game.value().write(bytes, cause).ok();
+    ChangeWay way;
+    way.plan = [&bytes](const QByteArray&, bool) { return ChangePlan{bytes}; };
+    way.cause = StepCause::change(made);
+    way.namer = [](const QByteArray& before, const QByteArray& after) {
+        return stepChanges(before, after);
+    };
+    const FileResult<ChangeDone> done = changeGame(path, way);
+    return done.ok() && done.value().written;
 }
 
 // The rows of the History part's list, each as its number (with its marks) and what made it.
@@ -747,9 +747,10 @@ private slots:
         COMPARE_FILE(undo.value().bytes, fixture.original());
     }
 
-    // A disk that cannot sync: no original can be kept, which the user is asked about, and
-    // then the patch cannot be written, which is told with the reason; the file is as it was,
-    // and it was opened once for all of it.
+    // A disk that cannot sync: no original can be kept, which the user is asked about with the
+    // file let go, and then the patch cannot be written, which is told with the reason; the file
+    // is as it was. It was opened once, before the question: after it, the change stops at the
+    // history's own sync, before the game file is opened again.
     void anApplyThatCannotBeWrittenIsTold() {
         GameFixture fixture;
         const QString patch =

@@ -51,11 +51,12 @@ Outcome<PatchFiles::StackCheck> checkPatch(const QString& patch, const QString& 
 // The checked patch written as the Patch Creator writes it: the game file opened for the change,
 // then replaced if it still holds what was checked.
 Outcome<> applyChecked(const QString& game, const PatchFiles::Check& check) {
-    Outcome<GameChange> opened = PatchFiles::openCheckedGame(game);
-    if (!opened.ok()) {
-        return opened.error();
+    ChangeWay way;
+    way.cause = kPatchCause;
+    if (const Outcome<ChangeDone> applied = PatchFiles::apply(game, check, way); !applied.ok()) {
+        return applied.error();
     }
-    return PatchFiles::apply(opened.value(), check, kPatchCause);
+    return {};
 }
 
 QByteArray contents(const QString& path) {
