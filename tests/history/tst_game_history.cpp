@@ -6,6 +6,7 @@
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
 #include "history/step_check.h"
+#include "history/vouched_original.h"
 #include "history/way_back.h"
 #include "support/failing_sqlite.h"
 #include "support/game_fixture.h"
@@ -322,19 +323,20 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("says");
         QTest::addColumn<bool>("originalKept");  // by the repair
+        // The note beside the copy vouches for it where the database cannot.
         QTest::newRow("corrupt pages") << "pages"
-                                       << "no sound database" << false;
+                                       << "no sound database" << true;
         QTest::newRow("truncated") << "truncated"
-                                   << "no sound database" << false;
+                                   << "no sound database" << true;
         QTest::newRow("not a database") << "text"
-                                        << "no sound database" << false;
+                                        << "no sound database" << true;
         // A database of another game file vouches for no copy of this one.
         QTest::newRow("another game's database") << "other game"
                                                  << "another game file" << false;
         QTest::newRow("newer schema") << "newer"
                                       << "newer Korvane" << true;
         QTest::newRow("record missing") << "no record"
-                                        << "record of the kept original" << false;
+                                        << "record of the kept original" << true;
         QTest::newRow("copy missing") << "copy missing"
                                       << "original is missing" << false;
         QTest::newRow("copy cut short") << "copy short"
@@ -393,6 +395,63 @@ private slots:
         COMPARE_FILE(history.originalBytes(), originalKept ? fixture.original() : after[1]);
         QCOMPARE(history.lastNumber(), 1);
         QDir(repaired.value().aside).removeRecursively();
+    }
+
+    // A damaged history does not hide its kept original where a record of it that the damage
+    // did not reach vouches for it (the note beside the copy, or the database's own record); it
+    // is put back byte for byte, with no step and the store untouched. Records at odds, or none
+    // left to read, vouch for nothing.
+    void damagedStoreStillReachesASoundOriginal_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("vouched");
+        QTest::newRow("database unreadable, note sound") << "text" << true;
+        QTest::newRow("newer schema, note gone") << "newer, no note" << true;
+        QTest::newRow("database unreadable, note gone") << "text, no note" << false;
+        QTest::newRow("note at odds with the copy") << "newer, odd note" << false;
+        QTest::newRow("database of another game") << "other game" << false;
+        QTest::newRow("copy cut short") << "copy short" << false;
+    }
+    void damagedStoreStillReachesASoundOriginal() {
+        QFETCH(QString, damage);
+        QFETCH(bool, vouched);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 2);
+        const QString folder = folderOf(fixture.path());
+        const QString note = folder + QStringLiteral("/original.record.json");
+        QVERIFY(QFile::exists(note));
+        if (damage.startsWith("text")) {
+            writeFile(databaseOf(fixture), "damaged");
+        } else if (damage.startsWith("newer")) {
+            QVERIFY(sql(databaseOf(fixture), "PRAGMA user_version = 99"));
+        } else if (damage == "other game") {
+            QVERIFY(sql(databaseOf(fixture),
+                        "UPDATE meta SET game_key = CAST('/elsewhere/tc2e.exe' AS BLOB)"));
+        } else {
+            writeFile(folder + QStringLiteral("/original.exe"), "MZ");
+        }
+        if (damage.endsWith("no note")) {
+            QVERIFY(QFile::remove(note));
+        } else if (damage.endsWith("odd note")) {
+            QByteArray odd = fileBytes(note);
+            odd.replace("\"size\":", "\"size\":1");
+            writeFile(note, odd);
+        }
+        QVERIFY(GameHistory::read(fixture.path(), GameHistory::Depth::Quick).error().damaged);
+        const auto store = storeFiles();
+
+        const std::optional<VouchedOriginal::Vouched> found = VouchedOriginal::find(fixture.path());
+        QCOMPARE(found.has_value(), vouched);
+        if (!found) {
+            return;
+        }
+        COMPARE_FILE(found->bytes, fixture.original());
+        const FileResult<std::optional<QByteArray>> before =
+            VouchedOriginal::putBack(*found, fixture.path());
+        QVERIFY2(before.ok(), qPrintable(before.ok() ? QString() : before.error().describe()));
+        COMPARE_FILE(*before.value(), after[2]);
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QVERIFY(storeFiles() == store);
     }
 
     // What stands at a store name that is not Korvane's own file: a link is never written
