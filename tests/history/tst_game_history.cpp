@@ -665,6 +665,47 @@ private slots:
         COMPARE_FILE(fixture.current(), landed ? after[1] : fixture.original());
     }
 
+    // A keep killed while it writes the copy (or its note) leaves a temporary file in the store;
+    // the next change clears it away under the lock, and keeps the original whole.
+    void killedKeepLeavesNoTemporaryAfterTheNextChange_data() {
+        QTest::addColumn<int>("write");  // the n-th write of the keep kills it
+        QTest::newRow("the copy") << 1;
+        QTest::newRow("its note") << 2;
+    }
+    void killedKeepLeavesNoTemporaryAfterTheNextChange() {
+        QFETCH(int, write);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto writes = std::make_shared<int>(0);
+            WriteSeam::Hooks hooks;
+            hooks.write = [=](int descriptor, const char* data, qint64 size) -> qint64 {
+                if (++*writes == write) {
+                    ::_exit(9);
+                }
+                return ::write(descriptor, data, std::size_t(size));
+            };
+            WriteSeam::install(hooks);
+            ::_exit(change(fixture.path(), edited(fixture.original(), 1)).ok() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 9);
+        const QString folder = folderOf(fixture.path());
+        const QStringList left =
+            QDir(folder).entryList({QStringLiteral(".*.korvane-*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 1);
+
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
+        QCOMPARE(
+            QDir(folder).entryList({QStringLiteral(".*.korvane-*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+    }
+
     // The way back outlives the game file: deleted, it is made again byte for byte.
     void deletedGameFileIsRestoredByteForByte() {
         GameFixture fixture;
