@@ -814,6 +814,34 @@ private slots:
         COMPARE_FILE(fixture.current(), first);
     }
 
+    // Step files of the earlier layout without the note of their original are damage: told,
+    // never carried over nor passed over, and --repair sets them aside.
+    void earlierStepsWithoutTheirNoteAreDamage() {
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QString steps = folderOf(fixture.path()) + QStringLiteral("/steps-000001.jsonl");
+        writeFile(steps, "{\"step\":1}\n");
+        const auto store = storeFiles();
+
+        const FileResult<> refused = change(fixture.path(), edited(fixture.original(), 2));
+        QVERIFY(!refused.ok());
+        QVERIFY(refused.error().damaged);
+        QCOMPARE(refused.error().path, steps);
+        QVERIFY2(refused.error().reason.contains(QStringLiteral("no note")) &&
+                     refused.error().reason.contains(QStringLiteral("--repair")),
+                 qPrintable(refused.error().reason));
+        COMPARE_FILE(fixture.current(), after[1]);
+        QVERIFY(storeFiles() == store);
+
+        const FileResult<GameHistory::Repair> repaired =
+            GameHistory::repairKeeping(fixture.path(), fixture.current());
+        QVERIFY(repaired.ok());
+        QVERIFY(QFile::exists(repaired.value().aside + QStringLiteral("/steps-000001.jsonl")));
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
+        QDir(repaired.value().aside).removeRecursively();
+    }
+
     // A copy without its record and without steps: a first keep cut short before the record is
     // made when the same bytes are kept; any other copy lost its record and is never written
     // over.
