@@ -706,6 +706,34 @@ private slots:
         COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
     }
 
+    // A child that inherits the held history over a fork and lets it go leaves the parent's
+    // transaction as it stands: its journal is not rolled back nor truncated under it.
+    void forkedChildLeavesTheParentsTransactionAlone() {
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(fixture.path());
+        QVERIFY(lock.ok() && lock.value());
+        HistoryDatabase& database = *lock.value();
+        QVERIFY(database.exec("BEGIN IMMEDIATE").ok());
+        QVERIFY(database.exec("UPDATE steps SET cause = 'under way'").ok());
+        const QString journal = database.path() + QStringLiteral("-journal");
+        const qint64 written = QFileInfo(journal).size();
+        QVERIFY(written > 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            lock.value().reset();
+            ::_exit(0);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(QFileInfo(journal).size(), written);
+        QVERIFY(database.exec("ROLLBACK").ok());
+        lock = FileError{};
+        QCOMPARE(full(fixture.path()).steps().first().cause, QStringLiteral("test"));
+    }
+
     // The way back outlives the game file: deleted, it is made again byte for byte.
     void deletedGameFileIsRestoredByteForByte() {
         GameFixture fixture;
