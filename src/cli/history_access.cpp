@@ -44,6 +44,21 @@ CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath) {
     return *history.value().original();
 }
 
+CliResult<VouchedOriginal::Vouched> vouchedOriginalOf(const QString& gamePath,
+                                                      const FileError& failure) {
+    if (!failure.damaged) {
+        return fileError(failure);
+    }
+    std::optional<VouchedOriginal::Vouched> vouched = VouchedOriginal::find(gamePath);
+    if (!vouched) {
+        return fileError(failure);
+    }
+    printWarning(tr("%1\nThe kept original, %2, is sound: it is the size and checksum recorded "
+                    "when it was kept.")
+                     .arg(describedFile(failure), shownPath(vouched->original.copyPath)));
+    return std::move(*vouched);
+}
+
 bool isMissing(const QString& gamePath) {
     struct stat status {};
     return ::stat(SystemPath::encode(gamePath).constData(), &status) != 0 &&

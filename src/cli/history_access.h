@@ -2,6 +2,7 @@
 
 #include "cli/cli_failure.h"
 #include "history/game_history.h"
+#include "history/vouched_original.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +21,12 @@ CliFailure noOriginal(const QString& gamePath);
 // The kept original, as the history's note names it: a damaged store is told as such (status 2),
 // never as an original that was not kept.
 CliResult<KeptOriginal> keptOriginalOf(const QString& gamePath);
+
+// The kept original of a game file whose history could not be read (failure), when the history
+// is damaged and the original can still be vouched for (VouchedOriginal), after a warning that
+// says both; else the failure, as a file error.
+CliResult<VouchedOriginal::Vouched> vouchedOriginalOf(const QString& gamePath,
+                                                      const FileError& failure);
 
 // Whether there is no file at the game file's path (deleted or moved).
 bool isMissing(const QString& gamePath);

@@ -18,6 +18,37 @@ QString tr(const char* text) {
     return QCoreApplication::translate("OriginalCommands", text);
 }
 
+// Puts back the kept original of a damaged history, which records no step.
+CliResult<> restoreVouched(const QString& gamePath, const VouchedOriginal::Vouched& vouched,
+                           bool jsonSummary) {
+    const FileResult<std::optional<QByteArray>> before =
+        VouchedOriginal::putBack(vouched, gamePath);
+    if (!before.ok()) {
+        return fileError(before.error());
+    }
+    const QString unrecorded =
+        tr("As its history is damaged, no step was recorded: undo cannot take this back.\n");
+    if (!before.value()) {
+        printOut(
+            tr("The original of %1 has been put back at that path.\n").arg(shownPath(gamePath)) +
+            unrecorded);
+        return {};
+    }
+    const QList<Change> changes = listChanges(*before.value(), vouched.bytes);
+    printOut(changeListText(changes));
+    if (changes.isEmpty()) {
+        printOut(tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath)));
+    } else {
+        printOut(tr("The original of %1 has been restored.\n").arg(shownPath(gamePath)) +
+                 unrecorded);
+    }
+    if (jsonSummary) {
+        printWriteSummary(gamePath, changesJson(changes, *before.value(), vouched.bytes),
+                          !changes.isEmpty(), false, false);
+    }
+    return {};
+}
+
 }  // namespace
 
 CliResult<> runOriginal(const QStringList& arguments) {
@@ -56,9 +87,21 @@ CliResult<> runOriginal(const QStringList& arguments) {
                      .arg(shownPath(gamePath)));
         return {};
     }
-    const CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
+    CliResult<KeptOriginal> original = keptOriginalOf(gamePath);
+    // The copy of a damaged history, read and vouched for already.
+    std::optional<QByteArray> vouchedBytes;
     if (!original.ok()) {
-        return original.error();
+        const FileResult<GameHistory> history =
+            GameHistory::read(gamePath, GameHistory::Depth::Quick);
+        if (history.ok()) {
+            return original.error();
+        }
+        CliResult<VouchedOriginal::Vouched> vouched = vouchedOriginalOf(gamePath, history.error());
+        if (!vouched.ok()) {
+            return vouched.error();
+        }
+        original = vouched.value().original;
+        vouchedBytes = vouched.value().bytes;
     }
     const bool missing = isMissing(gamePath);
     ChangeList changes;
@@ -67,7 +110,8 @@ CliResult<> runOriginal(const QStringList& arguments) {
     QByteArray nowBytes;
     if (!missing) {
         // The copy first: a damaged copy is the news, whatever the game file is.
-        const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
+        const FileResult<QByteArray> kept =
+            vouchedBytes ? *vouchedBytes : KeptOriginals::read(original.value());
         if (!kept.ok()) {
             return fileError(kept.error());
         }
@@ -123,9 +167,14 @@ CliResult<> runRestore(const QStringList& arguments) {
         return *done;
     }
     const QString gamePath = line.positional().at(0);
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
     if (!history.ok()) {
-        return history.error();
+        const CliResult<VouchedOriginal::Vouched> vouched =
+            vouchedOriginalOf(gamePath, history.error());
+        if (!vouched.ok()) {
+            return vouched.error();
+        }
+        return restoreVouched(gamePath, vouched.value(), line.jsonSummary());
     }
     if (!history.value().original()) {
         return noOriginal(gamePath);

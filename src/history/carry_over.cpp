@@ -184,8 +184,20 @@ FileResult<> carry(HistoryDatabase& database, const QString& key) {
 
 FileResult<> ifFound(const QString& key) {
     const FileResult<std::optional<qint64>> note = StoreFiles::size(StoreLayout::noteOf(key));
-    if (!note.ok() || !note.value()) {
-        return note.ok() ? FileResult<>() : note.error();
+    if (!note.ok()) {
+        return note.error();
+    }
+    if (!note.value()) {
+        // Steps without the note of the original they start from cannot be carried over.
+        const FileResult<std::map<int, QString>> files = stepFilesIn(StoreLayout::folderOf(key));
+        if (!files.ok()) {
+            return files.error();
+        }
+        if (!files.value().empty()) {
+            return damage(files.value().begin()->second,
+                          tr("these steps have no note that describes the kept original"));
+        }
+        return {};
     }
     if (HistoryDatabase* held = HistoryDatabase::heldFor(key)) {
         return carry(*held, key);

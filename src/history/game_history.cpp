@@ -298,8 +298,10 @@ FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& g
     if (!database.ok()) {
         return storeError(key, database.error());
     }
-    // What a killed keep left is cleared away under the lock.
+    // What a killed keep left is cleared away under the lock. A journal beside the database is
+    // SQLite's own: it plays a hot one back as it takes the lock, and writes over any other.
     removeLeftTemporaries(StoreLayout::copyOf(key));
+    removeLeftTemporaries(StoreLayout::recordOf(key));
     return database;
 }
 

@@ -108,7 +108,8 @@ public:
 
     // Moves what is damaged aside (into a folder beside the game's, "<folder>.damaged-<UTC
     // time>") and starts a new history. Its original is the kept copy when that is sound (its
-    // size and checksum as its record gives them), else now (the game file as it is now).
+    // size and checksum as its records give them, VouchedOriginal), else now (the game file as
+    // it is now).
     struct Repair {
         QString aside;  // where the damaged files were kept
         bool originalKept = false;

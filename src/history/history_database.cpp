@@ -65,7 +65,9 @@ FileError strangeFile(const QString& path, mode_t mode) {
 }  // namespace
 
 HistoryDatabase::Connection::~Connection() {
-    if (database) {
+    // A child's copy is left alone: closing it would roll back, in the file, a transaction of
+    // the parent's that is still under way, and truncate its journal.
+    if (database && owner == ::getpid()) {
         sqlite3_close_v2(database);
     }
 }

@@ -5,6 +5,7 @@
 #include "history/history_rows.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
+#include "history/vouched_original.h"
 
 #include <QDateTime>
 
@@ -16,26 +17,6 @@
 // Setting a damaged history aside, keeping the kept original where it is sound.
 
 namespace {
-
-// The kept copy's record, where the database still gives one of this game file and the copy
-// holds what it records.
-std::optional<HistoryRows::Original> soundOriginal(const QString& key, HistoryDatabase& database) {
-    const FileResult<int> schema = HistoryRows::schemaOf(database);
-    if (!schema.ok() || schema.value() == 0) {
-        return std::nullopt;
-    }
-    const FileResult<std::optional<HistoryRows::Original>> record = HistoryRows::original(database);
-    if (!record.ok() || !record.value() || record.value()->key != SystemPath::encode(key)) {
-        return std::nullopt;
-    }
-    const FileResult<std::optional<QByteArray>> copy =
-        StoreFiles::read(StoreLayout::copyOf(key), kLargestGameFile);
-    if (!copy.ok() || !copy.value() || copy.value()->size() != record.value()->size ||
-        fileMarkOf(*copy.value()).checksum != record.value()->xxh128) {
-        return std::nullopt;
-    }
-    return record.value();
-}
 
 FileResult<QStringList> namesIn(const QString& folder) {
     DIR* directory = ::opendir(SystemPath::encode(folder).constData());
@@ -75,8 +56,8 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
     if (!lock.ok() && !lock.error().damaged) {
         return lock.error();
     }
-    const std::optional<HistoryRows::Original> sound =
-        lock.ok() && lock.value() ? soundOriginal(key, *lock.value()) : std::nullopt;
+    const std::optional<VouchedOriginal::Vouched> sound =
+        VouchedOriginal::find(gamePath, lock.ok() && lock.value() ? &*lock.value() : nullptr);
     Repair repair;
     repair.aside = folder + QStringLiteral(".damaged-") +
                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -95,9 +76,10 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
         if (!names.ok()) {
             return names.error();
         }
-        const QString copyName = StoreLayout::copyOf(key).mid(folder.size() + 1);
+        const QStringList keptNames{StoreLayout::copyOf(key).mid(folder.size() + 1),
+                                    StoreLayout::recordOf(key).mid(folder.size() + 1)};
         for (const QString& name : names.value()) {
-            if (sound && name == copyName) {
+            if (sound && keptNames.contains(name)) {
                 continue;
             }
             if (auto moved = moveInto(folder + u'/' + name, repair.aside); !moved.ok()) {
@@ -123,7 +105,11 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
     }
     FileResult<> made = HistoryRows::makeSchema(fresh);
     if (made.ok()) {
-        made = HistoryRows::keepOriginal(fresh, *sound);
+        made = HistoryRows::keepOriginal(fresh, {SystemPath::encode(key), sound->original.keptAt,
+                                                 sound->original.size, sound->original.xxh128});
+    }
+    if (made.ok()) {
+        made = VouchedOriginal::writeNote(key, sound->original);
     }
     if (made.ok()) {
         made = fresh.exec("COMMIT");

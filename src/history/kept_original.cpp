@@ -9,6 +9,7 @@
 #include "history/history_rows.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
+#include "history/vouched_original.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,9 +80,8 @@ std::optional<KeptOriginal> find(const QString& gamePath) {
 
 namespace {
 
-// Records bytes as the original of key in its database, held, making its tables first.
-FileResult<> recordOriginal(HistoryDatabase& database, const QString& key,
-                            const QByteArray& bytes) {
+// Records the original in its game file's database, held, making its tables first.
+FileResult<> recordOriginal(HistoryDatabase& database, const KeptOriginal& original) {
     if (auto begun = database.exec("BEGIN IMMEDIATE"); !begun.ok()) {
         return begun.error();
     }
@@ -91,9 +91,9 @@ FileResult<> recordOriginal(HistoryDatabase& database, const QString& key,
         recorded = HistoryRows::makeSchema(database);
     }
     if (recorded.ok()) {
-        recorded = HistoryRows::keepOriginal(
-            database, {SystemPath::encode(key), QDateTime::currentDateTimeUtc(), bytes.size(),
-                       fileMarkOf(bytes).checksum});
+        recorded =
+            HistoryRows::keepOriginal(database, {SystemPath::encode(original.gamePath),
+                                                 original.keptAt, original.size, original.xxh128});
     }
     if (recorded.ok()) {
         recorded = database.exec("COMMIT");
@@ -138,6 +138,8 @@ FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
         own = std::move(opened.value());
         database = &*own;
     }
+    const KeptOriginal original{key, copyPath, QDateTime::currentDateTimeUtc(), bytes.size(),
+                                fileMarkOf(bytes).checksum};
     // The copy first: a record without its copy would claim an original that is not there.
     if (auto copied = StoreFiles::write(copyPath, bytes); !copied.ok()) {
         // A copy in place whose folder could not be synced would stand without its record.
@@ -146,7 +148,11 @@ FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
         }
         return copied.error();
     }
-    if (auto recorded = recordOriginal(*database, key, bytes); !recorded.ok()) {
+    FileResult<> recorded = VouchedOriginal::writeNote(key, original);
+    if (recorded.ok()) {
+        recorded = recordOriginal(*database, original);
+    }
+    if (!recorded.ok()) {
         ::unlink(SystemPath::encode(copyPath).constData());
         return recorded.error();
     }

@@ -31,6 +31,10 @@ QString databaseOf(const QString& key) {
     return folderOf(key) + QStringLiteral("/history.sqlite");
 }
 
+QString recordOf(const QString& key) {
+    return folderOf(key) + QStringLiteral("/original.record.json");
+}
+
 QString noteOf(const QString& key) {
     return folderOf(key) + QStringLiteral("/original.json");
 }

@@ -11,6 +11,8 @@ QString folderOf(const QString& key);
 QString copyOf(const QString& key);
 // The history: the original's record and every step, in one SQLite database.
 QString databaseOf(const QString& key);
+// The kept original's record again, in a note beside the copy, which outlives a damaged database.
+QString recordOf(const QString& key);
 
 // The files of the layout before the database (carried over into it once): the original's note,
 // and the step files, each named by its first step.

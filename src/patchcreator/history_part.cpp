@@ -131,15 +131,27 @@ void HistoryPart::refresh() {
     steps_->clear();
     changes_->clear();
     history_.reset();
+    vouched_.reset();
+    vouchedDiffers_ = false;
     fileThere_ = false;
     fileMissing_ = false;
     sinceKept_ = {};
     const QString game = native(gameFilePath_);
     FileResult<GameHistory> read = GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
     if (!read.ok()) {
-        info_->setText(tr("The history of %1 cannot be read, so nothing can be undone or put "
-                          "back from it.\n\n%2")
-                           .arg(game, failureText(read.error())));
+        vouched_ = read.error().damaged ? VouchedOriginal::find(gameFilePath_) : std::nullopt;
+        if (vouched_) {
+            const std::optional<QByteArray> now = fileNow(gameFilePath_);
+            vouchedDiffers_ = !now || *now != vouched_->bytes;
+            info_->setText(
+                tr("The history of %1 is damaged, so nothing can be undone from it; "
+                   "its kept original, %2, is sound and can still be restored.\n\n%3")
+                    .arg(game, native(vouched_->original.copyPath), failureText(read.error())));
+        } else {
+            info_->setText(tr("The history of %1 cannot be read, so nothing can be undone or "
+                              "put back from it.\n\n%2")
+                               .arg(game, failureText(read.error())));
+        }
         updateButtons();
         return;
     }
@@ -254,8 +266,9 @@ void HistoryPart::updateButtons() {
     redo_->setEnabled(known && fileThere_ && !history_->redoable().isEmpty());
     goBack_->setEnabled(known && fileThere_ && number.has_value());
     makeOfStep_->setEnabled(known && fileThere_ && number.value_or(0) > 0);
-    restore_->setEnabled(known && (fileMissing_ || !sinceKept_.changes.isEmpty() ||
-                                   !sinceKept_.paddingOnly.isEmpty()));
+    restore_->setEnabled((known && (fileMissing_ || !sinceKept_.changes.isEmpty() ||
+                                    !sinceKept_.paddingOnly.isEmpty())) ||
+                         vouchedDiffers_);
     patchFromOriginal_->setEnabled(known);
 }
 
@@ -383,7 +396,44 @@ void HistoryPart::makeOfStep() {
                      QString(), QMessageBox::Warning);
 }
 
+void HistoryPart::restoreVouched() {
+    const QString game = native(gameFilePath_);
+    const QString question =
+        QFileInfo::exists(gameFilePath_)
+            ? tr("Restore the original of %1?\n\nIts history is damaged, but the copy Korvane "
+                 "kept on %2 is sound. The file's current contents will be replaced by it, and "
+                 "no step is recorded: undo cannot take this back.")
+                  .arg(game, when(vouched_->original.keptAt))
+            : tr("%1 is not there any more.\n\nIts history is damaged, but the copy Korvane "
+                 "kept on %2 is sound. Make the file again from it? No step is recorded.")
+                  .arg(game, when(vouched_->original.keptAt));
+    if (!MessageBox::ask(this, question)) {
+        return;
+    }
+    const FileResult<std::optional<QByteArray>> before =
+        VouchedOriginal::putBack(*vouched_, gameFilePath_);
+    refresh();
+    if (before.ok()) {
+        MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
+        return;
+    }
+    const QString failure = failureText(before.error());
+    MessageBox::show(this,
+                     before.error().replaced
+                         ? tr("The original of %1 has been put back, but not every step "
+                              "succeeded.\n\n%2")
+                               .arg(game, failure)
+                         : tr("The original of %1 could not be restored.\n\n%2\n\nThe file is "
+                              "as it was.")
+                               .arg(game, failure),
+                     QString(), QMessageBox::Warning);
+}
+
 void HistoryPart::restoreOriginal() {
+    if (vouched_) {
+        restoreVouched();
+        return;
+    }
     const std::optional<KeptOriginal> original = KeptOriginals::find(gameFilePath_);
     if (!original) {
         refresh();

@@ -3,6 +3,7 @@
 #include "fields/change_list.h"
 #include "gamefile/file_error.h"
 #include "history/game_history.h"
+#include "history/vouched_original.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,10 +59,14 @@ private:
     std::optional<int> selectedStep() const;
     void showSelectedChanges();
     void updateButtons();
+    void restoreVouched();
 
     const QString gameFilePath_;
     const QString windowTitle_;
     std::optional<GameHistory> history_;
+    // The kept original of a damaged history, when it can be vouched for: Restore reaches it.
+    std::optional<VouchedOriginal::Vouched> vouched_;
+    bool vouchedDiffers_ = false;  // from the file as it is now, or the file is gone
     bool fileThere_ = false;
     bool fileMissing_ = false;
     ChangeList sinceKept_;  // from the kept original to the file as it is now

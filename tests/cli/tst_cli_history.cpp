@@ -367,7 +367,8 @@ private slots:
         QVERIFY2(repaired.status == 0, qPrintable(repaired.err));
         QVERIFY2(repaired.out.contains("The damaged files are kept in " + folder + ".damaged-"),
                  qPrintable(repaired.out));
-        QVERIFY2(repaired.out.contains("could not be checked against its record"),
+        // The note beside the copy vouches for it: the new history starts from it.
+        QVERIFY2(repaired.out.contains("is sound (its size and checksum as recorded) and is kept"),
                  qPrintable(repaired.out));
         QCOMPARE(runCli({"set", game.path(), "english.Text7=Superettan"}).status, 0);
         const QJsonArray steps = stepsOf(game);
@@ -380,6 +381,50 @@ private slots:
         const CliRun none = runCli({"history", game.path()});
         QCOMPARE(none.status, 1);
         QVERIFY2(none.err.contains("Korvane keeps no history of this file"), qPrintable(none.err));
+    }
+
+    // A damaged history does not hide a sound kept original: original shows it and restore
+    // puts it back, each saying the history is damaged and the original sound; nothing of the
+    // store is written. A copy that cannot be vouched for is never put back.
+    void damagedHistoryStillReachesASoundOriginal_data() {
+        QTest::addColumn<bool>("copySound");
+        QTest::newRow("copy sound") << true;
+        QTest::newRow("copy damaged too") << false;
+    }
+    void damagedHistoryStillReachesASoundOriginal() {
+        QFETCH(bool, copySound);
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        const QByteArray changed = game.current();
+        const QString folder = historyOf(game).value("folder").toString();
+        writeFile(folder + "/history.sqlite", "damaged");
+        if (!copySound) {
+            writeFile(folder + "/original.exe", "MZ");
+        }
+
+        const CliRun shown = runCli({"original", game.path()});
+        const CliRun restored = runCli({"restore", game.path()});
+        if (!copySound) {
+            for (const CliRun& run : {shown, restored}) {
+                QCOMPARE(run.status, 2);
+                QVERIFY2(run.err.contains("is damaged") && !run.err.contains("The kept original,"),
+                         qPrintable(run.err));
+            }
+            COMPARE_FILE(game.current(), changed);
+            return;
+        }
+        QVERIFY2(shown.status == 0, qPrintable(shown.err));
+        QVERIFY2(shown.err.contains("is damaged") &&
+                     shown.err.contains("The kept original, " + folder + "/original.exe, is sound"),
+                 qPrintable(shown.err));
+        QVERIFY2(shown.out.contains("Premier league"), qPrintable(shown.out));
+        QVERIFY2(restored.status == 0, qPrintable(restored.err));
+        QVERIFY2(restored.err.contains("is sound"), qPrintable(restored.err));
+        QVERIFY2(restored.out.contains("has been restored") &&
+                     restored.out.contains("no step was recorded"),
+                 qPrintable(restored.out));
+        COMPARE_FILE(game.current(), game.original());
+        COMPARE_FILE(fileBytes(folder + "/history.sqlite"), "damaged");
     }
 
     // A step that names a step the history does not hold (as a damaged or crafted store may):

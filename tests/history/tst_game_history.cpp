@@ -6,6 +6,7 @@
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
 #include "history/step_check.h"
+#include "history/vouched_original.h"
 #include "history/way_back.h"
 #include "support/counting_reads.h"
 #include "support/failing_sqlite.h"
@@ -349,19 +350,20 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("says");
         QTest::addColumn<bool>("originalKept");  // by the repair
+        // The note beside the copy vouches for it where the database cannot.
         QTest::newRow("corrupt pages") << "pages"
-                                       << "no sound database" << false;
+                                       << "no sound database" << true;
         QTest::newRow("truncated") << "truncated"
-                                   << "no sound database" << false;
+                                   << "no sound database" << true;
         QTest::newRow("not a database") << "text"
-                                        << "no sound database" << false;
+                                        << "no sound database" << true;
         // A database of another game file vouches for no copy of this one.
         QTest::newRow("another game's database") << "other game"
                                                  << "another game file" << false;
         QTest::newRow("newer schema") << "newer"
                                       << "newer Korvane" << true;
         QTest::newRow("record missing") << "no record"
-                                        << "record of the kept original" << false;
+                                        << "record of the kept original" << true;
         QTest::newRow("copy missing") << "copy missing"
                                       << "original is missing" << false;
         QTest::newRow("copy cut short") << "copy short"
@@ -420,6 +422,63 @@ private slots:
         COMPARE_FILE(history.originalBytes(), originalKept ? fixture.original() : after[1]);
         QCOMPARE(history.lastNumber(), 1);
         QDir(repaired.value().aside).removeRecursively();
+    }
+
+    // A damaged history does not hide its kept original where a record of it that the damage
+    // did not reach vouches for it (the note beside the copy, or the database's own record); it
+    // is put back byte for byte, with no step and the store untouched. Records at odds, or none
+    // left to read, vouch for nothing.
+    void damagedStoreStillReachesASoundOriginal_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("vouched");
+        QTest::newRow("database unreadable, note sound") << "text" << true;
+        QTest::newRow("newer schema, note gone") << "newer, no note" << true;
+        QTest::newRow("database unreadable, note gone") << "text, no note" << false;
+        QTest::newRow("note at odds with the copy") << "newer, odd note" << false;
+        QTest::newRow("database of another game") << "other game" << false;
+        QTest::newRow("copy cut short") << "copy short" << false;
+    }
+    void damagedStoreStillReachesASoundOriginal() {
+        QFETCH(QString, damage);
+        QFETCH(bool, vouched);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 2);
+        const QString folder = folderOf(fixture.path());
+        const QString note = folder + QStringLiteral("/original.record.json");
+        QVERIFY(QFile::exists(note));
+        if (damage.startsWith("text")) {
+            writeFile(databaseOf(fixture), "damaged");
+        } else if (damage.startsWith("newer")) {
+            QVERIFY(sql(databaseOf(fixture), "PRAGMA user_version = 99"));
+        } else if (damage == "other game") {
+            QVERIFY(sql(databaseOf(fixture),
+                        "UPDATE meta SET game_key = CAST('/elsewhere/tc2e.exe' AS BLOB)"));
+        } else {
+            writeFile(folder + QStringLiteral("/original.exe"), "MZ");
+        }
+        if (damage.endsWith("no note")) {
+            QVERIFY(QFile::remove(note));
+        } else if (damage.endsWith("odd note")) {
+            QByteArray odd = fileBytes(note);
+            odd.replace("\"size\":", "\"size\":1");
+            writeFile(note, odd);
+        }
+        QVERIFY(GameHistory::read(fixture.path(), GameHistory::Depth::Quick).error().damaged);
+        const auto store = storeFiles();
+
+        const std::optional<VouchedOriginal::Vouched> found = VouchedOriginal::find(fixture.path());
+        QCOMPARE(found.has_value(), vouched);
+        if (!found) {
+            return;
+        }
+        COMPARE_FILE(found->bytes, fixture.original());
+        const FileResult<std::optional<QByteArray>> before =
+            VouchedOriginal::putBack(*found, fixture.path());
+        QVERIFY2(before.ok(), qPrintable(before.ok() ? QString() : before.error().describe()));
+        COMPARE_FILE(*before.value(), after[2]);
+        COMPARE_FILE(fixture.current(), fixture.original());
+        QVERIFY(storeFiles() == store);
     }
 
     // What stands at a store name that is not Korvane's own file: a link is never written
@@ -633,6 +692,75 @@ private slots:
         COMPARE_FILE(fixture.current(), landed ? after[1] : fixture.original());
     }
 
+    // A keep killed while it writes the copy (or its note) leaves a temporary file in the store;
+    // the next change clears it away under the lock, and keeps the original whole.
+    void killedKeepLeavesNoTemporaryAfterTheNextChange_data() {
+        QTest::addColumn<int>("write");  // the n-th write of the keep kills it
+        QTest::newRow("the copy") << 1;
+        QTest::newRow("its note") << 2;
+    }
+    void killedKeepLeavesNoTemporaryAfterTheNextChange() {
+        QFETCH(int, write);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto writes = std::make_shared<int>(0);
+            WriteSeam::Hooks hooks;
+            hooks.write = [=](int descriptor, const char* data, qint64 size) -> qint64 {
+                if (++*writes == write) {
+                    ::_exit(9);
+                }
+                return ::write(descriptor, data, std::size_t(size));
+            };
+            WriteSeam::install(hooks);
+            ::_exit(change(fixture.path(), edited(fixture.original(), 1)).ok() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 9);
+        const QString folder = folderOf(fixture.path());
+        const QStringList left =
+            QDir(folder).entryList({QStringLiteral(".*.korvane-*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 1);
+
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 1)).ok());
+        QCOMPARE(
+            QDir(folder).entryList({QStringLiteral(".*.korvane-*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+        COMPARE_FILE(full(fixture.path()).originalBytes(), fixture.original());
+    }
+
+    // A child that inherits the held history over a fork and lets it go leaves the parent's
+    // transaction as it stands: its journal is not rolled back nor truncated under it.
+    void forkedChildLeavesTheParentsTransactionAlone() {
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(fixture.path());
+        QVERIFY(lock.ok() && lock.value());
+        HistoryDatabase& database = *lock.value();
+        QVERIFY(database.exec("BEGIN IMMEDIATE").ok());
+        QVERIFY(database.exec("UPDATE steps SET cause = 'under way'").ok());
+        const QString journal = database.path() + QStringLiteral("-journal");
+        const qint64 written = QFileInfo(journal).size();
+        QVERIFY(written > 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            lock.value().reset();
+            ::_exit(0);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(QFileInfo(journal).size(), written);
+        QVERIFY(database.exec("ROLLBACK").ok());
+        lock = FileError{};
+        QCOMPARE(full(fixture.path()).steps().first().cause, QStringLiteral("test"));
+    }
+
     // The way back outlives the game file: deleted, it is made again byte for byte.
     void deletedGameFileIsRestoredByteForByte() {
         GameFixture fixture;
@@ -741,6 +869,34 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
         QVERIFY(redo(fixture.path()).ok());
         COMPARE_FILE(fixture.current(), first);
+    }
+
+    // Step files of the earlier layout without the note of their original are damage: told,
+    // never carried over nor passed over, and --repair sets them aside.
+    void earlierStepsWithoutTheirNoteAreDamage() {
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QString steps = folderOf(fixture.path()) + QStringLiteral("/steps-000001.jsonl");
+        writeFile(steps, "{\"step\":1}\n");
+        const auto store = storeFiles();
+
+        const FileResult<> refused = change(fixture.path(), edited(fixture.original(), 2));
+        QVERIFY(!refused.ok());
+        QVERIFY(refused.error().damaged);
+        QCOMPARE(refused.error().path, steps);
+        QVERIFY2(refused.error().reason.contains(QStringLiteral("no note")) &&
+                     refused.error().reason.contains(QStringLiteral("--repair")),
+                 qPrintable(refused.error().reason));
+        COMPARE_FILE(fixture.current(), after[1]);
+        QVERIFY(storeFiles() == store);
+
+        const FileResult<GameHistory::Repair> repaired =
+            GameHistory::repairKeeping(fixture.path(), fixture.current());
+        QVERIFY(repaired.ok());
+        QVERIFY(QFile::exists(repaired.value().aside + QStringLiteral("/steps-000001.jsonl")));
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 2)).ok());
+        QDir(repaired.value().aside).removeRecursively();
     }
 
     // A copy without its record and without steps: a first keep cut short before the record is
