@@ -47,10 +47,10 @@ CliResult<> runInjuries(const QStringList& arguments) {
         done = injurySlotReference(*slot) + QStringLiteral(": ") +
                (remove ? injuryRemovedMessage(*slot) : injuryRestoredMessage(*slot));
     } else {
-        return line.usageError(tr("'%1' is not a slot; use 1 to %2 or all, or a slot's key as "
-                                  "'korvane-cli show GAME injuries' lists them")
-                                   .arg(terminalSafe(which))
-                                   .arg(injurySlots().size()));
+        return line.usageError(
+            tr("'%1' is not a slot; use 1 to %2 or all, or a slot's key as "
+               "'korvane-cli show GAME injuries' lists them")
+                .arg(terminalSafe(which), QString::number(injurySlots().size())));
     }
     return runEdits(line.positional().at(0), edits, options, done);
 }

@@ -96,8 +96,7 @@ QString standingText(const QString& gamePath, const GameHistory& history,
         case GameHistory::Standing::ChangedElsewhere:
             return tr("%1 is not what Korvane's last step (%2) left: it was changed outside "
                       "Korvane, or another copy was put in its place")
-                .arg(game)
-                .arg(history.lastNumber());
+                .arg(game, QString::number(history.lastNumber()));
         case GameHistory::Standing::Missing:
             return tr("%1 is not there (deleted or moved); 'korvane-cli restore' puts its "
                       "original back")

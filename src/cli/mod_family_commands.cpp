@@ -7,6 +7,7 @@
 #include "cli/mod_make_sources.h"
 #include "cli/plan_json.h"
 #include "cli/terminal_text.h"
+#include "fields/change_list.h"
 #include "gamefile/file_pos.h"
 #include "gamefile/output_file.h"
 #include "mods/mod_file.h"
@@ -23,11 +24,6 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("ModFamilyCommands", text);
-}
-
-// "1 change", "3 changes".
-QString changeCount(qsizetype count) {
-    return count == 1 ? tr("1 change") : tr("%1 changes").arg(count);
 }
 
 QString quotedForTerminal(const QString& value) {
@@ -63,7 +59,7 @@ QStringList leftOutLines(const QList<const CatalogueField*>& leftOut) {
     for (const CatalogueField* field : leftOut) {
         names.append(QStringLiteral("%1 (%2)").arg(Mods::modKey(*field), field->label));
     }
-    return {paddingSummary(leftOut.size(), PaddingNote::Tool),
+    return {paddingSummary(leftOut.size(), PaddingNote::NamingOption),
             tr("Left out: %1").arg(names.join(QStringLiteral(", ")))};
 }
 

@@ -146,10 +146,11 @@ CliResult<> runOriginal(const QStringList& arguments) {
                "the original back at that path.\n"));
         return {};
     }
-    const QString summary = paddingSummary(changes.paddingOnly.size(), PaddingNote::Tool);
+    const QString summary = paddingSummary(changes.paddingOnly.size(), PaddingNote::NamingOption);
     printOut(changes.changes.isEmpty() && changes.paddingOnly.isEmpty()
                  ? tr("The file is as it was kept.\n")
-                 : tr("Changed since then:\n") + changeListText(changes.changes) +
+                 : tr("Changed since then (%1):\n").arg(changeCount(changes.changes.size())) +
+                       changeListText(changes.changes) +
                        (summary.isEmpty() ? QString() : summary + u'\n'));
     return {};
 }
@@ -206,14 +207,17 @@ CliResult<> runRestore(const QStringList& arguments) {
             tr("The original of %1 has been put back at that path.\n").arg(shownPath(gamePath)));
         return {};
     }
-    const QList<Change> changes = listChanges(*before.value(), kept.value());
-    printOut(changeListText(changes));
-    printOut(changes.isEmpty()
-                 ? tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath))
-                 : tr("The original of %1 has been restored.\n").arg(shownPath(gamePath)));
+    const ChangeList changes = listChanges(*before.value(), kept.value(), Padding::Leave);
+    const QString summary = paddingSummary(changes.paddingOnly.size(), PaddingNote::Plain);
+    const bool written = *before.value() != kept.value();
+    printOut(changeListText(changes.changes) + (summary.isEmpty() ? QString() : summary + u'\n'));
+    printOut(written ? tr("The original of %1 has been restored.\n").arg(shownPath(gamePath))
+                     : tr("No changes: %1 already holds its original.\n").arg(shownPath(gamePath)));
     if (line.jsonSummary()) {
-        printWriteSummary(gamePath, changesJson(changes, *before.value(), kept.value()),
-                          !changes.isEmpty(), false, false);
+        printWriteSummary(gamePath, changesJson(changes.changes, *before.value(), kept.value()),
+                          written, false, false,
+                          {{QStringLiteral("paddingOnly"),
+                            changesJson(changes.paddingOnly, *before.value(), kept.value())}});
     }
     return {};
 }

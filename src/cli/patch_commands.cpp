@@ -44,7 +44,7 @@ private:
 
 // The change list, then the line that counts the fields left out.
 QString listText(const ChangeList& list) {
-    const QString summary = paddingSummary(list.paddingOnly.size(), PaddingNote::Tool);
+    const QString summary = paddingSummary(list.paddingOnly.size(), PaddingNote::NamingOption);
     return changeListText(list.changes) +
            (summary.isEmpty() ? QString() : summary + QLatin1Char('\n'));
 }
@@ -199,8 +199,8 @@ CliResult<> runPatchMake(const QStringList& arguments) {
     }
     printOut(list);
     printOut(tr("Wrote %1: a %2 patch of %3 bytes.\n")
-                 .arg(shownPath(out), QString::fromLatin1(format->name))
-                 .arg(written.value()));
+                 .arg(shownPath(out), QString::fromLatin1(format->name),
+                      QString::number(written.value())));
     return {};
 }
 

@@ -113,9 +113,9 @@ CliResult<> runSavegamesRename(const QStringList& arguments) {
     bool number = false;
     const int entry = values.at(1).toInt(&number);
     if (!number || entry < 1 || entry > kSavedGameEntries) {
-        return line.usageError(tr("'%1' is not an entry; use 1 to %2")
-                                   .arg(terminalSafe(values.at(1)))
-                                   .arg(kSavedGameEntries));
+        return line.usageError(
+            tr("'%1' is not an entry; use 1 to %2")
+                .arg(terminalSafe(values.at(1)), QString::number(kSavedGameEntries)));
     }
     const QString& name = values.at(2);
     for (QChar character : name) {

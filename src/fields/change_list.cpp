@@ -247,18 +247,25 @@ ChangeList listChanges(QByteArrayView original, QByteArrayView changed, Padding 
     return list;
 }
 
+QString changeCount(qsizetype changes) {
+    return changes == 1 ? tr("1 change") : tr("%1 changes").arg(changes);
+}
+
 QString paddingSummary(qsizetype fields, PaddingNote note) {
     if (fields == 0) {
         return {};
     }
     switch (note) {
-        case PaddingNote::Tool:
-            return fields == 1 ? tr("1 field differs only in padding; --padding includes it")
-                               : tr("%1 fields differ only in padding; --padding includes them")
+        case PaddingNote::Plain:
+            return fields == 1 ? tr("1 field differs only in padding (not counted as a change)")
+                               : tr("%1 fields differ only in padding (not counted as changes)")
                                      .arg(fields);
-        case PaddingNote::Window:
-            return fields == 1 ? tr("1 field differs only in padding (not listed)")
-                               : tr("%1 fields differ only in padding (not listed)").arg(fields);
+        case PaddingNote::NamingOption:
+            return fields == 1 ? tr("1 field differs only in padding (not counted as a change; "
+                                    "--padding includes it)")
+                               : tr("%1 fields differ only in padding (not counted as changes; "
+                                    "--padding includes them)")
+                                     .arg(fields);
     }
     return {};
 }

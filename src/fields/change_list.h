@@ -33,9 +33,15 @@ struct ChangeList {
 
 ChangeList listChanges(QByteArrayView original, QByteArrayView changed, Padding padding);
 
+// How many changes a list holds: the fields whose values differ, each once, and the runs of other
+// bytes ("1 change", "11 changes"). A field that differs only in its padding is no change: every
+// count, question and list that leaves such fields out tells them apart with paddingSummary.
+QString changeCount(qsizetype changes);
+
 // The line that tells how many fields were left out as padding only, or an empty text for none.
-// The tool names its option; the window says they are not listed.
-enum class PaddingNote { Tool, Window };
+// The same words wherever they are left out; a tool command with an option that includes them
+// names it.
+enum class PaddingNote { Plain, NamingOption };
 QString paddingSummary(qsizetype fields, PaddingNote note);
 
 // One change a line, ready to copy or save beside a patch.

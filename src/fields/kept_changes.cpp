@@ -3,8 +3,7 @@
 #include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
 
-FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath,
-                                        Padding padding) {
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath) {
     // The copy first: a damaged copy is the news, whatever the game file is.
     const FileResult<QByteArray> kept = KeptOriginals::read(original);
     if (!kept.ok()) {
@@ -15,14 +14,13 @@ FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QStr
     if (!now.ok()) {
         return now.error();
     }
-    return listChanges(kept.value(), now.value().bytes(), padding);
+    return listChanges(kept.value(), now.value().bytes(), Padding::Leave);
 }
 
-FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now,
-                                        Padding padding) {
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now) {
     const FileResult<QByteArray> kept = KeptOriginals::read(original);
     if (!kept.ok()) {
         return kept.error();
     }
-    return listChanges(kept.value(), now, padding);
+    return listChanges(kept.value(), now, Padding::Leave);
 }

@@ -8,12 +8,11 @@
 #include <QList>
 #include <QString>
 
-// What has changed in a game file since its original was kept, as the change list names it.
-// The kept copy is checked before it is compared (see KeptOriginals::read); the game file is
-// read under the lock every Korvane takes, so a change half done by another never shows.
-FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath,
-                                        Padding padding);
+// What has changed in a game file since its original was kept, as the change list names it and
+// counts it: the fields that differ only in their padding apart. The kept copy is checked before
+// it is compared (see KeptOriginals::read); the game file is read under the lock every Korvane
+// takes, so a change half done by another never shows.
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath);
 
 // The same, for the game file's bytes as the caller holds them now.
-FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now,
-                                        Padding padding);
+FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now);

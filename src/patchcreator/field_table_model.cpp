@@ -19,9 +19,7 @@ QString sourceText(const ValueSource& source) {
     return source.source.isEmpty()
                ? FieldTableModel::tr("step %1: %2").arg(source.step).arg(source.cause)
                : FieldTableModel::tr("%1 (step %2: %3)")
-                     .arg(source.source)
-                     .arg(source.step)
-                     .arg(source.cause);
+                     .arg(source.source, QString::number(source.step), source.cause);
 }
 
 }  // namespace

@@ -420,12 +420,11 @@ void FieldsPart::showModCells() {
     }
     ModPreview preview = modPreview(game_, *mod_);
     model_->setModCells(std::move(preview.cells));
-    QString text = tr("Mod: %1 (%2): %3 of its %4 entries change the file, %5 in conflict with "
-                      "it.")
-                       .arg(mod_->source, native(modPath_))
-                       .arg(preview.changes)
-                       .arg(mod_->mod.entries.size())
-                       .arg(preview.conflicts);
+    QString text =
+        tr("Mod: %1 (%2): %3 of its %4 entries change the file, %5 in conflict with "
+           "it.")
+            .arg(mod_->source, native(modPath_), QString::number(preview.changes),
+                 QString::number(mod_->mod.entries.size()), QString::number(preview.conflicts));
     if (preview.outside > 0) {
         text += tr(" %1 of its entries are bytes outside the table's fields.").arg(preview.outside);
     }

@@ -32,10 +32,6 @@ QString when(const QDateTime& at) {
                         : HistoryPart::tr("an unknown date");
 }
 
-QString changeCount(qsizetype count) {
-    return count == 1 ? HistoryPart::tr("1 change") : HistoryPart::tr("%1 changes").arg(count);
-}
-
 QString failureText(const FileError& error) {
     return HistoryPart::tr("File: %1\nReason: %2").arg(native(error.path), error.reason);
 }
@@ -194,7 +190,7 @@ void HistoryPart::refresh() {
     }
     info_->setText(info);
     if (now) {
-        const FileResult<ChangeList> changed = changesSinceKept(*original, *now, Padding::Leave);
+        const FileResult<ChangeList> changed = changesSinceKept(*original, *now);
         if (changed.ok()) {
             sinceKept_ = changed.value();
         }
@@ -240,7 +236,7 @@ void HistoryPart::showSelectedChanges() {
         return;
     }
     if (*number == 0) {
-        const QString padding = paddingSummary(sinceKept_.paddingOnly.size(), PaddingNote::Window);
+        const QString padding = paddingSummary(sinceKept_.paddingOnly.size(), PaddingNote::Plain);
         changes_->setPlainText(changeListText(sinceKept_.changes) +
                                (padding.isEmpty() ? QString() : padding + u'\n'));
         return;
@@ -443,17 +439,20 @@ void HistoryPart::restoreOriginal() {
     QString question;
     if (QFileInfo::exists(gameFilePath_)) {
         // Counted again, as the file may have changed since the part was drawn.
-        const FileResult<ChangeList> changes =
-            changesSinceKept(*original, gameFilePath_, Padding::Include);
-        if (!changes.ok() || changes.value().changes.isEmpty()) {
+        const FileResult<ChangeList> changes = changesSinceKept(*original, gameFilePath_);
+        if (!changes.ok() ||
+            (changes.value().changes.isEmpty() && changes.value().paddingOnly.isEmpty())) {
             refresh();
             return;
         }
+        const QString padding =
+            paddingSummary(changes.value().paddingOnly.size(), PaddingNote::Plain);
         question =
             tr("Restore the original of %1?\n\nThe file's current contents "
                "will be replaced by the copy Korvane kept on %2, which undoes "
                "%3.")
-                .arg(game, when(original->keptAt), changeCount(changes.value().changes.size()));
+                .arg(game, when(original->keptAt), changeCount(changes.value().changes.size())) +
+            (padding.isEmpty() ? QString() : QStringLiteral("\n\n") + padding + u'.');
     } else {
         question = tr("%1 is not there any more.\n\nMake it again from the copy Korvane kept on "
                       "%2?")

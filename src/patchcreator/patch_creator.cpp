@@ -441,7 +441,7 @@ void PatchCreator::setPair(std::optional<PatchFiles::Pair> pair) {
     QString listed;
     if (pair_) {
         listed = changeListText(pair_->changes);
-        const QString padding = paddingSummary(pair_->paddingOnly.size(), PaddingNote::Window);
+        const QString padding = paddingSummary(pair_->paddingOnly.size(), PaddingNote::Plain);
         if (!padding.isEmpty()) {
             listed += padding + u'\n';
         }
@@ -526,7 +526,7 @@ void PatchCreator::saveModOf(const QByteArray& unchanged, const QByteArray& chan
         for (const CatalogueField* field : leftOut) {
             names.append(QStringLiteral("%1 / %2").arg(field->screenTitle, field->label));
         }
-        saved += u'\n' + paddingSummary(leftOut.size(), PaddingNote::Window) + u'\n' +
+        saved += u'\n' + paddingSummary(leftOut.size(), PaddingNote::Plain) + u'\n' +
                  tr("Left out: %1.").arg(names.join(QStringLiteral(", ")));
     }
     showSaved(errorOf(PatchFiles::writeOutput(path, Mods::writeMod(made.value().mod), inputs)),

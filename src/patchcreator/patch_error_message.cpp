@@ -23,20 +23,16 @@ QString patchErrorMessage(const PatchError& error) {
             return tr("%1 could not be read: %2.").arg(path, error.reason);
         case Kind::TooLarge:
             return tr("%1 is larger than any game file or patch (more than %2 bytes).")
-                .arg(path)
-                .arg(error.size);
+                .arg(path, QString::number(error.size));
         case Kind::WrongEdition:
             // The window has always refused a file larger than any game file or patch as such,
             // whatever else it is.
             if (error.size > kLargestGameFile) {
                 return tr("%1 is larger than any game file or patch (more than %2 bytes).")
-                    .arg(path)
-                    .arg(kLargestGameFile);
+                    .arg(path, QString::number(kLargestGameFile));
             }
             return tr("%1 is not a game file of the 16 MB edition: it is %2 bytes long, not %3.")
-                .arg(path)
-                .arg(error.size)
-                .arg(kEdition16Length);
+                .arg(path, QString::number(error.size), QString::number(kEdition16Length));
         case Kind::UncheckedEdition:
             return tr("%1 is not a game file of the 16 MB edition, and this IPS patch cannot tell "
                       "which file it was made for.")

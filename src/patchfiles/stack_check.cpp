@@ -118,7 +118,7 @@ Outcome<StackCheck> checkStack(const QStringList& itemPaths, const QString& game
             }
             if (!list.paddingOnly.isEmpty()) {
                 stack.lines.append(
-                    fromItem(paddingSummary(list.paddingOnly.size(), PaddingNote::Window)));
+                    fromItem(paddingSummary(list.paddingOnly.size(), PaddingNote::Plain)));
             }
             bytes = patched.value();
             ++index;

@@ -148,7 +148,7 @@ QList<Row> rows() {
              {"", {"file", "keptOriginal", "keptAt", "fileMissing", "changes", "paddingOnly"}},
              items}});
     rows.append({"restore", QList<QStringList>{set}, QStringList{"restore", "GAME"},
-                 QList<Reach>{summary, items}});
+                 QList<Reach>{{"", kWriteSummary + QStringList{"paddingOnly"}}, items}});
     rows.append(
         {"history", QList<QStringList>{set, {"injuries", "GAME", "remove", "3"}},
          QStringList{"history", "GAME"},

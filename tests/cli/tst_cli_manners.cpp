@@ -382,6 +382,57 @@ private slots:
         QVERIFY2(printed.contains(shown), qPrintable(printed));
     }
 
+    // A "%1" in the game file's name or in an argument is shown as typed, and every number of
+    // the message still stands in its place. GAME, CHANGED, OUT and DIR stand for the game file,
+    // a copy of it with english.Text5 changed, a patch beside it named with a "%1", and its folder.
+    void percentSignsAreShownAsTyped_data() {
+        QTest::addColumn<QList<QStringList>>("steps");
+        QTest::addColumn<bool>("changedOutside");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a file changed outside Korvane")
+            << QList<QStringList>{{"set", "GAME", kEnglishPremier}} << true
+            << QStringList{"undo", "GAME", "--to", "original"}
+            << QStringLiteral("tc2e%1.exe is not what Korvane's last step (1) left");
+        QTest::newRow("a patch written")
+            << QList<QStringList>() << false
+            << QStringList{"patch", "make", "GAME", "CHANGED", "-o", "OUT"}
+            << QStringLiteral("tc2e%1.bps: a BPS patch of ");
+        QTest::newRow("an injury slot")
+            << QList<QStringList>() << false << QStringList{"injuries", "GAME", "remove", "%1"}
+            << QStringLiteral("'%1' is not a slot; use 1 to 20 or all");
+        QTest::newRow("a saved game's entry")
+            << QList<QStringList>() << false
+            << QStringList{"savegames", "rename", "--dir", "DIR", "16", "%1", "Cup"}
+            << QStringLiteral("'%1' is not an entry; use 1 to 7");
+    }
+
+    void percentSignsAreShownAsTyped() {
+        QFETCH(QList<QStringList>, steps);
+        QFETCH(bool, changedOutside);
+        QFETCH(QStringList, command);
+        QFETCH(QString, shown);
+        GameFixture game(QStringLiteral("tc2e%1.exe"));
+        const QString changed = game.folder() + "/changed.exe";
+        writeFile(changed, withBytes(game.original(), kPremier, "Allsvenskan"));
+        const auto filledIn = [&](QStringList arguments) {
+            arguments.replaceInStrings(QRegularExpression("^GAME$"), game.path());
+            arguments.replaceInStrings(QRegularExpression("^CHANGED$"), changed);
+            arguments.replaceInStrings(QRegularExpression("^OUT$"), game.folder() + "/tc2e%1.bps");
+            arguments.replaceInStrings(QRegularExpression("^DIR$"), game.folder());
+            return arguments;
+        };
+        for (const QStringList& step : steps) {
+            const CliRun prepared = runCli(filledIn(step));
+            QVERIFY2(prepared.status == 0, qPrintable(prepared.err));
+        }
+        if (changedOutside) {
+            writeFile(game.path(), withBytes(game.current(), kPremier, "Eliteserien"));
+        }
+        const CliRun run = runCli(filledIn(command));
+        QVERIFY2((run.out + run.err).contains(shown), qPrintable(run.out + run.err));
+    }
+
     // A write that fails after the change list was printed ends with "nothing was written", as
     // a refused mod does. The file-size limit makes the disk refuse the new file.
     void failedWriteSaysNothingWasWritten() {

@@ -458,9 +458,11 @@ private slots:
                             "}\n"));
         const QStringList lines = run.out.split('\n');
         QCOMPARE(lines.value(0), QStringLiteral("Wrote %1: a mod of 2 changes.").arg(left));
-        QCOMPARE(lines.value(1),
-                 QStringLiteral("%1 fields differ only in padding; --padding includes them")
-                     .arg(padded));
+        QCOMPARE(
+            lines.value(1),
+            QStringLiteral("%1 fields differ only in padding (not counted as changes; --padding "
+                           "includes them)")
+                .arg(padded));
         QVERIFY2(lines.value(2).startsWith("Left out: ") &&
                      lines.value(2).contains("english.Text4 (Transfers button)") &&
                      lines.value(2).count("english.") == padded,
@@ -491,7 +493,8 @@ private slots:
         const CliRun piped = runCli({"mod", "make", original.path(), saved.path()});
         QCOMPARE(piped.status, 0);
         QCOMPARE(piped.out.toUtf8(), fileBytes(left));
-        QVERIFY2(piped.err.contains("fields differ only in padding; --padding includes them"),
+        QVERIFY2(piped.err.contains("fields differ only in padding (not counted as changes; "
+                                    "--padding includes them)"),
                  qPrintable(piped.err));
     }
 
@@ -531,8 +534,8 @@ private slots:
             "Transfers button: 'Transfers' to 'Transfers        '\n";
         const CliRun left = runCli(command);
         QCOMPARE(left.status, 0);
-        QVERIFY2(left.out.contains(renaming + "1 field differs only in padding; --padding "
-                                              "includes it\n"),
+        QVERIFY2(left.out.contains(renaming + "1 field differs only in padding (not counted as "
+                                              "a change; --padding includes it)\n"),
                  qPrintable(left.out));
         QVERIFY2(!left.out.contains(padded), qPrintable(left.out));
         const CliRun kept = runCli(command << "--padding");

@@ -147,14 +147,32 @@ private slots:
         QVERIFY(kept.paddingOnly.isEmpty());
     }
 
-    void paddingSummaryNamesTheOptionOnlyInTheTool() {
-        QCOMPARE(paddingSummary(0, PaddingNote::Tool), QString());
-        QCOMPARE(paddingSummary(1, PaddingNote::Tool),
-                 QStringLiteral("1 field differs only in padding; --padding includes it"));
-        QCOMPARE(paddingSummary(11, PaddingNote::Tool),
-                 QStringLiteral("11 fields differ only in padding; --padding includes them"));
-        QCOMPARE(paddingSummary(11, PaddingNote::Window),
-                 QStringLiteral("11 fields differ only in padding (not listed)"));
+    // One wording wherever fields are left out as padding only; a command with an option that
+    // includes them names it.
+    void paddingSummaryIsOneWording_data() {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<PaddingNote>("note");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("none") << 0 << PaddingNote::NamingOption << QString();
+        QTest::newRow("one, with the option")
+            << 1 << PaddingNote::NamingOption
+            << "1 field differs only in padding (not counted as a change; --padding includes it)";
+        QTest::newRow("several, with the option")
+            << 11 << PaddingNote::NamingOption
+            << "11 fields differ only in padding (not counted as changes; --padding includes "
+               "them)";
+        QTest::newRow("one, no option")
+            << 1 << PaddingNote::Plain
+            << "1 field differs only in padding (not counted as a change)";
+        QTest::newRow("several, no option")
+            << 11 << PaddingNote::Plain
+            << "11 fields differ only in padding (not counted as changes)";
+    }
+    void paddingSummaryIsOneWording() {
+        QFETCH(int, fields);
+        QFETCH(PaddingNote, note);
+        QFETCH(QString, summary);
+        QCOMPARE(paddingSummary(fields, note), summary);
     }
 };
 

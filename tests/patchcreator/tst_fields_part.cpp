@@ -628,6 +628,30 @@ private slots:
         QCOMPARE(child<QListWidget>(creator, "patchList")->count(), 1);
     }
 
+    // A "%1" in a mod's name or path is shown as it stands: in the line that tells the mod and
+    // in the cell that says which mod set a field.
+    void aPercentInAModsNameIsShownAsItStands() {
+        GameFixture fixture;
+        DroppedHistory dropped(fixture.path());
+        const QString name = QStringLiteral("Swedish %1 league");
+        const QString mod = writeMod(fixture.folder() + "/swedish%1.json", name,
+                                     {{"english.Text5", "Premier League", "Allsvenskan"}});
+        FieldsPart part(fixture.path(), QStringLiteral("Patch Creator"));
+        part.openMod(mod);
+        QCOMPARE(child<QLabel>(part, "modInfo")->text(),
+                 "Mod: " + name + " (" + native(mod) +
+                     "): 1 of its 1 entries change the file, 0 in conflict with it.");
+        MessageBox::Recorder messages;
+        messages.answerNext(true);
+        child<QPushButton>(part, "applyMod")->click();
+        COMPARE_FILE(fixture.current(),
+                     withBytes(fixture.original(), firstWrite(QStringLiteral("english.Text5")),
+                               "Allsvenskan     "));
+        QCOMPARE(cell(*part.model(), rowOf(*part.model(), QStringLiteral("english.Text5")),
+                      FieldTableModel::kSource),
+                 name + " (step 1: Patch Creator: Fields: applied " + name + ")");
+    }
+
     // Applying whole asks first where the mod does not fit; No writes nothing.
     void applyingWholeAsksOverAConflict() {
         GameFixture fixture;

@@ -1021,7 +1021,7 @@ private slots:
         child<QLineEdit>(creator, "changedPath")->setText(saved.path());
         child<QPushButton>(creator, "compareButton")->click();
         QCOMPARE(child<QPlainTextEdit>(creator, "madeChanges")->toPlainText(),
-                 kEditListed + "1 field differs only in padding (not listed)\n");
+                 kEditListed + "1 field differs only in padding (not counted as a change)\n");
 
         const QString path = fixture.folder() + QStringLiteral("/swedish.json");
         SaveDialog::Answers saveAs;
@@ -1031,8 +1031,9 @@ private slots:
         child<QPushButton>(creator, "saveMod")->click();
         QCOMPARE(messages.prompts(), QStringList());
         QCOMPARE(child<QLabel>(creator, "statusLine")->text(),
-                 QStringLiteral("The mod has been saved to %1.\n1 field differs only in padding "
-                                "(not listed)\nLeft out: English leagues / Transfers button.")
+                 QStringLiteral(
+                     "The mod has been saved to %1.\n1 field differs only in padding "
+                     "(not counted as a change)\nLeft out: English leagues / Transfers button.")
                      .arg(native(path)));
         QCOMPARE(fileBytes(path), kRenamedMod);
     }
@@ -1052,7 +1053,7 @@ private slots:
         QCOMPARE(changes->toPlainText() + u'\n', kEditListed);
         selectStep(creator, 0);
         QCOMPARE(changes->toPlainText(),
-                 kEditListed + "1 field differs only in padding (not listed)\n");
+                 kEditListed + "1 field differs only in padding (not counted as a change)\n");
     }
 
     // A file that differs from its original only in padding can still be restored.
@@ -1066,7 +1067,7 @@ private slots:
         showHistoryTab(creator);
         selectStep(creator, 0);
         QCOMPARE(child<QPlainTextEdit>(creator, "historyChanges")->toPlainText(),
-                 QStringLiteral("1 field differs only in padding (not listed)\n"));
+                 QStringLiteral("1 field differs only in padding (not counted as a change)\n"));
         QVERIFY(child<QPushButton>(creator, "restoreOriginal")->isEnabled());
     }
 
@@ -1119,7 +1120,7 @@ private slots:
         QVERIFY(saveAsMod->isEnabled());
         QVERIFY2(child<QPlainTextEdit>(creator, "patchChanges")
                      ->toPlainText()
-                     .endsWith("1 field differs only in padding (not listed)\n"),
+                     .endsWith("1 field differs only in padding (not counted as a change)\n"),
                  qPrintable(child<QPlainTextEdit>(creator, "patchChanges")->toPlainText()));
 
         const QString path = folder + "swedish.json";

@@ -110,6 +110,20 @@ private slots:
         QCOMPARE(failure.message, toolMessage);
         QCOMPARE(patchErrorMessage(error), windowMessage);
     }
+
+    // A "%1" in a file's name is shown as it stands, and every number still takes its place.
+    void aPercentInAPathStaysAsItIs_data() { eachFrontEndTellsEveryKind_data(); }
+    void aPercentInAPathStaysAsItIs() {
+        QFETCH(PatchError, error);
+        QFETCH(QString, toolMessage);
+        QFETCH(QString, windowMessage);
+        const QString folder = QStringLiteral("/games/");
+        const QString named = QStringLiteral("/games/%1");
+        error.path.replace(folder, named);
+        error.other.replace(folder, named);
+        QCOMPARE(failureOf(error).message, toolMessage.replace(folder, named));
+        QCOMPARE(patchErrorMessage(error), windowMessage.replace(folder, named));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPatchErrors)
