@@ -18,13 +18,14 @@ QString tr(const char* text) {
 // Keeps the file as it was read, the first time the tool changes it. Returns whether it was
 // kept now.
 CliResult<bool> keepOriginal(const GameChange& game, const ChangeOptions& options) {
-    const FileResult<bool> kept = game.keepOriginal();
+    const FileResult<KeptOriginals::Keeping> kept = game.keepOriginal();
     if (kept.ok()) {
-        if (kept.value()) {
+        if (kept.value().now) {
+            printOut(KeptOriginals::keptSentence(game.path(), kept.value()) + u'\n');
             printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
                          .arg(shownPath(game.path()), shownPath(KeptOriginals::folder())));
         }
-        return kept.value();
+        return kept.value().now;
     }
     if (kept.error().damaged) {
         // Going on without a copy would not help: a damaged store stops every change.

@@ -29,7 +29,7 @@ FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
     return GameChange(std::move(file.value()), std::move(store.value()));
 }
 
-FileResult<bool> GameChange::keepOriginal() const {
+FileResult<KeptOriginals::Keeping> GameChange::keepOriginal() const {
     if (!store_) {
         return KeptOriginals::keep(path(), bytes());
     }
@@ -39,13 +39,9 @@ FileResult<bool> GameChange::keepOriginal() const {
         return history.error();
     }
     if (history.value().original()) {
-        return false;
+        return KeptOriginals::Keeping{};
     }
-    if (auto kept = KeptOriginals::keepUnderLock(KeptOriginals::keyPath(path()), bytes());
-        !kept.ok()) {
-        return kept.error();
-    }
-    return true;
+    return KeptOriginals::keepSeenUnderLock(KeptOriginals::keyPath(path()), bytes());
 }
 
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {

@@ -4,6 +4,7 @@
 #include "gamefile/locked_file.h"
 #include "history/history_database.h"
 #include "history/history_step.h"
+#include "history/kept_original.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,9 +28,9 @@ public:
     // The file as read.
     const QByteArray& bytes() const { return file_.bytes(); }
 
-    // Keeps the bytes read as the file's original, unless one is kept already. Whether a copy
-    // was made now.
-    FileResult<bool> keepOriginal() const;
+    // Keeps the bytes read as the file's original, unless one is kept already (KeptOriginals::keep:
+    // bytes another history left go on with it). What was kept now.
+    FileResult<KeptOriginals::Keeping> keepOriginal() const;
 
     // Writes changed over the file and records it as a step of the file's history (GameHistory):
     // the history is checked first (a damaged one stops the change, nothing written), the step

@@ -28,8 +28,11 @@ std::optional<HistoryRows::Original> soundOriginal(const QString& key, HistoryDa
     if (!record.ok() || !record.value() || record.value()->key != SystemPath::encode(key)) {
         return std::nullopt;
     }
+    const std::optional<QString> copyPath =
+        StoreLayout::keptCopyOf(key, schema.value(), record.value()->xxh128);
     const FileResult<std::optional<QByteArray>> copy =
-        StoreFiles::read(StoreLayout::copyOf(key), kLargestGameFile);
+        copyPath ? StoreFiles::read(*copyPath, kLargestGameFile)
+                 : FileResult<std::optional<QByteArray>>(std::nullopt);
     if (!copy.ok() || !copy.value() || copy.value()->size() != record.value()->size ||
         fileMarkOf(*copy.value()).checksum != record.value()->xxh128) {
         return std::nullopt;
@@ -132,5 +135,8 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
         (void)fresh.exec("ROLLBACK");
         return made.error();
     }
+    // A sound copy of the earlier form, kept in the folder, goes to the shared one that the new
+    // history's schema names.
+    KeptOriginals::shareUnderLock(fresh);
     return repair;
 }

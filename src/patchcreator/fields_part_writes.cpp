@@ -61,7 +61,7 @@ bool FieldsPart::writeChange(
         // The first change Korvane makes to a file keeps it as it was, from the very bytes
         // changed.
         if (!stop && !nothingToWrite) {
-            if (const FileResult<bool> kept = opened.value().keepOriginal();
+            if (const auto kept = opened.value().keepOriginal();
                 !kept.ok() &&
                 !MessageBox::ask(this,
                                  tr("Korvane could not keep a copy of this game file as it is "

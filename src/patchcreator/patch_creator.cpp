@@ -535,7 +535,7 @@ void PatchCreator::applyPatch() {
         if (opened.ok()) {
             // The first change Korvane makes to a file keeps it as it was, as the file selection
             // does, from the very bytes the patch is applied to.
-            if (const FileResult<bool> kept = opened.value().keepOriginal();
+            if (const auto kept = opened.value().keepOriginal();
                 !kept.ok() &&
                 !MessageBox::ask(this,
                                  tr("Korvane could not keep a copy of this game file as it is "

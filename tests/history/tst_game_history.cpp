@@ -348,7 +348,7 @@ private slots:
         const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 1);
         const QString database = databaseOf(fixture);
-        const QString copy = folderOf(fixture.path()) + QStringLiteral("/original.exe");
+        const QString copy = KeptOriginals::find(fixture.path())->copyPath;
         QByteArray bytes = fileBytes(database);
         if (damage == "pages") {
             for (qsizetype i = 4096; i < bytes.size(); ++i) {
@@ -714,9 +714,9 @@ private slots:
         COMPARE_FILE(fixture.current(), first);
     }
 
-    // A copy without its record and without steps: a first keep cut short before the record is
-    // made when the same bytes are kept; any other copy lost its record and is never written
-    // over.
+    // A copy of the earlier form (in the game's folder) without its record and without steps: a
+    // first keep cut short before the record is made when the same bytes are kept (the copy then
+    // goes to the shared folder); any other copy lost its record and is never written over.
     void copyWithoutRecord_data() {
         QTest::addColumn<bool>("sameBytes");
         QTest::newRow("first keep cut short") << true;
@@ -728,13 +728,17 @@ private slots:
         const DroppedHistory dropped(fixture.path());
         QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         const QString folder = folderOf(fixture.path());
+        const QString shared = KeptOriginals::find(fixture.path())->copyPath;
         QVERIFY(QFile::remove(folder + QStringLiteral("/history.sqlite")));
+        QVERIFY(QFile::rename(shared, folder + QStringLiteral("/original.exe")));
         if (!sameBytes) {
             writeFile(fixture.path(), edited(fixture.original(), 3));
         }
         const FileResult<> changed = change(fixture.path(), edited(fixture.original(), 4));
         QCOMPARE(changed.ok(), sameBytes);
-        COMPARE_FILE(fileBytes(folder + QStringLiteral("/original.exe")), fixture.original());
+        COMPARE_FILE(fileBytes(sameBytes ? shared : folder + QStringLiteral("/original.exe")),
+                     fixture.original());
+        QCOMPARE(QFile::exists(folder + QStringLiteral("/original.exe")), !sameBytes);
         if (!sameBytes) {
             QVERIFY(changed.error().damaged);
             QVERIFY2(changed.error().reason.contains(QStringLiteral("--repair")),
