@@ -289,8 +289,13 @@ void OpenForm::cmdCancel_Click() {
 }
 
 bool OpenForm::KeepOriginal(const QString& path) {
-    const FileResult<bool> kept = KeptOriginals::keepFile(path);
+    const FileResult<KeptOriginals::Keeping> kept = KeptOriginals::keepFile(path);
     if (kept.ok()) {
+        // Said once, when the original is kept: a copy of another game file goes on with that
+        // file's history, and a file never seen is kept as it is, which may be a modded copy.
+        if (kept.value().now) {
+            MessageBox::show(this, KeptOriginals::keptSentence(path, kept.value()));
+        }
         return true;
     }
     return MessageBox::ask(

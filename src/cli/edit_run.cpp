@@ -20,6 +20,7 @@ QString tr(const char* text) {
 CliResult<> tellKept(const ChangeDone& done, const QString& gamePath,
                      const ChangeOptions& options) {
     if (done.keptNow) {
+        printOut(KeptOriginals::keptSentence(gamePath, done.keeping) + u'\n');
         printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
                      .arg(shownPath(gamePath), shownPath(KeptOriginals::folder())));
     }

@@ -9,6 +9,7 @@ namespace {
 struct Kept {
     std::optional<GameHistory> history;  // read under the store's lock, when the change holds it
     bool now = false;
+    KeptOriginals::Keeping keeping;
     std::optional<FileError> failure;  // FileError::damaged: a damaged store, which stops it
 };
 
@@ -17,9 +18,11 @@ Kept keepOriginal(const GameChange& file) {
     Kept kept;
     if (!file.holdsStore()) {
         // Nothing was kept for the file: its first keep takes the store's lock itself.
-        const FileResult<bool> made = KeptOriginals::keep(file.path(), file.bytes());
+        const FileResult<KeptOriginals::Keeping> made =
+            KeptOriginals::keep(file.path(), file.bytes());
         if (made.ok()) {
-            kept.now = made.value();
+            kept.now = made.value().now;
+            kept.keeping = made.value();
         } else {
             kept.failure = made.error();
         }
@@ -27,13 +30,15 @@ Kept keepOriginal(const GameChange& file) {
     }
     FileResult<GameHistory> history = GameHistory::read(file.path(), GameHistory::Depth::Quick);
     if (history.ok() && !history.value().original()) {
-        if (auto made =
-                KeptOriginals::keepUnderLock(KeptOriginals::keyPath(file.path()), file.bytes());
+        if (const FileResult<KeptOriginals::Keeping> made =
+                KeptOriginals::keepSeenUnderLock(KeptOriginals::keyPath(file.path()), file.bytes());
             !made.ok()) {
             kept.failure = made.error();
         } else {
-            // Read again once, after the first keep: the step now has an original to follow.
-            kept.now = true;
+            // Read again once, after the first keep: the step now has an original to follow (and,
+            // for bytes another history left, the steps it goes on from).
+            kept.now = made.value().now;
+            kept.keeping = made.value();
             history = GameHistory::read(file.path(), GameHistory::Depth::Quick);
         }
     }
@@ -85,6 +90,7 @@ FileResult<ChangeDone> changeGame(const QString& gamePath, const ChangeWay& way)
                 }
                 const Kept kept = keepOriginal(file);
                 done.keptNow = kept.now;
+                done.keeping = kept.keeping;
                 done.notKept = kept.failure;
                 if (done.notKept && done.notKept->damaged) {
                     return done;

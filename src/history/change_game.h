@@ -3,6 +3,7 @@
 #include "gamefile/file_error.h"
 #include "history/game_change.h"
 #include "history/history_step.h"
+#include "history/kept_original.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,7 +55,10 @@ struct ChangeDone {
     QByteArray from;  // the file as the change was planned from
     QByteArray to;    // what the plan made of it
     bool written = false;
-    bool keptNow = false;    // the original was kept by this change, from the bytes in from
+    bool keptNow = false;  // the original was kept by this change, from the bytes in from
+    // What that keep did: where the bytes were seen before, or that they were not
+    // (KeptOriginals::keptSentence says it).
+    KeptOriginals::Keeping keeping;
     bool stopped = false;    // the plan stopped it
     bool declined = false;   // a question was answered no
     bool planAgain = false;  // the file changed while a question was open, and was planned again

@@ -4,6 +4,7 @@
 #include "gamefile/locked_file.h"
 #include "history/history_database.h"
 #include "history/history_step.h"
+#include "history/kept_original.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "history/carry_over.h"
 #include "history/history_damage.h"
 #include "history/history_rows.h"
+#include "history/shared_copies.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
 
@@ -149,6 +150,7 @@ private:
         if (schema.value() == 0) {
             return {};
         }
+        schema_ = schema.value();
         if (depth_ == GameHistory::Depth::Full) {
             if (auto checked = quickCheck(database); !checked.ok()) {
                 return checked.error();
@@ -203,7 +205,12 @@ private:
                                  .arg(shown(SystemPath::decode(kept.key))),
                              false, true};
         }
-        const QString copyPath = StoreLayout::copyOf(key_);
+        const std::optional<QString> keptCopy = StoreLayout::keptCopyOf(key_, schema_, kept.xxh128);
+        if (!keptCopy) {
+            return FileError{database.path(), tr("the record of the kept original cannot be read"),
+                             false, true};
+        }
+        const QString& copyPath = *keptCopy;
         const FileResult<std::optional<qint64>> copySize = StoreFiles::size(copyPath);
         if (!copySize.ok()) {
             return copySize.error();
@@ -274,6 +281,7 @@ private:
 
     GameHistory::Depth depth_;
     QString key_;
+    int schema_ = 0;
     GameHistory history_;
 };
 
@@ -298,10 +306,12 @@ FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& g
     if (!database.ok()) {
         return storeError(key, database.error());
     }
-    // What a killed keep left is cleared away under the lock. A journal beside the database is
-    // SQLite's own: it plays a hot one back as it takes the lock, and writes over any other.
+    // What a killed keep left is cleared away under the lock, and a kept original of the
+    // earlier form moved to the shared one. A journal beside the database is SQLite's own: it
+    // plays a hot one back as it takes the lock, and writes over any other.
     removeLeftTemporaries(StoreLayout::copyOf(key));
     removeLeftTemporaries(StoreLayout::recordOf(key));
+    KeptOriginals::shareUnderLock(*database.value());
     return database;
 }
 
@@ -414,11 +424,16 @@ FileResult<> GameHistory::forget(const QString& gamePath) {
     if (!lock.ok() && !lock.error().damaged) {
         return lock.error();
     }
+    const std::optional<KeptOriginal> kept = KeptOriginals::find(gamePath);
     std::error_code removed;
     // Links inside are removed, never followed.
     std::filesystem::remove_all(SystemPath::encode(folder).toStdString(), removed);
     if (removed) {
         return FileError{folder, QString::fromStdString(removed.message())};
+    }
+    // The shared copy goes with the last history that names it.
+    if (kept && kept->copyPath.startsWith(StoreLayout::copiesFolder() + u'/')) {
+        SharedCopies::dropUnlessNamed(kept->xxh128);
     }
     return {};
 }

@@ -161,7 +161,17 @@ FileError HistoryDatabase::failure(int code) const {
 
 FileResult<std::optional<HistoryDatabase>> HistoryDatabase::open(const QString& key, Hold hold,
                                                                  Create create) {
-    const QString path = StoreLayout::databaseOf(key);
+    return openAt(key, StoreLayout::folderOf(key), hold, create);
+}
+
+FileResult<std::optional<HistoryDatabase>> HistoryDatabase::readIn(const QString& folder) {
+    return openAt(QString(), folder, Hold::Reading, Create::No);
+}
+
+FileResult<std::optional<HistoryDatabase>> HistoryDatabase::openAt(const QString& key,
+                                                                   const QString& folder, Hold hold,
+                                                                   Create create) {
+    const QString path = StoreLayout::databaseIn(folder);
     const FileResult<std::optional<struct stat>> before = statusOf(path);
     if (!before.ok()) {
         return before.error();
@@ -173,7 +183,7 @@ FileResult<std::optional<HistoryDatabase>> HistoryDatabase::open(const QString& 
         if (create == Create::No) {
             return std::optional<HistoryDatabase>();
         }
-        if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
+        if (auto made = StoreFiles::makeFolder(folder); !made.ok()) {
             return made.error();
         }
     }

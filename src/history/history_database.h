@@ -25,6 +25,9 @@ public:
     // Nothing when no database stands there and none is to be made.
     static FileResult<std::optional<HistoryDatabase>> open(const QString& key, Hold hold,
                                                            Create create);
+    // The database of the game folder named, for reading, whichever game file its record names;
+    // nothing when none stands there.
+    static FileResult<std::optional<HistoryDatabase>> readIn(const QString& folder);
     // The held connection of this process for the game file at key, if there is one.
     static HistoryDatabase* heldFor(const QString& key);
 
@@ -47,5 +50,8 @@ public:
 private:
     struct Connection;
     explicit HistoryDatabase(std::unique_ptr<Connection> connection);
+    static FileResult<std::optional<HistoryDatabase>> openAt(const QString& key,
+                                                             const QString& folder, Hold hold,
+                                                             Create create);
     std::unique_ptr<Connection> connection_;
 };

@@ -118,5 +118,8 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
         (void)fresh.exec("ROLLBACK");
         return made.error();
     }
+    // A sound copy of the earlier form, kept in the folder, goes to the shared one that the new
+    // history's schema names.
+    KeptOriginals::shareUnderLock(fresh);
     return repair;
 }

@@ -56,6 +56,12 @@ CREATE TABLE stack(
 PRAGMA user_version = 1;
 )";
 
+// What a file's bytes are looked up by, in every history: the step that left them.
+constexpr const char* kFromOneToTwo = R"(
+CREATE INDEX steps_after ON steps(after_sum, after_size);
+PRAGMA user_version = 2;
+)";
+
 constexpr const char* kStepColumns =
     "SELECT number, at, kind, cause, changes, takes_back, target, before_size, before_sum, "
     "after_size, after_sum, prior_done, prior_redo, done, redo FROM steps ";
@@ -170,7 +176,14 @@ FileResult<int> schemaOf(HistoryDatabase& database) {
 }
 
 FileResult<> makeSchema(HistoryDatabase& database) {
-    return database.exec(kTables);
+    if (auto made = database.exec(kTables); !made.ok()) {
+        return made;
+    }
+    return migrateFromOne(database);
+}
+
+FileResult<> migrateFromOne(HistoryDatabase& database) {
+    return database.exec(kFromOneToTwo);
 }
 
 FileResult<std::optional<Original>> original(HistoryDatabase& database) {

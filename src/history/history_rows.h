@@ -15,13 +15,18 @@
 // take is read from the top, whatever the history's length.
 namespace HistoryRows {
 
-// The schema this Korvane writes; a database of a newer one is never written.
-constexpr int kSchema = 1;
+// The schema this Korvane writes; a database of a newer one is never written. Schema 1 kept the
+// original in the game's folder; schema 2 names it in the shared folder by its checksum
+// (StoreLayout::sharedCopyOf), and finds a step by what it left.
+constexpr int kSchema = 2;
 
 // The schema of the database: 0 for an empty one (no table yet).
 FileResult<int> schemaOf(HistoryDatabase& database);
 // Makes the tables in an empty database.
 FileResult<> makeSchema(HistoryDatabase& database);
+// Brings the tables of schema 1 to schema 2, inside the caller's transaction (the caller has put
+// the kept original in the shared folder first).
+FileResult<> migrateFromOne(HistoryDatabase& database);
 
 struct Original {
     QByteArray key;  // the game file's path, as its bytes

@@ -7,6 +7,7 @@
 #include "history/change_game.h"
 #include "history/game_history.h"
 #include "history/history_rows.h"
+#include "history/shared_copies.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
 #include "history/vouched_original.h"
@@ -78,6 +79,20 @@ std::optional<KeptOriginal> find(const QString& gamePath) {
     return history.ok() ? history.value().original() : std::nullopt;
 }
 
+QString keptSentence(const QString& gamePath, const Keeping& keeping) {
+    const QString game = QDir::toNativeSeparators(gamePath);
+    if (!keeping.seen) {
+        return tr("%1 is kept as it is now: Korvane has not seen this file before.").arg(game);
+    }
+    const QString from = QDir::toNativeSeparators(keeping.seen->gamePath);
+    const QString copy =
+        keeping.seen->step == 0
+            ? tr("%1 is a copy of %2 as its original").arg(game, from)
+            : tr("%1 is a copy of %2 as after step %3").arg(game, from).arg(keeping.seen->step);
+    return keeping.seen->moved ? tr("%1; %2 is gone, and its history goes on here.").arg(copy, from)
+                               : tr("%1; its history goes on from there.").arg(copy);
+}
+
 namespace {
 
 // Records the original in its game file's database, held, making its tables first.
@@ -89,6 +104,8 @@ FileResult<> recordOriginal(HistoryDatabase& database, const KeptOriginal& origi
     FileResult<> recorded = schema.ok() ? FileResult<>() : FileResult<>(schema.error());
     if (recorded.ok() && schema.value() == 0) {
         recorded = HistoryRows::makeSchema(database);
+    } else if (recorded.ok() && schema.value() == 1) {
+        recorded = HistoryRows::migrateFromOne(database);
     }
     if (recorded.ok()) {
         recorded =
@@ -104,14 +121,24 @@ FileResult<> recordOriginal(HistoryDatabase& database, const KeptOriginal& origi
     return recorded;
 }
 
-}  // namespace
-
-FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
-    if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
-        return made.error();
+// The held connection of the store for key: this process's own, or one opened now into own.
+FileResult<HistoryDatabase*> heldDatabase(const QString& key, std::optional<HistoryDatabase>& own) {
+    if (HistoryDatabase* held = HistoryDatabase::heldFor(key)) {
+        return held;
     }
-    // A copy already there without its record: a keep of these very bytes cut short before its
-    // record was made; any other copy lost its record, and is never written over.
+    FileResult<std::optional<HistoryDatabase>> opened =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
+    if (!opened.ok()) {
+        return opened.error();
+    }
+    own = std::move(opened.value());
+    return &*own;
+}
+
+// A copy of the earlier form, in the game's folder, without its record: a keep of these very
+// bytes cut short before its record was made; any other copy lost its record, and is never
+// written over.
+FileResult<bool> ownCopyWithoutRecord(const QString& key, const QByteArray& bytes) {
     const QString copyPath = StoreLayout::copyOf(key);
     const FileResult<std::optional<QByteArray>> standing =
         StoreFiles::read(copyPath, kLargestGameFile);
@@ -127,45 +154,130 @@ FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
                 .arg(QDir::toNativeSeparators(copyPath), QDir::toNativeSeparators(key)),
             false, true};
     }
-    std::optional<HistoryDatabase> own;
-    HistoryDatabase* database = HistoryDatabase::heldFor(key);
-    if (!database) {
-        FileResult<std::optional<HistoryDatabase>> opened =
-            HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
-        if (!opened.ok()) {
-            return opened.error();
-        }
-        own = std::move(opened.value());
-        database = &*own;
+    return standing.value().has_value();
+}
+
+}  // namespace
+
+FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes) {
+    if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
+        return made.error();
     }
-    const KeptOriginal original{key, copyPath, QDateTime::currentDateTimeUtc(), bytes.size(),
-                                fileMarkOf(bytes).checksum};
-    // The copy first: a record without its copy would claim an original that is not there.
-    if (auto copied = StoreFiles::write(copyPath, bytes); !copied.ok()) {
-        // A copy in place whose folder could not be synced would stand without its record.
-        if (copied.error().replaced) {
-            ::unlink(SystemPath::encode(copyPath).constData());
-        }
-        return copied.error();
+    const FileResult<bool> own = ownCopyWithoutRecord(key, bytes);
+    if (!own.ok()) {
+        return own.error();
+    }
+    std::optional<HistoryDatabase> opened;
+    const FileResult<HistoryDatabase*> database = heldDatabase(key, opened);
+    if (!database.ok()) {
+        return database.error();
+    }
+    const FileResult<SharedCopies::Lock> lock = SharedCopies::Lock::take();
+    if (!lock.ok()) {
+        return lock.error();
+    }
+    const QByteArray checksum = fileMarkOf(bytes).checksum;
+    const KeptOriginal original{key, StoreLayout::sharedCopyOf(checksum).value_or(QString()),
+                                QDateTime::currentDateTimeUtc(), bytes.size(), checksum};
+    // The copy first: a record without its copy would claim an original that is not there. Then
+    // the note beside the history, which outlives a damaged database, then the record.
+    const FileResult<bool> made = SharedCopies::ensure(bytes);
+    if (!made.ok()) {
+        return made.error();
     }
     FileResult<> recorded = VouchedOriginal::writeNote(key, original);
     if (recorded.ok()) {
-        recorded = recordOriginal(*database, original);
+        recorded = recordOriginal(*database.value(), original);
     }
     if (!recorded.ok()) {
-        ::unlink(SystemPath::encode(copyPath).constData());
+        if (made.value()) {
+            SharedCopies::unmake(checksum);
+        }
         return recorded.error();
+    }
+    if (own.value()) {
+        ::unlink(SystemPath::encode(StoreLayout::copyOf(key)).constData());
     }
     return {};
 }
 
-FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
+FileResult<Keeping> keepSeenUnderLock(const QString& key, const QByteArray& bytes) {
+    const FileResult<std::optional<Sighting>> seen = KnownCopies::find(key, bytes);
+    if (!seen.ok()) {
+        return seen.error();
+    }
+    if (!seen.value()) {
+        if (auto kept = keepUnderLock(key, bytes); !kept.ok()) {
+            return kept.error();
+        }
+        return Keeping{true, std::nullopt};
+    }
+    if (auto made = StoreFiles::makeFolder(StoreLayout::folderOf(key)); !made.ok()) {
+        return made.error();
+    }
+    std::optional<HistoryDatabase> opened;
+    const FileResult<HistoryDatabase*> database = heldDatabase(key, opened);
+    if (!database.ok()) {
+        return database.error();
+    }
+    if (auto carried = KnownCopies::carry(*database.value(), *seen.value(), bytes); !carried.ok()) {
+        return carried.error();
+    }
+    return Keeping{true, seen.value()};
+}
+
+void shareUnderLock(HistoryDatabase& database) {
+    const QString& key = database.key();
+    const FileResult<int> schema = HistoryRows::schemaOf(database);
+    if (!schema.ok() || (schema.value() != 1 && schema.value() != 2)) {
+        return;
+    }
+    const QString ownPath = StoreLayout::copyOf(key);
+    const FileResult<std::optional<qint64>> ownSize = StoreFiles::size(ownPath);
+    if (!ownSize.ok() || !ownSize.value()) {
+        return;
+    }
+    const FileResult<std::optional<HistoryRows::Original>> record = HistoryRows::original(database);
+    if (!record.ok() || !record.value() || record.value()->key != SystemPath::encode(key)) {
+        return;
+    }
+    const FileMark kept{record.value()->size, record.value()->xxh128};
+    const FileResult<std::optional<QByteArray>> own = StoreFiles::read(ownPath, kLargestGameFile);
+    if (!own.ok() || !own.value() || fileMarkOf(*own.value()) != kept) {
+        return;
+    }
+    const FileResult<SharedCopies::Lock> lock = SharedCopies::Lock::take();
+    if (!lock.ok()) {
+        return;
+    }
+    // The shared copy made (or found) first and durable, then the record that names it there,
+    // then the own copy goes: a kill at any point leaves a copy the record names.
+    if (const FileResult<bool> made = SharedCopies::ensure(*own.value()); !made.ok()) {
+        return;
+    }
+    if (schema.value() == 1) {
+        if (auto begun = database.exec("BEGIN IMMEDIATE"); !begun.ok()) {
+            return;
+        }
+        FileResult<> migrated = HistoryRows::migrateFromOne(database);
+        if (migrated.ok()) {
+            migrated = database.exec("COMMIT");
+        }
+        if (!migrated.ok()) {
+            (void)database.exec("ROLLBACK");
+            return;
+        }
+    }
+    ::unlink(SystemPath::encode(ownPath).constData());
+}
+
+FileResult<Keeping> keep(const QString& gamePath, const QByteArray& bytes) {
     const QString key = keyPath(gamePath);
     // Read once before the lock, which also carries over a store of the earlier layout.
     if (auto before = GameHistory::read(gamePath, GameHistory::Depth::Quick); !before.ok()) {
         return before.error();
     } else if (before.value().original()) {
-        return false;
+        return Keeping{};
     }
     FileResult<std::optional<HistoryDatabase>> lock =
         HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
@@ -177,17 +289,18 @@ FileResult<bool> keep(const QString& gamePath, const QByteArray& bytes) {
         return history.error();
     }
     if (history.value().original()) {
-        return false;
+        return Keeping{};
     }
-    if (auto kept = keepUnderLock(key, bytes); !kept.ok()) {
+    FileResult<Keeping> kept = keepSeenUnderLock(key, bytes);
+    if (!kept.ok()) {
         return notKept(gamePath, kept.error());
     }
-    return true;
+    return kept;
 }
 
-FileResult<bool> keepFile(const QString& gamePath) {
+FileResult<Keeping> keepFile(const QString& gamePath) {
     if (find(gamePath)) {
-        return false;
+        return Keeping{};
     }
     FileResult<LockedFile> file =
         LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);

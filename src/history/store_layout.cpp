@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+
 namespace StoreLayout {
 
 namespace {
@@ -12,6 +14,13 @@ namespace {
 const QString kStepFilePrefix = QStringLiteral("steps-");
 const QString kStepFileSuffix = QStringLiteral(".jsonl");
 constexpr int kStepFileDigits = 6;
+constexpr int kFolderNameDigits = 32;
+
+bool isHex(const QString& text, qsizetype digits) {
+    return text.size() == digits && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
+}
 
 }  // namespace
 
@@ -19,16 +28,44 @@ QString folderOf(const QString& key) {
     const QByteArray hash =
         QCryptographicHash::hash(SystemPath::encode(key), QCryptographicHash::Sha256)
             .toHex()
-            .left(32);
+            .left(kFolderNameDigits);
     return KeptOriginals::folder() + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+bool isGameFolderName(const QString& name) {
+    return isHex(name, kFolderNameDigits);
+}
+
+QString copiesFolder() {
+    return KeptOriginals::folder() + QStringLiteral("/copies");
+}
+
+std::optional<QString> sharedCopyOf(const QByteArray& checksum) {
+    const QString name = QString::fromLatin1(checksum);
+    if (!isHex(name, kFolderNameDigits)) {
+        return std::nullopt;
+    }
+    return copiesFolder() + u'/' + name + QStringLiteral(".exe");
+}
+
+QString copiesLockOf() {
+    return copiesFolder() + QStringLiteral("/lock");
 }
 
 QString copyOf(const QString& key) {
     return folderOf(key) + QStringLiteral("/original.exe");
 }
 
+std::optional<QString> keptCopyOf(const QString& key, int schema, const QByteArray& checksum) {
+    return schema == 1 ? std::optional<QString>(copyOf(key)) : sharedCopyOf(checksum);
+}
+
 QString databaseOf(const QString& key) {
-    return folderOf(key) + QStringLiteral("/history.sqlite");
+    return databaseIn(folderOf(key));
+}
+
+QString databaseIn(const QString& folder) {
+    return folder + QStringLiteral("/history.sqlite");
 }
 
 QString recordOf(const QString& key) {

@@ -1,18 +1,38 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Where a game file's original and history lie in the store: one folder per game file, named
-// from the game file's path (KeptOriginals::keyPath), under KeptOriginals::folder().
+// from the game file's path (KeptOriginals::keyPath), under KeptOriginals::folder(), and beside
+// them one folder of the kept originals, each distinct original once, named by its checksum, that
+// the histories of every path it was seen at share.
 namespace StoreLayout {
 
 QString folderOf(const QString& key);
-// The kept original, a file of its own.
+// Whether a name in KeptOriginals::folder() is one a game file's folder is given.
+bool isGameFolderName(const QString& name);
+
+// The folder of the shared kept originals.
+QString copiesFolder();
+// The kept original of that checksum (32 hex digits, as a history records it), shared; nothing
+// for a checksum of any other form, which must never reach a path.
+std::optional<QString> sharedCopyOf(const QByteArray& checksum);
+// The lock that keeps a shared original from being dropped while another history comes to name it.
+QString copiesLockOf();
+
+// The kept original as a history of schema 1 keeps it, a file of its own in the game's folder.
 QString copyOf(const QString& key);
+// The kept original of the game file at key, as a history of that schema records it.
+std::optional<QString> keptCopyOf(const QString& key, int schema, const QByteArray& checksum);
 // The history: the original's record and every step, in one SQLite database.
 QString databaseOf(const QString& key);
 // The kept original's record again, in a note beside the copy, which outlives a damaged database.
 QString recordOf(const QString& key);
+// The same, in a game's folder.
+QString databaseIn(const QString& folder);
 
 // The files of the layout before the database (carried over into it once): the original's note,
 // and the step files, each named by its first step.

@@ -115,8 +115,15 @@ std::optional<Vouched> find(const QString& gamePath, HistoryDatabase* held) {
     if (records.isEmpty()) {
         return std::nullopt;
     }
-    const QString copyPath = StoreLayout::copyOf(key);
-    const FileResult<std::optional<QByteArray>> copy = StoreFiles::read(copyPath, kLargestGameFile);
+    // The copy shared by its checksum, or one of the earlier form in the game's own folder.
+    QString copyPath = StoreLayout::sharedCopyOf(records.first().xxh128).value_or(QString());
+    FileResult<std::optional<QByteArray>> copy =
+        copyPath.isEmpty() ? FileResult<std::optional<QByteArray>>(std::nullopt)
+                           : StoreFiles::read(copyPath, kLargestGameFile);
+    if (copy.ok() && !copy.value()) {
+        copyPath = StoreLayout::copyOf(key);
+        copy = StoreFiles::read(copyPath, kLargestGameFile);
+    }
     if (!copy.ok() || !copy.value()) {
         return std::nullopt;
     }

@@ -101,7 +101,11 @@ private slots:
 
         MessageBox::Recorder messages;
         form->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        QCOMPARE(messages.prompts(), QStringList({"You selected the 16MB version for editing"}));
+        // The first choice of a file Korvane has never seen keeps it, and says so.
+        QCOMPARE(messages.prompts(),
+                 QStringList({folder_.filePath(QStringLiteral("tc2e.exe")) +
+                                  " is kept as it is now: Korvane has not seen this file before.",
+                              "You selected the 16MB version for editing"}));
         QTRY_VERIFY(form.isNull());
         QCOMPARE(closeWindowsLeftOpen(), QStringList{"main"});
     }

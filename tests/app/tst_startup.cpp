@@ -101,7 +101,10 @@ private slots:
         QCOMPARE(messages.prompts(), QStringList());
         clock.advance(1500);
         QCOMPARE(openWindows(), QStringList{"main"});
-        QCOMPARE(messages.prompts(), QStringList{"You selected the 16MB version for editing"});
+        QCOMPARE(messages.prompts(),
+                 (QStringList{fixture.path() + " is kept as it is now: Korvane has not seen this "
+                                               "file before.",
+                              "You selected the 16MB version for editing"}));
         auto* menu = qobject_cast<MainMenu*>(openWindow(QStringLiteral("main")));
         QVERIFY(menu);
         QCOMPARE(menu->GameFilePath(), QDir::toNativeSeparators(fixture.path()));

@@ -396,10 +396,12 @@ private slots:
         GameFixture game;
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
         const QByteArray changed = game.current();
-        const QString folder = historyOf(game).value("folder").toString();
+        const QJsonObject history = historyOf(game);
+        const QString folder = history.value("folder").toString();
+        const QString copy = history.value("original").toObject().value("path").toString();
         writeFile(folder + "/history.sqlite", "damaged");
         if (!copySound) {
-            writeFile(folder + "/original.exe", "MZ");
+            writeFile(copy, "MZ");
         }
 
         const CliRun shown = runCli({"original", game.path()});
@@ -415,7 +417,7 @@ private slots:
         }
         QVERIFY2(shown.status == 0, qPrintable(shown.err));
         QVERIFY2(shown.err.contains("is damaged") &&
-                     shown.err.contains("The kept original, " + folder + "/original.exe, is sound"),
+                     shown.err.contains("The kept original, " + copy + ", is sound"),
                  qPrintable(shown.err));
         QVERIFY2(shown.out.contains("Premier league"), qPrintable(shown.out));
         QVERIFY2(restored.status == 0, qPrintable(restored.err));

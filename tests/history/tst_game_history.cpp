@@ -6,6 +6,7 @@
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
 #include "history/step_check.h"
+#include "history/store_layout.h"
 #include "history/vouched_original.h"
 #include "history/way_back.h"
 #include "support/counting_reads.h"
@@ -377,7 +378,7 @@ private slots:
         const DroppedHistory dropped(fixture.path());
         const QList<QByteArray> after = changes(fixture, 1);
         const QString database = databaseOf(fixture);
-        const QString copy = folderOf(fixture.path()) + QStringLiteral("/original.exe");
+        const QString copy = KeptOriginals::find(fixture.path())->copyPath;
         QByteArray bytes = fileBytes(database);
         if (damage == "pages") {
             for (qsizetype i = 4096; i < bytes.size(); ++i) {
@@ -447,6 +448,7 @@ private slots:
         const QString folder = folderOf(fixture.path());
         const QString note = folder + QStringLiteral("/original.record.json");
         QVERIFY(QFile::exists(note));
+        const QString copy = KeptOriginals::find(fixture.path())->copyPath;
         if (damage.startsWith("text")) {
             writeFile(databaseOf(fixture), "damaged");
         } else if (damage.startsWith("newer")) {
@@ -455,7 +457,7 @@ private slots:
             QVERIFY(sql(databaseOf(fixture),
                         "UPDATE meta SET game_key = CAST('/elsewhere/tc2e.exe' AS BLOB)"));
         } else {
-            writeFile(folder + QStringLiteral("/original.exe"), "MZ");
+            writeFile(copy, "MZ");
         }
         if (damage.endsWith("no note")) {
             QVERIFY(QFile::remove(note));
@@ -692,8 +694,9 @@ private slots:
         COMPARE_FILE(fixture.current(), landed ? after[1] : fixture.original());
     }
 
-    // A keep killed while it writes the copy (or its note) leaves a temporary file in the store;
-    // the next change clears it away under the lock, and keeps the original whole.
+    // A keep killed while it writes the copy (in the shared folder) or its note (in the game's)
+    // leaves a temporary file in the store; the next change clears it away under the lock, and
+    // keeps the original whole.
     void killedKeepLeavesNoTemporaryAfterTheNextChange_data() {
         QTest::addColumn<int>("write");  // the n-th write of the keep kills it
         QTest::newRow("the copy") << 1;
@@ -721,7 +724,7 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 9);
-        const QString folder = folderOf(fixture.path());
+        const QString folder = write == 1 ? StoreLayout::copiesFolder() : folderOf(fixture.path());
         const QStringList left =
             QDir(folder).entryList({QStringLiteral(".*.korvane-*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(left.size(), 1);
@@ -899,9 +902,9 @@ private slots:
         QDir(repaired.value().aside).removeRecursively();
     }
 
-    // A copy without its record and without steps: a first keep cut short before the record is
-    // made when the same bytes are kept; any other copy lost its record and is never written
-    // over.
+    // A copy of the earlier form (in the game's folder) without its record and without steps: a
+    // first keep cut short before the record is made when the same bytes are kept (the copy then
+    // goes to the shared folder); any other copy lost its record and is never written over.
     void copyWithoutRecord_data() {
         QTest::addColumn<bool>("sameBytes");
         QTest::newRow("first keep cut short") << true;
@@ -913,13 +916,17 @@ private slots:
         const DroppedHistory dropped(fixture.path());
         QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         const QString folder = folderOf(fixture.path());
+        const QString shared = KeptOriginals::find(fixture.path())->copyPath;
         QVERIFY(QFile::remove(folder + QStringLiteral("/history.sqlite")));
+        QVERIFY(QFile::rename(shared, folder + QStringLiteral("/original.exe")));
         if (!sameBytes) {
             writeFile(fixture.path(), edited(fixture.original(), 3));
         }
         const FileResult<> changed = change(fixture.path(), edited(fixture.original(), 4));
         QCOMPARE(changed.ok(), sameBytes);
-        COMPARE_FILE(fileBytes(folder + QStringLiteral("/original.exe")), fixture.original());
+        COMPARE_FILE(fileBytes(sameBytes ? shared : folder + QStringLiteral("/original.exe")),
+                     fixture.original());
+        QCOMPARE(QFile::exists(folder + QStringLiteral("/original.exe")), !sameBytes);
         if (!sameBytes) {
             QVERIFY(changed.error().damaged);
             QVERIFY2(changed.error().reason.contains(QStringLiteral("--repair")),

@@ -22,11 +22,11 @@ private slots:
     void keptOnceRestoredForgottenKeptAfresh() {
         GameFixture fixture;
         QVERIFY(!KeptOriginals::find(fixture.path()));
-        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value(), true);
+        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value().now, true);
 
         const QByteArray modded = edited(fixture.original(), "Allsvenskan");
         writeFile(fixture.path(), modded);
-        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value(), false);
+        QCOMPARE(KeptOriginals::keepFile(fixture.path()).value().now, false);
         const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
         QVERIFY(kept);
         QCOMPARE(kept->gamePath, QFileInfo(fixture.path()).canonicalFilePath());
@@ -42,7 +42,7 @@ private slots:
         QVERIFY(KeptOriginals::forget(*kept).ok());
         QVERIFY(!KeptOriginals::find(fixture.path()));
         writeFile(fixture.path(), modded);
-        QCOMPARE(KeptOriginals::keep(fixture.path(), modded).value(), true);
+        QCOMPARE(KeptOriginals::keep(fixture.path(), modded).value().now, true);
         COMPARE_FILE(KeptOriginals::read(*KeptOriginals::find(fixture.path())).value(), modded);
     }
 
@@ -82,14 +82,14 @@ private slots:
         const QByteArray modded = edited(fixture.original(), "Allsvenskan");
         writeFile(fixture.path(), modded);
 
-        const FileResult<bool> again = KeptOriginals::keepFile(fixture.path());
+        const FileResult<KeptOriginals::Keeping> again = KeptOriginals::keepFile(fixture.path());
         if (missing) {
             QVERIFY(!again.ok());
             QVERIFY2(again.error().reason.contains(keepSays), qPrintable(again.error().reason));
             QVERIFY(!QFile::exists(kept.copyPath));
         } else {
             // Its size is as kept: only the checksum, read when it is needed, tells.
-            QCOMPARE(again.value(), false);
+            QCOMPARE(again.value().now, false);
             COMPARE_FILE(fileBytes(kept.copyPath), damaged);
         }
         const FileResult<QByteArray> read = KeptOriginals::read(kept);
@@ -117,7 +117,7 @@ private slots:
         writeFile(blocked, "not a folder");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
         const QString store = KeptOriginals::folder();
-        const FileResult<bool> kept = KeptOriginals::keepFile(fixture.path());
+        const FileResult<KeptOriginals::Keeping> kept = KeptOriginals::keepFile(fixture.path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(home));
         QVERIFY(!kept.ok());
         QCOMPARE(kept.error().path, fixture.path());

@@ -1,6 +1,7 @@
 #include "support/game_fixture.h"
 
 #include "gamefile/edition.h"
+#include "history/game_history.h"
 
 #include <QFile>
 #include <QTest>
@@ -117,6 +118,10 @@ QByteArray GameFixture::edition16Bytes() {
 GameFixture::GameFixture(const QString& fileName)
     : path_(folder_.filePath(fileName)), original_(edition16Bytes()) {
     writeFile(path_, original_);
+}
+
+GameFixture::~GameFixture() {
+    (void)GameHistory::forget(path_);
 }
 
 QByteArray fileBytes(const QString& path) {

@@ -12,6 +12,11 @@
 class GameFixture {
 public:
     explicit GameFixture(const QString& fileName = QStringLiteral("tc2e.exe"));
+    // Drops the history of the fixture's path with its folder: a history left of a path that is
+    // gone would take the next fixture of the same bytes for the file moved.
+    ~GameFixture();
+    GameFixture(const GameFixture&) = delete;
+    GameFixture& operator=(const GameFixture&) = delete;
 
     QString path() const { return path_; }
     QString folder() const { return folder_.path(); }
