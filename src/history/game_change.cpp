@@ -4,6 +4,7 @@
 #include "gamefile/whole_file.h"
 #include "history/game_history.h"
 #include "history/partly_landed.h"
+#include "history/step_check.h"
 
 #include <QCoreApplication>
 
@@ -54,6 +55,11 @@ void GameChange::findCutShort() {
     }
     const Step& last = history.value().steps().last();
     if (std::optional<QByteArray> finished = finishedStep(last, file_.bytes())) {
+        // Its ranges are written only when the step is sound, as for any way back.
+        if (std::optional<StepFault> fault = faultOf(last)) {
+            unreadHistory_ = stepDamage(path(), history.value().folder(), *fault);
+            return;
+        }
         finished_ = std::move(finished);
         finishes_ = last.number;
     }
