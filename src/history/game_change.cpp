@@ -85,7 +85,8 @@ FileResult<> GameChange::finishCutShort() {
 
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
     if (changed == bytes()) {
-        return {};
+        // Nothing of its own to write, but the file is made what it is told to hold.
+        return finishes_ != 0 ? finishCutShort() : FileResult<>();
     }
     if (auto finished = finishCutShort(); !finished.ok()) {
         return finished;
@@ -104,7 +105,8 @@ FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause,
                                const GameHistory& history) {
     if (changed == bytes()) {
-        return {};
+        // Nothing of its own to write, but the file is made what it is told to hold.
+        return finishes_ != 0 ? finishCutShort() : FileResult<>();
     }
     if (auto finished = finishCutShort(); !finished.ok()) {
         return finished;

@@ -341,6 +341,40 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
     }
 
+    // A change or a way back to exactly what a step that landed in part leaves finishes that
+    // step: the file is made whole, never left torn and told it already holds all of this.
+    void aChangeToWhatAPartlyLandedStepLeavesFinishesIt_data() {
+        QTest::addColumn<bool>("wayBack");
+        QTest::newRow("a change") << false;
+        QTest::newRow("back to that step") << true;
+    }
+    void aChangeToWhatAPartlyLandedStepLeavesFinishesIt() {
+        QFETCH(bool, wayBack);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QByteArray half = withBytes(after[1], FilePos(0x1401B5), "Allsvenskan");
+        const QByteArray whole = withBytes(half, FilePos(0x1412B1), "Korvane Ltd");
+        {
+            FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(fixture.path());
+            QVERIFY(GameHistory::recordLocked(fixture.path(), after[1], whole,
+                                              StepCause::change(QStringLiteral("screen")))
+                        .ok());
+        }
+        writeFile(fixture.path(), half);
+        QCOMPARE(full(fixture.path()).standingOf(half), GameHistory::Standing::LastPartlyLanded);
+
+        if (wayBack) {
+            QVERIFY(back(fixture.path(), 2).ok());
+        } else {
+            QVERIFY(change(fixture.path(), whole).ok());
+        }
+        COMPARE_FILE(fixture.current(), whole);
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.lastNumber(), 2);
+        QCOMPARE(history.standingOf(fixture.current()), GameHistory::Standing::AsLastLeft);
+    }
+
     // A last step at odds with itself that the file holds in part (a write in place cut short)
     // is damage like any other: the next change, or a screen's next Save, stops and names it,
     // and finishes nothing of it.
