@@ -85,7 +85,8 @@ FileResult<ChangeDone> changeGame(const QString& gamePath, const ChangeWay& way)
                     return done;
                 }
             } else {
-                if (done.to == done.from || way.dryRun) {
+                // A step that landed in part is finished even by a change that adds nothing.
+                if (way.dryRun || (done.to == done.from && file.finishes() == 0)) {
                     return done;
                 }
                 const Kept kept = keepOriginal(file);

@@ -4,6 +4,7 @@
 #include "gamefile/whole_file.h"
 #include "history/game_history.h"
 #include "history/partly_landed.h"
+#include "history/step_check.h"
 
 #include <QCoreApplication>
 
@@ -54,6 +55,11 @@ void GameChange::findCutShort() {
     }
     const Step& last = history.value().steps().last();
     if (std::optional<QByteArray> finished = finishedStep(last, file_.bytes())) {
+        // Its ranges are written only when the step is sound, as for any way back.
+        if (std::optional<StepFault> fault = faultOf(last)) {
+            unreadHistory_ = stepDamage(path(), history.value().folder(), *fault);
+            return;
+        }
         finished_ = std::move(finished);
         finishes_ = last.number;
     }
@@ -79,7 +85,8 @@ FileResult<> GameChange::finishCutShort() {
 
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause) {
     if (changed == bytes()) {
-        return {};
+        // Nothing of its own to write, but the file is made what it is told to hold.
+        return finishes_ != 0 ? finishCutShort() : FileResult<>();
     }
     if (auto finished = finishCutShort(); !finished.ok()) {
         return finished;
@@ -98,7 +105,8 @@ FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause
 FileResult<> GameChange::write(const QByteArray& changed, const StepCause& cause,
                                const GameHistory& history) {
     if (changed == bytes()) {
-        return {};
+        // Nothing of its own to write, but the file is made what it is told to hold.
+        return finishes_ != 0 ? finishCutShort() : FileResult<>();
     }
     if (auto finished = finishCutShort(); !finished.ok()) {
         return finished;

@@ -5,6 +5,7 @@
 #include "history/game_history.h"
 #include "history/kept_original.h"
 #include "history/partly_landed.h"
+#include "history/step_check.h"
 
 #include <QCoreApplication>
 
@@ -15,8 +16,10 @@ QString tr(const char* text) {
 }
 
 // The file read under the shared lock; where the last step landed only in part, that step is
-// finished first, in place, under the exclusive lock, and the file is read as it leaves it.
-FileResult<QByteArray> readWhole(const QString& gamePath, const std::optional<Step>& last) {
+// finished first, in place, under the exclusive lock, and the file is read as it leaves it. A
+// step at odds with itself (unsound) is never finished: that is damage, and nothing is written.
+FileResult<QByteArray> readWhole(const QString& gamePath, const std::optional<Step>& last,
+                                 const std::optional<FileError>& unsound) {
     FileResult<LockedFile> file =
         LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!file.ok()) {
@@ -24,6 +27,9 @@ FileResult<QByteArray> readWhole(const QString& gamePath, const std::optional<St
     }
     if (!last || !finishedStep(*last, file.value().bytes())) {
         return file.value().bytes();
+    }
+    if (unsound) {
+        return *unsound;
     }
     file = FileError{};
     FileResult<LockedFile> writable =
@@ -72,6 +78,7 @@ FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
     // Checked again under the lock, and the file read after it: what is read is what the step
     // starts from.
     std::optional<Step> last;
+    std::optional<FileError> unsound;
     if (store.value()) {
         const FileResult<GameHistory> locked =
             GameHistory::read(gamePath, GameHistory::Depth::Quick);
@@ -80,9 +87,12 @@ FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
         }
         if (!locked.value().steps().isEmpty()) {
             last = locked.value().steps().last();
+            if (std::optional<StepFault> fault = faultOf(*last)) {
+                unsound = stepDamage(gamePath, locked.value().folder(), *fault);
+            }
         }
     }
-    FileResult<QByteArray> before = readWhole(gamePath, last);
+    FileResult<QByteArray> before = readWhole(gamePath, last, unsound);
     if (!before.ok()) {
         return before.error();
     }

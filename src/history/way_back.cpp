@@ -50,7 +50,8 @@ FileResult<WayBackDone> takeWayBack(const QString& gamePath, const WayBack& way)
                 ask = way.asks;
             }
             if (!ask) {
-                if (done.plan.bytes == done.from || way.dryRun) {
+                // A step that landed in part is finished even by a plan that adds nothing.
+                if (way.dryRun || (done.plan.bytes == done.from && file.finishes() == 0)) {
                     return done;
                 }
                 if (auto written = file.write(done.plan.bytes, done.plan.cause, history.value());

@@ -343,6 +343,78 @@ private slots:
         COMPARE_FILE(fixture.current(), fixture.original());
     }
 
+    // A change or a way back to exactly what a step that landed in part leaves finishes that
+    // step: the file is made whole, never left torn and told it already holds all of this.
+    void aChangeToWhatAPartlyLandedStepLeavesFinishesIt_data() {
+        QTest::addColumn<bool>("wayBack");
+        QTest::newRow("a change") << false;
+        QTest::newRow("back to that step") << true;
+    }
+    void aChangeToWhatAPartlyLandedStepLeavesFinishesIt() {
+        QFETCH(bool, wayBack);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QByteArray half = withBytes(after[1], FilePos(0x1401B5), "Allsvenskan");
+        const QByteArray whole = withBytes(half, FilePos(0x1412B1), "Korvane Ltd");
+        {
+            FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(fixture.path());
+            QVERIFY(GameHistory::recordLocked(fixture.path(), after[1], whole,
+                                              StepCause::change(QStringLiteral("screen")))
+                        .ok());
+        }
+        writeFile(fixture.path(), half);
+        QCOMPARE(full(fixture.path()).standingOf(half), GameHistory::Standing::LastPartlyLanded);
+
+        if (wayBack) {
+            QVERIFY(back(fixture.path(), 2).ok());
+        } else {
+            QVERIFY(change(fixture.path(), whole).ok());
+        }
+        COMPARE_FILE(fixture.current(), whole);
+        const GameHistory history = full(fixture.path());
+        QCOMPARE(history.lastNumber(), 2);
+        QCOMPARE(history.standingOf(fixture.current()), GameHistory::Standing::AsLastLeft);
+    }
+
+    // A last step at odds with itself that the file holds in part (a write in place cut short)
+    // is damage like any other: the next change, or a screen's next Save, stops and names it,
+    // and finishes nothing of it.
+    void partlyLandedStepAtOddsWithItselfIsNotFinished_data() {
+        QTest::addColumn<bool>("screen");
+        QTest::newRow("a change") << false;
+        QTest::newRow("a screen's Save") << true;
+    }
+    void partlyLandedStepAtOddsWithItselfIsNotFinished() {
+        QFETCH(bool, screen);
+        GameFixture fixture;
+        const DroppedHistory dropped(fixture.path());
+        const QList<QByteArray> after = changes(fixture, 1);
+        const QByteArray half = withBytes(after[1], FilePos(0x1401B5), "Allsvenskan");
+        const QByteArray whole = withBytes(half, FilePos(0x1412B1), "Korvane Ltd");
+        recordFaultyStep(fixture.path(), after[1], whole, Fault::TakesBackMissing);
+        writeFile(fixture.path(), half);
+        const auto store = storeFiles();
+
+        std::optional<FileError> stopped;
+        if (screen) {
+            if (FileResult<InPlaceStep> begun = InPlaceStep::begin(fixture.path()); !begun.ok()) {
+                stopped = begun.error();
+            }
+        } else if (FileResult<> changed =
+                       change(fixture.path(), withBytes(half, FilePos(0x100), "other"));
+                   !changed.ok()) {
+            stopped = changed.error();
+        }
+        QVERIFY(stopped);
+        const FileError& error = *stopped;
+        QVERIFY(error.damaged);
+        QVERIFY2(error.reason.contains(QStringLiteral("step 2 takes back step 9")),
+                 qPrintable(error.reason));
+        COMPARE_FILE(fixture.current(), half);
+        QVERIFY(storeFiles() == store);
+    }
+
     // What SQLite or Korvane's own checks find damaged in the database, and a kept copy missing
     // or cut short: the next change stops and names it, nothing in the store or the game file is
     // written; repair then sets aside what is damaged and starts afresh, from the kept original
