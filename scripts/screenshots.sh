@@ -82,7 +82,8 @@ scratch set "$GAME" english.Text2=England english.Text3=League english.Text5="Pr
     english.Text15="League Cup" english.Text16="Minor Cups" english.Text17="Shield" \
     english.Text18="Charity Shield"
 
-# makemod NAME FILE SET-ARGUMENTS... makes $MODS/FILE of what the assignments change in the game.
+# makemod NAME AUTHOR DESCRIPTION FILE ASSIGNMENT...: $MODS/FILE, the mod of what the
+# assignments (as korvane-cli set takes them) change in the game.
 makemod() {
     name="$1" author="$2" description="$3" file="$4"
     shift 4
@@ -95,7 +96,8 @@ makemod "Swedish league" "Anna Lindqvist" \
     "Renames the English leagues to the Swedish ones, for a season in Allsvenskan." swedish.json \
     english.Text5=Allsvenskan english.Text6=Allsvenskan english.Text7=Superettan \
     english.Text13="Svenska Cupen"
-makemod "Norwegian league" "Ola Nordmann" "Eliteserien." norwegian.json \
+makemod "Norwegian league" "Ola Nordmann" "The English leagues as Norway's, for Eliteserien." \
+    norwegian.json \
     english.Text1=Norsk english.Text5=Eliteserien
 makemod "Cup names" "Anna Lindqvist" "The Swedish cups." cups.json \
     english.Text13="Riksmästerskap" english.Text15=Ligacupen
