@@ -6,7 +6,8 @@ FUZZ_SECONDS ?= 300
 PREFIX ?= /usr/local
 STAGE = ./scripts/stage.sh
 
-.PHONY: build run install package test check tidy fuzz bench bench-cli bench-fields format clean \
+.PHONY: build run install package test check tidy fuzz bench bench-cli bench-fields screenshots \
+	format clean \
 	release-build test-stage tidy-stage asan-stage fuzz-build fuzz-smoke-stage
 
 # The editor, for running, installing and packaging.
@@ -111,6 +112,11 @@ bench-cli:
 	./scripts/install-deps.sh build
 	JOBS=$(JOBS) ./bench/cli-bench.sh
 	JOBS=$(JOBS) ./bench/history-bench.sh
+
+# The README's pictures, docs/*.png, retaken: the editor on the tests' game file, driven on a
+# virtual display of its own (scripts/screenshots.sh); not part of the tests.
+screenshots:
+	JOBS=$(JOBS) ./scripts/screenshots.sh
 
 format:
 	find src tests bench desktop -name '*.cpp' -o -name '*.h' | xargs clang-format -i

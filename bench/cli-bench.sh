@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
 echo "Building korvane-cli in $BUILD..."
-cmake --build "$BUILD" --target korvane-cli -j "${JOBS:-$(nproc)}" >/dev/null
+cmake --build "$BUILD" --target korvane-cli -j "${JOBS:-$(nproc)}"
 CLI="$PWD/$BUILD/src/cli/korvane-cli"
 
 WORK=$(mktemp -d)

@@ -10,7 +10,7 @@ BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
 echo "Building the Fields benchmark in $BUILD..."
 cmake --build "$BUILD" --target korvane-fields-bench korvane-patch-bench korvane-cli \
-    -j "${JOBS:-$(nproc)}" >/dev/null
+    -j "${JOBS:-$(nproc)}"
 CLI="$PWD/$BUILD/src/cli/korvane-cli"
 
 WORK=$(mktemp -d)

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 BUILD=build/bench
 cmake --preset bench -B "$BUILD" >/dev/null
 echo "Building the benchmark tools in $BUILD..."
-cmake --build "$BUILD" --target korvane-patch-bench korvane-cli -j "${JOBS:-$(nproc)}" >/dev/null
+cmake --build "$BUILD" --target korvane-patch-bench korvane-cli -j "${JOBS:-$(nproc)}"
 TOOL="$PWD/$BUILD/bench/korvane-patch-bench"
 CLI="$PWD/$BUILD/src/cli/korvane-cli"
 

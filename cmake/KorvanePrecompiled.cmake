@@ -18,8 +18,10 @@ set(KORVANE_PCH_WIDGETS ${KORVANE_PCH_CORE}
 function(korvane_precompile target family)
     set(owner korvane_pch_${family})
     if(NOT TARGET ${owner})
+        # Written only when missing or different, so configuring again leaves its time alone
+        # and the precompiled header is not built again.
         set(anchor ${PROJECT_BINARY_DIR}/pch/${family}.cpp)
-        file(WRITE ${anchor} "")
+        file(CONFIGURE OUTPUT ${anchor} CONTENT "")
         add_library(${owner} STATIC ${anchor})
         set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
         if(family STREQUAL "widgets")

@@ -3,6 +3,8 @@
 #   install-deps.sh build    what building and running the editor needs (make run, install)
 #   install-deps.sh test     that, and what the tests use (make test)
 #   install-deps.sh check    that, and clang for clang-tidy and the sanitizer and fuzz builds
+#   install-deps.sh screenshots  what building the editor needs, and what make screenshots
+#                            drives it with
 #   install-deps.sh PKG...   the packages named (the benchmarks name theirs)
 # Another program holding the package manager's lock (a desktop's unattended upgrades, say) is
 # waited for, with a line saying so, for up to LOCK_WAIT_SECONDS (default 600).
@@ -20,10 +22,15 @@ TEST="$BUILD fonts-symbola appstream desktop-file-utils dpkg-dev file groff-base
 # clang and its runtime build the fuzz targets; clang-tidy reads every source file.
 CHECK="$TEST clang libclang-rt-14-dev clang-tidy"
 
+# Xvfb is the display the screenshots are taken on, xdotool types and clicks in the editor's
+# windows, ImageMagick's import takes each picture; fonts-symbola as for the tests.
+SCREENSHOTS="$BUILD fonts-symbola xvfb xdotool imagemagick"
+
 case "${1:-build}" in
 build) PACKAGES="$BUILD" ;;
 test) PACKAGES="$TEST" ;;
 check) PACKAGES="$CHECK" ;;
+screenshots) PACKAGES="$SCREENSHOTS" ;;
 *) PACKAGES="$*" ;;
 esac
 

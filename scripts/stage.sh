@@ -1,9 +1,10 @@
 #!/bin/sh
-# stage.sh NAME COMMAND...: runs one stage of a make command and says how long it took, so a
-# slow stage shows in the log of every run.
+# stage.sh NAME COMMAND...: runs one stage of a make command, says when it starts and how long it
+# took, so the log tells which stage is running and a slow stage shows in every run.
 set -u
 name="$1"
 shift
+echo "== stage $name: $*"
 start=$(date +%s)
 "$@"
 status=$?

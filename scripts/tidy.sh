@@ -15,4 +15,5 @@ for command in commands:
     command["command"] = re.sub(r" -include \S+cmake_pch\.hxx", "", command["command"])
 json.dump(commands, open(sys.argv[2], "w"), indent=1)
 PY
+echo "clang-tidy over every source file of src/, tests/, bench/ and desktop/ ($jobs at a time); only findings are printed..."
 run-clang-tidy -p "$build/tidy" -j "$jobs" -quiet "^$root/(src|tests|bench|desktop)/.*\.cpp\$"
