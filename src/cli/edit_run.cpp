@@ -7,6 +7,7 @@
 #include "fields/step_changes.h"
 #include "history/change_game.h"
 #include "history/kept_original.h"
+#include "history/store_layout.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +23,7 @@ CliResult<> tellKept(const ChangeDone& done, const QString& gamePath,
     if (done.keptNow) {
         printOut(KeptOriginals::keptSentence(gamePath, done.keeping) + u'\n');
         printOut(tr("The original of %1 is kept in %2; 'korvane-cli restore' puts it back.\n")
-                     .arg(shownPath(gamePath), shownPath(KeptOriginals::folder())));
+                     .arg(shownPath(gamePath), shownPath(StoreLayout::folder())));
     }
     if (!done.notKept) {
         return {};

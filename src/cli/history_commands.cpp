@@ -167,7 +167,7 @@ CliResult<> repairHistory(const QString& gamePath) {
                              "as it is; put it back first")
                               .arg(shownPath(gamePath))};
     }
-    const QString folder = StoreLayout::folderOf(KeptOriginals::keyPath(gamePath));
+    const QString folder = StoreLayout::folderOf(StoreLayout::keyPath(gamePath));
     printOut(tr("The history Korvane keeps of %1 is damaged (%2).\nWhat is damaged is moved "
                 "aside, to %3.damaged-TIME, and a new history starts.\n")
                  .arg(shownPath(gamePath), shownPath(history.error().path), shownPath(folder)));
@@ -180,7 +180,7 @@ CliResult<> repairHistory(const QString& gamePath) {
     if (repaired.value().originalKept) {
         printOut(tr("The kept original %1 is sound (its size and checksum as recorded) and is "
                     "kept: the new history starts from it.\n")
-                     .arg(shownPath(StoreLayout::copyOf(KeptOriginals::keyPath(gamePath)))));
+                     .arg(shownPath(StoreLayout::copyOf(StoreLayout::keyPath(gamePath)))));
     } else {
         printOut(
             tr("The kept original could not be checked against its record, so it is kept "

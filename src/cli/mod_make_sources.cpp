@@ -5,7 +5,7 @@
 #include "cli/misplaced_file.h"
 #include "cli/terminal_text.h"
 #include "gamefile/output_file.h"
-#include "history/kept_original.h"
+#include "history/kept_copy.h"
 #include "mods/mod_file.h"
 #include "mods/mod_maker.h"
 #include "patchfiles/patch_pipeline.h"
@@ -57,7 +57,7 @@ CliResult<ModPair> sinceOriginalPair(const QString& gamePath) {
         return original.error();
     }
     // The copy first: a damaged copy is the news, whatever the game file is.
-    const FileResult<QByteArray> kept = KeptOriginals::read(original.value());
+    const FileResult<QByteArray> kept = KeptCopy::read(original.value());
     if (!kept.ok()) {
         return fileError(kept.error());
     }

@@ -8,7 +8,8 @@
 #include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
 #include "history/game_history.h"
-#include "history/kept_original.h"
+#include "history/kept_copy.h"
+#include "history/restore_original.h"
 
 #include <QCoreApplication>
 
@@ -111,7 +112,7 @@ CliResult<> runOriginal(const QStringList& arguments) {
     if (!missing) {
         // The copy first: a damaged copy is the news, whatever the game file is.
         const FileResult<QByteArray> kept =
-            vouchedBytes ? *vouchedBytes : KeptOriginals::read(original.value());
+            vouchedBytes ? *vouchedBytes : KeptCopy::read(original.value());
         if (!kept.ok()) {
             return fileError(kept.error());
         }
@@ -181,7 +182,7 @@ CliResult<> runRestore(const QStringList& arguments) {
         return noOriginal(gamePath);
     }
     const KeptOriginal& original = *history.value().original();
-    const FileResult<QByteArray> kept = KeptOriginals::read(original);
+    const FileResult<QByteArray> kept = KeptCopy::read(original);
     if (!kept.ok()) {
         return fileError(kept.error());
     }
@@ -190,7 +191,7 @@ CliResult<> runRestore(const QStringList& arguments) {
         return now.error();
     }
     warnOfStanding(gamePath, history.value(), history.value().standingOf(now.value()));
-    const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
+    const FileResult<std::optional<QByteArray>> before = restoreKeptOriginal(
         gamePath, line.typed(), [](const QByteArray& from, const QByteArray& to) {
             // A file that was gone has no fields to name: the step says what became of it.
             return from.isNull() ? QList<StepChange>{{QString(),

@@ -5,7 +5,7 @@
 
 FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QString& gamePath) {
     // The copy first: a damaged copy is the news, whatever the game file is.
-    const FileResult<QByteArray> kept = KeptOriginals::read(original);
+    const FileResult<QByteArray> kept = KeptCopy::read(original);
     if (!kept.ok()) {
         return kept.error();
     }
@@ -18,7 +18,7 @@ FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QStr
 }
 
 FileResult<ChangeList> changesSinceKept(const KeptOriginal& original, const QByteArray& now) {
-    const FileResult<QByteArray> kept = KeptOriginals::read(original);
+    const FileResult<QByteArray> kept = KeptCopy::read(original);
     if (!kept.ok()) {
         return kept.error();
     }

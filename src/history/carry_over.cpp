@@ -3,7 +3,7 @@
 #include "gamefile/system_path.h"
 #include "history/history_database.h"
 #include "history/history_rows.h"
-#include "history/kept_original.h"
+#include "history/kept_store.h"
 #include "history/step_record.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
@@ -179,7 +179,7 @@ FileResult<> carry(HistoryDatabase& database, const QString& key) {
         return written.error();
     }
     // The copy, kept in the folder in that layout, goes to the shared one the schema names.
-    KeptOriginals::shareUnderLock(database);
+    KeptStore::shareUnderLock(database);
     return moveAside(folder, old);
 }
 

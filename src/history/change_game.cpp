@@ -2,6 +2,7 @@
 
 #include "history/game_history.h"
 #include "history/kept_original.h"
+#include "history/store_layout.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ Kept keepOriginal(const GameChange& file) {
     FileResult<GameHistory> history = GameHistory::read(file.path(), GameHistory::Depth::Quick);
     if (history.ok() && !history.value().original()) {
         if (const FileResult<KeptOriginals::Keeping> made =
-                KeptOriginals::keepSeenUnderLock(KeptOriginals::keyPath(file.path()), file.bytes());
+                KeptOriginals::keepSeenUnderLock(StoreLayout::keyPath(file.path()), file.bytes());
             !made.ok()) {
             kept.failure = made.error();
         } else {

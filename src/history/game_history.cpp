@@ -6,6 +6,7 @@
 #include "history/carry_over.h"
 #include "history/history_damage.h"
 #include "history/history_rows.h"
+#include "history/kept_store.h"
 #include "history/shared_copies.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
@@ -89,7 +90,7 @@ private:
 class HistoryReader {
 public:
     HistoryReader(const QString& gamePath, GameHistory::Depth depth)
-        : depth_(depth), key_(KeptOriginals::keyPath(gamePath)) {
+        : depth_(depth), key_(StoreLayout::keyPath(gamePath)) {
         history_.gamePath_ = key_;
         history_.folder_ = StoreLayout::folderOf(key_);
     }
@@ -232,7 +233,7 @@ private:
             if (!copy.ok()) {
                 return copy.error();
             }
-            if (!copy.value() || !KeptOriginals::holds(original, *copy.value())) {
+            if (!copy.value() || !KeptCopy::holds(original, *copy.value())) {
                 return FileError{copyPath,
                                  tr("the kept original is no longer the file Korvane kept"), false,
                                  true};
@@ -290,7 +291,7 @@ FileResult<GameHistory> GameHistory::read(const QString& gamePath, Depth depth) 
 }
 
 FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& gamePath) {
-    const QString key = KeptOriginals::keyPath(gamePath);
+    const QString key = StoreLayout::keyPath(gamePath);
     // Looked at before the lock is taken: with nothing kept for the file (the user went on
     // without an original, or the store cannot be made) there is no history to add to, and
     // nothing to lock. Whatever is there is read and checked under the lock.
@@ -311,7 +312,7 @@ FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& g
     // plays a hot one back as it takes the lock, and writes over any other.
     removeLeftTemporaries(StoreLayout::copyOf(key));
     removeLeftTemporaries(StoreLayout::recordOf(key));
-    KeptOriginals::shareUnderLock(*database.value());
+    KeptStore::shareUnderLock(*database.value());
     return database;
 }
 
@@ -359,7 +360,7 @@ FileResult<Step> GameHistory::recordNext(const QByteArray& before, const QByteAr
 }
 
 FileResult<Step> GameHistory::recordStep(const QString& gamePath, Step step) {
-    const QString key = KeptOriginals::keyPath(gamePath);
+    const QString key = StoreLayout::keyPath(gamePath);
     // A caller that does not hold the history yet takes it for this one step.
     std::optional<HistoryDatabase> taken;
     if (!HistoryDatabase::heldFor(key)) {
@@ -416,7 +417,7 @@ FileResult<QString> GameHistory::repair(const QString& gamePath, const QByteArra
 }
 
 FileResult<> GameHistory::forget(const QString& gamePath) {
-    const QString key = KeptOriginals::keyPath(gamePath);
+    const QString key = StoreLayout::keyPath(gamePath);
     const QString folder = StoreLayout::folderOf(key);
     // Held while the folder goes, unless it is damaged: a damaged history can be dropped too.
     const FileResult<std::optional<HistoryDatabase>> lock =
@@ -424,7 +425,9 @@ FileResult<> GameHistory::forget(const QString& gamePath) {
     if (!lock.ok() && !lock.error().damaged) {
         return lock.error();
     }
-    const std::optional<KeptOriginal> kept = KeptOriginals::find(gamePath);
+    const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
+    const std::optional<KeptOriginal> kept =
+        history.ok() ? history.value().original() : std::nullopt;
     std::error_code removed;
     // Links inside are removed, never followed.
     std::filesystem::remove_all(SystemPath::encode(folder).toStdString(), removed);

@@ -3,7 +3,7 @@
 #include "gamefile/file_error.h"
 #include "history/history_database.h"
 #include "history/history_step.h"
-#include "history/kept_original.h"
+#include "history/kept_copy.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +12,7 @@
 #include <optional>
 
 // A game file's history, kept where its original is kept: one folder per game file under
-// KeptOriginals::folder() (named from the game file's path), holding the original as Korvane
+// StoreLayout::folder() (named from the game file's path), holding the original as Korvane
 // first saw it (original.exe) and a SQLite database (history.sqlite) with the original's record
 // and every step since. Nothing in it is followed through a link or opened where it could block;
 // a store that is missing, damaged, of the wrong kind, of a newer Korvane or naming another game
@@ -31,7 +31,7 @@ public:
     // never changed has an empty history (no original, no steps); a damaged store is an error.
     static FileResult<GameHistory> read(const QString& gamePath, Depth depth);
 
-    const QString& gamePath() const { return gamePath_; }  // as KeptOriginals::keyPath gives it
+    const QString& gamePath() const { return gamePath_; }  // as StoreLayout::keyPath gives it
     const QString& folder() const { return folder_; }
     const std::optional<KeptOriginal>& original() const { return original_; }
     // Oldest first. With Depth::Quick, only the last step is read.

@@ -1,7 +1,6 @@
 #include "history/game_history.h"
-#include "history/kept_original.h"
 
-#include "history/kept_original.h"
+#include "history/kept_copy.h"
 #include "history/partly_landed.h"
 #include "history/step_check.h"
 
@@ -202,8 +201,8 @@ GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& n
         return Standing::Missing;
     }
     if (steps_.isEmpty()) {
-        return !original_ || KeptOriginals::holds(*original_, *now) ? Standing::AsLastLeft
-                                                                    : Standing::ChangedElsewhere;
+        return !original_ || KeptCopy::holds(*original_, *now) ? Standing::AsLastLeft
+                                                               : Standing::ChangedElsewhere;
     }
     const FileMark mark = fileMarkOf(*now);
     if (mark == steps_.last().after) {
@@ -282,7 +281,7 @@ FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int t
         }
         // Read and checked here when the history was read without it (Depth::Steps).
         FileResult<QByteArray> kept =
-            originalBytes_.isNull() ? KeptOriginals::read(*original_) : originalBytes_;
+            originalBytes_.isNull() ? KeptCopy::read(*original_) : originalBytes_;
         if (!kept.ok()) {
             return kept.error();
         }

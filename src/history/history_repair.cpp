@@ -3,6 +3,7 @@
 #include "gamefile/edition.h"
 #include "gamefile/system_path.h"
 #include "history/history_rows.h"
+#include "history/kept_store.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
 #include "history/vouched_original.h"
@@ -47,7 +48,7 @@ FileResult<> moveInto(const QString& from, const QString& folder) {
 
 FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePath,
                                                            const QByteArray& now) {
-    const QString key = KeptOriginals::keyPath(gamePath);
+    const QString key = StoreLayout::keyPath(gamePath);
     const QString folder = StoreLayout::folderOf(key);
     // Held while it is set aside where SQLite can still hold it; a database too damaged to be
     // held is no history another Korvane can be writing.
@@ -89,7 +90,7 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
     }
     lock = FileError{};
     if (!sound) {
-        if (auto kept = KeptOriginals::keepUnderLock(key, now); !kept.ok()) {
+        if (auto kept = KeptStore::keepUnderLock(key, now); !kept.ok()) {
             return kept.error();
         }
         return repair;
@@ -120,6 +121,6 @@ FileResult<GameHistory::Repair> GameHistory::repairKeeping(const QString& gamePa
     }
     // A sound copy of the earlier form, kept in the folder, goes to the shared one that the new
     // history's schema names.
-    KeptOriginals::shareUnderLock(fresh);
+    KeptStore::shareUnderLock(fresh);
     return repair;
 }

@@ -1,43 +1,19 @@
 #pragma once
 
 #include "gamefile/file_error.h"
-#include "history/history_step.h"
+#include "history/kept_copy.h"
 #include "history/known_copies.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
 
-// Korvane keeps a copy of each game file as it was when Korvane first opened it, so that the
-// player can always go back. The copies live in the user's data folder
-// (~/.local/share/korvane/originals, or under XDG_DATA_HOME when that is an absolute path): one
-// folder per game file, named from the game file's canonical path, holding the file's history
-// (GameHistory), whose database records which game file it keeps, when, and the copy's size and
-// checksum; and the copies themselves in one shared folder, each distinct original once, named by
-// its checksum, whatever paths it was seen at (a folder copied to try a mod keeps no second
-// 1.4 MB). A copy stays a file of its own: it outlives a damaged database, a user can copy it back
-// by hand, and the database's pages never carry 1.4 MB. Named by its checksum, rather than linked
-// into each game's folder, a copy is found from its bytes alone, on any file system. The window
-// and korvane-cli share them. Nothing kept is ever written over: a record or copy that is missing,
-// damaged or names another file stops every change with a message naming it.
-struct KeptOriginal {
-    QString gamePath;  // the game file's canonical path
-    QString copyPath;
-    QDateTime keptAt;   // UTC
-    qint64 size = -1;   // of the copy, and its checksum, so a damaged copy is never put back
-    QByteArray xxh128;  // hex
-};
-
+// Keeping a game file's original: the first change of a file keeps it as it is (or goes on from
+// the history whose bytes it holds), once. Keeping sits above the history (GameHistory) and below
+// the one change (changeGame), which keeps by its caller's policy; see kept_copy.h for the room's
+// layers and what a kept original is.
 namespace KeptOriginals {
-
-// The folder of the copies.
-QString folder();
-
-// The path a game file is kept under: its canonical path (every symlink followed), or its
-// absolute path while it does not exist.
-QString keyPath(const QString& gamePath);
 
 // The original kept for the game file, if there is one and its note can be read (a damaged
 // store is told by GameHistory::read and by every change).
@@ -69,34 +45,9 @@ FileResult<Keeping> keep(const QString& gamePath, const QByteArray& bytes);
 // is kept already.
 FileResult<Keeping> keepFile(const QString& gamePath);
 
-// Whether bytes are the copy kept, by its size and checksum.
-bool holds(const KeptOriginal& original, const QByteArray& bytes);
-
-// The kept copy's bytes; a copy gone missing or damaged (not the size or the checksum kept) is
-// refused.
-FileResult<QByteArray> read(const KeptOriginal& original);
-
-// Puts the kept original back over the game file, the one way a game file is changed
-// (changeGame), and records it as a step; a file that holds it already is not written. A game
-// file that is gone (deleted or moved away) is made again at its path. Returns the bytes the
-// file held before, or nothing when it was gone.
-// cause says what asked for it; namer names the change list.
-FileResult<std::optional<QByteArray>> restore(const QString& gamePath, const QString& cause,
-                                              const StepNamer& namer = {});
-
-// Keeps bytes as the original of the game file at key, which has none, as they are: for the
-// store's own writers, which hold the store's lock.
-FileResult<> keepUnderLock(const QString& key, const QByteArray& bytes);
-// The same, going on from the history that left bytes where one did (keep's way).
+// Keeps bytes as the original of the game file at key, which has none, going on from the history
+// that left bytes where one did (keep's way), else as they are (KeptStore::keepUnderLock): for
+// the store's own writers, which hold the store's lock.
 FileResult<Keeping> keepSeenUnderLock(const QString& key, const QByteArray& bytes);
-
-// Moves the kept original of a history of the earlier form (a copy of its own in the game's
-// folder) to the shared folder, and the database to the schema that names it there; clears what
-// a move killed after its record left. For the holder of the store's lock, on every change: what
-// cannot be done now stays as it was, still read, and is tried again on the next change.
-void shareUnderLock(HistoryDatabase& database);
-
-// Drops the copy and the history, so the next opening keeps the file as it is then.
-FileResult<> forget(const KeptOriginal& original);
 
 }  // namespace KeptOriginals

@@ -4,7 +4,6 @@
 #include "gamefile/system_path.h"
 #include "history/history_rows.h"
 #include "history/history_step.h"
-#include "history/kept_original.h"
 #include "history/shared_copies.h"
 #include "history/sqlite_statement.h"
 #include "history/store_files.h"
@@ -136,7 +135,7 @@ bool before(const Candidate& one, const Candidate& other) {
 }  // namespace
 
 FileResult<std::optional<Sighting>> find(const QString& key, const QByteArray& bytes) {
-    const QString store = KeptOriginals::folder();
+    const QString store = StoreLayout::folder();
     DIR* directory = ::opendir(SystemPath::encode(store).constData());
     if (!directory) {
         return errno == ENOENT ? FileResult<std::optional<Sighting>>(std::nullopt)
@@ -263,7 +262,7 @@ FileResult<> record(HistoryDatabase& into, const Source& source) {
 }  // namespace
 
 FileResult<> carry(HistoryDatabase& into, const Sighting& seen, const QByteArray& bytes) {
-    const QString from = KeptOriginals::keyPath(seen.gamePath);
+    const QString from = StoreLayout::keyPath(seen.gamePath);
     // A moved file's history is held while it moves, so that nothing is added to it meanwhile.
     FileResult<std::optional<HistoryDatabase>> opened =
         seen.moved

@@ -12,7 +12,7 @@
 // original of another game file's history, or as one of its steps left that file. A file copied
 // or moved from a game file Korvane changed is found so, and its history goes on from there.
 struct Sighting {
-    QString gamePath;  // the other game file, as KeptOriginals::keyPath gave it
+    QString gamePath;  // the other game file, as StoreLayout::keyPath gave it
     int step = 0;      // the last step that left these bytes; 0: its original
     // Nothing stands at gamePath any more, and these bytes are what its history left last: the
     // file was moved from there, and its history moves with it.

@@ -7,7 +7,6 @@
 #include "history/history_database.h"
 #include "history/history_rows.h"
 #include "history/history_step.h"
-#include "history/kept_original.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
 
@@ -93,7 +92,7 @@ namespace {
 
 // Whether some history names the shared copy of checksum, or cannot be read to say it does not.
 bool mayBeNamed(const QByteArray& checksum) {
-    DIR* directory = ::opendir(SystemPath::encode(KeptOriginals::folder()).constData());
+    DIR* directory = ::opendir(SystemPath::encode(StoreLayout::folder()).constData());
     if (!directory) {
         return true;
     }
@@ -103,7 +102,7 @@ bool mayBeNamed(const QByteArray& checksum) {
         if (!StoreLayout::isGameFolderName(name)) {
             continue;
         }
-        const QString folder = KeptOriginals::folder() + u'/' + name;
+        const QString folder = StoreLayout::folder() + u'/' + name;
         FileResult<std::optional<HistoryDatabase>> database = HistoryDatabase::readIn(folder);
         if (!database.ok()) {
             named = true;

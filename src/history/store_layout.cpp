@@ -1,9 +1,10 @@
 #include "history/store_layout.h"
 
 #include "gamefile/system_path.h"
-#include "history/kept_original.h"
+#include "gamefile/whole_file.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 
 #include <algorithm>
 
@@ -22,14 +23,38 @@ bool isHex(const QString& text, qsizetype digits) {
            });
 }
 
+// The user's data folder as the base-directory rules give it: XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share. A relative one is ignored, as those rules say, so the
+// store never lands in whatever folder the program was started from.
+QString dataHome() {
+    const QByteArray set = qgetenv("XDG_DATA_HOME");
+    if (set.startsWith('/')) {
+        return SystemPath::decode(set);
+    }
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
 }  // namespace
+
+QString folder() {
+    // Both programs keep their copies in one place, whatever each calls itself.
+    return dataHome() + QStringLiteral("/korvane/originals");
+}
+
+QString keyPath(const QString& gamePath) {
+    // Resolved from the path's own bytes: Qt's canonical path would turn the bytes of a folder
+    // name that is no UTF-8 into one look-alike character, and give two such folders one key.
+    const QString resolved = resolvedPath(gamePath);
+    return resolved.startsWith(u'/') ? resolved
+                                     : QDir::cleanPath(QDir::currentPath() + u'/' + resolved);
+}
 
 QString folderOf(const QString& key) {
     const QByteArray hash =
         QCryptographicHash::hash(SystemPath::encode(key), QCryptographicHash::Sha256)
             .toHex()
             .left(kFolderNameDigits);
-    return KeptOriginals::folder() + QLatin1Char('/') + QString::fromLatin1(hash);
+    return folder() + QLatin1Char('/') + QString::fromLatin1(hash);
 }
 
 bool isGameFolderName(const QString& name) {
@@ -37,7 +62,7 @@ bool isGameFolderName(const QString& name) {
 }
 
 QString copiesFolder() {
-    return KeptOriginals::folder() + QStringLiteral("/copies");
+    return folder() + QStringLiteral("/copies");
 }
 
 std::optional<QString> sharedCopyOf(const QByteArray& checksum) {

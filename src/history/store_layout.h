@@ -6,13 +6,21 @@
 #include <optional>
 
 // Where a game file's original and history lie in the store: one folder per game file, named
-// from the game file's path (KeptOriginals::keyPath), under KeptOriginals::folder(), and beside
-// them one folder of the kept originals, each distinct original once, named by its checksum, that
-// the histories of every path it was seen at share.
+// from the game file's path (keyPath), under folder(), and beside them one folder of the kept
+// originals, each distinct original once, named by its checksum, that the histories of every path
+// it was seen at share. The bottom of the history's room (see kept_copy.h for its layers): it
+// uses nothing else in it.
 namespace StoreLayout {
 
+// The folder of the store: the user's data folder's korvane/originals, which both programs share.
+QString folder();
+
+// The path a game file is kept under: its canonical path (every symlink followed), or its
+// absolute path while it does not exist.
+QString keyPath(const QString& gamePath);
+
 QString folderOf(const QString& key);
-// Whether a name in KeptOriginals::folder() is one a game file's folder is given.
+// Whether a name in folder() is one a game file's folder is given.
 bool isGameFolderName(const QString& name);
 
 // The folder of the shared kept originals.

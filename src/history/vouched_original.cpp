@@ -105,7 +105,7 @@ FileResult<> writeNote(const QString& key, const KeptOriginal& original) {
 }
 
 std::optional<Vouched> find(const QString& gamePath, HistoryDatabase* held) {
-    const QString key = KeptOriginals::keyPath(gamePath);
+    const QString key = StoreLayout::keyPath(gamePath);
     QList<Record> records;
     for (const std::optional<Record>& each : {noteRecord(key), databaseRecord(key, held)}) {
         if (each) {

@@ -2,7 +2,7 @@
 
 #include "gamefile/file_error.h"
 #include "history/history_database.h"
-#include "history/kept_original.h"
+#include "history/kept_copy.h"
 
 #include <QByteArray>
 #include <QString>

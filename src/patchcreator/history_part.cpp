@@ -5,6 +5,7 @@
 #include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
 #include "history/kept_original.h"
+#include "history/restore_original.h"
 #include "history/way_back.h"
 #include "widgets/message_box.h"
 
@@ -461,7 +462,7 @@ void HistoryPart::restoreOriginal() {
     if (!MessageBox::ask(this, question)) {
         return;
     }
-    const FileResult<std::optional<QByteArray>> before = KeptOriginals::restore(
+    const FileResult<std::optional<QByteArray>> before = restoreKeptOriginal(
         gameFilePath_, tr("%1: %2").arg(windowTitle_, tr("Restore original")),
         [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
     refresh();

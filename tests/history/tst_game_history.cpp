@@ -5,6 +5,7 @@
 #include "history/game_history.h"
 #include "history/in_place_step.h"
 #include "history/kept_original.h"
+#include "history/restore_original.h"
 #include "history/step_check.h"
 #include "history/store_layout.h"
 #include "history/vouched_original.h"
@@ -105,7 +106,7 @@ QString folderOf(const QString& path) {
 // Every file of the store, by path, with its bytes: what a failure must leave as it was.
 std::map<QString, QByteArray> storeFiles() {
     std::map<QString, QByteArray> files;
-    QDirIterator each(KeptOriginals::folder(), QDir::Files | QDir::Hidden | QDir::System,
+    QDirIterator each(StoreLayout::folder(), QDir::Files | QDir::Hidden | QDir::System,
                       QDirIterator::Subdirectories);
     while (each.hasNext()) {
         const QString path = each.next();
@@ -580,7 +581,7 @@ private slots:
             QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
         }
         const QString folder = folderOf(fixture.path());
-        QVERIFY(QDir().mkpath(KeptOriginals::folder()));
+        QVERIFY(QDir().mkpath(StoreLayout::folder()));
         if (!kept && !name.isEmpty()) {
             QVERIFY(QDir().mkpath(folder));
         }
@@ -846,7 +847,7 @@ private slots:
         QVERIFY(kept);
         QCOMPARE(full(fixture.path()).standingOf(std::nullopt), GameHistory::Standing::Missing);
         const FileResult<std::optional<QByteArray>> restored =
-            KeptOriginals::restore(fixture.path(), QStringLiteral("test"));
+            restoreKeptOriginal(fixture.path(), QStringLiteral("test"));
         QVERIFY2(restored.ok(), qPrintable(restored.ok() ? "" : restored.error().describe()));
         QVERIFY(!restored.value());
         COMPARE_FILE(fixture.current(), fixture.original());
@@ -894,7 +895,7 @@ private slots:
     void earlierLayoutIsCarriedOver() {
         GameFixture fixture;
         const DroppedHistory dropped(fixture.path());
-        const QString key = KeptOriginals::keyPath(fixture.path());
+        const QString key = StoreLayout::keyPath(fixture.path());
         const QString folder = folderOf(fixture.path());
         QVERIFY(QDir().mkpath(folder));
         const QByteArray first = edited(fixture.original(), 1);
@@ -1044,7 +1045,7 @@ private slots:
     void relativeDataHomeIsIgnored() {
         const QByteArray home = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", "relative/data");
-        const QString folder = KeptOriginals::folder();
+        const QString folder = StoreLayout::folder();
         qputenv("XDG_DATA_HOME", home);
         QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.local/share/korvane/originals"));
     }

@@ -1,4 +1,7 @@
+#include "history/game_history.h"
 #include "history/kept_original.h"
+#include "history/restore_original.h"
+#include "history/store_layout.h"
 #include "support/game_fixture.h"
 
 #include <QDir>
@@ -31,19 +34,19 @@ private slots:
         QVERIFY(kept);
         QCOMPARE(kept->gamePath, QFileInfo(fixture.path()).canonicalFilePath());
         QVERIFY(kept->keptAt.isValid());
-        COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
+        COMPARE_FILE(KeptCopy::read(*kept).value(), fixture.original());
 
         const FileResult<std::optional<QByteArray>> before =
-            KeptOriginals::restore(fixture.path(), QStringLiteral("test"));
+            restoreKeptOriginal(fixture.path(), QStringLiteral("test"));
         QVERIFY(before.ok());
         COMPARE_FILE(*before.value(), modded);
         COMPARE_FILE(fixture.current(), fixture.original());
 
-        QVERIFY(KeptOriginals::forget(*kept).ok());
+        QVERIFY(GameHistory::forget(kept->gamePath).ok());
         QVERIFY(!KeptOriginals::find(fixture.path()));
         writeFile(fixture.path(), modded);
         QCOMPARE(KeptOriginals::keep(fixture.path(), modded).value().now, true);
-        COMPARE_FILE(KeptOriginals::read(*KeptOriginals::find(fixture.path())).value(), modded);
+        COMPARE_FILE(KeptCopy::read(*KeptOriginals::find(fixture.path())).value(), modded);
     }
 
     // A symlink and the file it names are one game file, with one original.
@@ -92,12 +95,12 @@ private slots:
             QCOMPARE(again.value().now, false);
             COMPARE_FILE(fileBytes(kept.copyPath), damaged);
         }
-        const FileResult<QByteArray> read = KeptOriginals::read(kept);
+        const FileResult<QByteArray> read = KeptCopy::read(kept);
         QVERIFY(!read.ok());
         QVERIFY2(read.error().reason.startsWith(readSays), qPrintable(read.error().reason));
-        QVERIFY(!KeptOriginals::restore(fixture.path(), QStringLiteral("test")).ok());
+        QVERIFY(!restoreKeptOriginal(fixture.path(), QStringLiteral("test")).ok());
         COMPARE_FILE(fixture.current(), modded);
-        QVERIFY(KeptOriginals::forget(kept).ok());
+        QVERIFY(GameHistory::forget(kept.gamePath).ok());
     }
 
     // A file where a folder should be, at the data folder or at the originals' own folder: no
@@ -116,7 +119,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
         writeFile(blocked, "not a folder");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-        const QString store = KeptOriginals::folder();
+        const QString store = StoreLayout::folder();
         const FileResult<KeptOriginals::Keeping> kept = KeptOriginals::keepFile(fixture.path());
         qputenv("XDG_DATA_HOME", QFile::encodeName(home));
         QVERIFY(!kept.ok());

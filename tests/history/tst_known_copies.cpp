@@ -84,11 +84,11 @@ private slots:
         const QByteArray three = edited(first.original(), 3);
         const KeptOriginals::Keeping kept = change(copy.path(), three);
         QVERIFY(kept.now && kept.seen);
-        QCOMPARE(kept.seen->gamePath, KeptOriginals::keyPath(first.path()));
+        QCOMPARE(kept.seen->gamePath, StoreLayout::keyPath(first.path()));
         QCOMPARE(kept.seen->step, 2);
         QVERIFY(!kept.seen->moved);
         QCOMPARE(KeptOriginals::keptSentence(copy.path(), kept),
-                 copy.path() + " is a copy of " + KeptOriginals::keyPath(first.path()) +
+                 copy.path() + " is a copy of " + StoreLayout::keyPath(first.path()) +
                      " as after step 2; its history goes on from there.");
 
         const GameHistory history = full(copy.path());
@@ -126,7 +126,7 @@ private slots:
         GameFixture after;
         const QByteArray one = edited(before.original(), 1);
         change(before.path(), one);
-        const QString oldFolder = StoreLayout::folderOf(KeptOriginals::keyPath(before.path()));
+        const QString oldFolder = StoreLayout::folderOf(StoreLayout::keyPath(before.path()));
         QVERIFY(QFile::remove(after.path()));
         QVERIFY(QFile::rename(before.path(), after.path()));
 
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(KeptOriginals::keptSentence(after.path(), kept)
                     .endsWith(" is gone, and its history goes on here."));
         QVERIFY(!QFileInfo::exists(oldFolder));
-        QCOMPARE(QDir(KeptOriginals::folder())
+        QCOMPARE(QDir(StoreLayout::folder())
                      .entryList({QDir(oldFolder).dirName() + ".moved-*"}, QDir::Dirs)
                      .size(),
                  1);
@@ -164,7 +164,7 @@ private slots:
         GameFixture game;
         const QByteArray one = edited(game.original(), 1);
         change(game.path(), one);
-        const QString key = KeptOriginals::keyPath(game.path());
+        const QString key = StoreLayout::keyPath(game.path());
         const QString own = StoreLayout::copyOf(key);
         const QString database = StoreLayout::databaseOf(key);
         QVERIFY(QFile::rename(full(game.path()).original()->copyPath, own));

@@ -75,7 +75,7 @@ struct KeptFixture {
     }
     ~KeptFixture() {
         if (original) {
-            (void)KeptOriginals::forget(*original);
+            (void)GameHistory::forget(original->gamePath);
         }
     }
     std::optional<KeptOriginal> original;
@@ -289,8 +289,8 @@ private slots:
         // The file was kept as it was before its first change.
         const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
         QVERIFY(kept);
-        COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
-        QVERIFY(KeptOriginals::forget(*kept).ok());
+        COMPARE_FILE(KeptCopy::read(*kept).value(), fixture.original());
+        QVERIFY(GameHistory::forget(kept->gamePath).ok());
     }
 
     // The History part, reached by its access key, shows the original and lists what changed
@@ -685,7 +685,7 @@ private slots:
                                                         "to %1.")
                                              .arg(native(fixture.path())));
             const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
-            QVERIFY(kept && KeptOriginals::forget(*kept).ok());
+            QVERIFY(kept && GameHistory::forget(kept->gamePath).ok());
         } else {
             QCOMPARE(messages.shown().size(), 1);
             COMPARE_FILE(fixture.current(), fixture.original());
@@ -726,7 +726,7 @@ private slots:
                  QStringList{"The files of the list have been applied to the game file."});
         const std::optional<KeptOriginal> kept = KeptOriginals::find(fixture.path());
         QVERIFY(kept);
-        COMPARE_FILE(KeptOriginals::read(*kept).value(), fixture.original());
+        COMPARE_FILE(KeptCopy::read(*kept).value(), fixture.original());
 
         // One step, naming the files applied and, for each field, the file that set it.
         const std::optional<GameHistory> history = historyOf(fixture.path());

@@ -1,7 +1,7 @@
 #include "support/failing_file.h"
 
 #include "gamefile/write_seam.h"
-#include "history/kept_original.h"
+#include "history/store_layout.h"
 #include "support/failing_sqlite.h"
 
 #include <QFile>
@@ -42,7 +42,7 @@ private:
 
 FailingWrites::FailingWrites(qint64 budget, Writes which) : written_(std::make_shared<qint64>(0)) {
     const auto isSpared = [which](const QString& path) {
-        const QString folder = QFileInfo(KeptOriginals::folder()).canonicalFilePath();
+        const QString folder = QFileInfo(StoreLayout::folder()).canonicalFilePath();
         return which == Writes::OutsideDataFolder && !folder.isEmpty() &&
                QFileInfo(path).canonicalFilePath().startsWith(folder + u'/');
     };

@@ -10,7 +10,7 @@
 class FailingWrites {
 public:
     // Which writes the disk fails: every one, or all but those to the user's data folder
-    // (KeptOriginals::folder()), as when the game lies on another disk than the history and
+    // (StoreLayout::folder()), as when the game lies on another disk than the history and
     // kept originals, which are then still written.
     enum class Writes { All, OutsideDataFolder };
 
