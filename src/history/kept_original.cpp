@@ -29,6 +29,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("KeptOriginals", text);
 }
 
+}  // namespace
+
 FileError notKept(const QString& path, const FileError& error) {
     if (error.damaged) {
         return error;
@@ -42,6 +44,8 @@ FileError notKept(const QString& path, const FileError& error) {
     return FileError{path, tr("no copy of the original could be kept in %1: %2")
                                .arg(QDir::toNativeSeparators(store), error.describe())};
 }
+
+namespace {
 
 // The user's data folder as the base-directory rules give it: XDG_DATA_HOME when it is an
 // absolute path, else ~/.local/share. A relative one is ignored, as those rules say, so the
@@ -302,12 +306,30 @@ FileResult<Keeping> keepFile(const QString& gamePath) {
     if (find(gamePath)) {
         return Keeping{};
     }
+    const FileResult<GameHistory::MadeLock> store = GameHistory::lockMaking(gamePath);
+    if (!store.ok()) {
+        return notKept(gamePath, store.error());
+    }
+    if (!store.value().held) {
+        return notKept(gamePath, *store.value().unmade);
+    }
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (history.value().original()) {
+        return Keeping{};
+    }
     FileResult<LockedFile> file =
         LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!file.ok()) {
         return notKept(gamePath, file.error());
     }
-    return keep(gamePath, file.value().bytes());
+    FileResult<Keeping> kept = keepSeenUnderLock(keyPath(gamePath), file.value().bytes());
+    if (!kept.ok()) {
+        return notKept(gamePath, kept.error());
+    }
+    return kept;
 }
 
 bool holds(const KeptOriginal& original, const QByteArray& bytes) {

@@ -66,8 +66,13 @@ QString keptSentence(const QString& gamePath, const Keeping& keeping);
 FileResult<Keeping> keep(const QString& gamePath, const QByteArray& bytes);
 
 // Keeps the game file as it is now, read under the lock every Korvane takes, unless an original
-// is kept already.
+// is kept already. The store's lock is taken first (GameHistory::lockMaking), as every writer
+// takes it.
 FileResult<Keeping> keepFile(const QString& gamePath);
+
+// The failure to keep the game file's original, told for the game file: error as it is where it
+// is damage, else "no copy of the original could be kept" and why, naming the originals' folder.
+FileError notKept(const QString& gamePath, const FileError& error);
 
 // Whether bytes are the copy kept, by its size and checksum.
 bool holds(const KeptOriginal& original, const QByteArray& bytes);
