@@ -370,11 +370,19 @@ FileResult<std::optional<QByteArray>> restore(const QString& gamePath, const QSt
     }
     StepCause step{StepKind::Restore, cause, {}, {}, 0};
     if (!gameFileIsThere(gamePath)) {
-        // The game file is gone: the original is made again at its path, recorded first.
+        // The game file is gone: the original is made again at its path, recorded first, both
+        // under the store's lock, as every change is.
+        const FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(gamePath);
+        if (!lock.ok()) {
+            return lock.error();
+        }
+        if (!lock.value()) {
+            return FileError{gamePath, tr("no original is kept for this file")};
+        }
         if (namer) {
             step.changes = namer(QByteArray(), kept);
         }
-        if (auto recorded = GameHistory::record(gamePath, QByteArray(), kept, step);
+        if (auto recorded = GameHistory::recordLocked(gamePath, QByteArray(), kept, step);
             !recorded.ok()) {
             return recorded.error();
         }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -89,6 +90,11 @@ enum class Writer { Change, Save, Chosen };
 class TestLockOrder : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+    }
+
     void firstChangeTakesTheStoreFirst_data() {
         QTest::addColumn<int>("writer");
         QTest::newRow("a change") << int(Writer::Change);
@@ -180,6 +186,35 @@ private slots:
         COMPARE_FILE(fixture.current(), written ? edited(fixture.original()) : fixture.original());
     }
 
+    // A game file deleted since is made again from its original, written while the store's lock
+    // is held, its step recorded under the same lock first.
+    void restoreOfADeletedFileWritesUnderTheStore() {
+        GameFixture fixture;
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value().now);
+        QVERIFY(QFile::remove(fixture.path()));
+        auto writes = std::make_shared<QList<bool>>();
+        WriteSeam::Hooks hooks;
+        hooks.write = [writes, path = fixture.path()](int descriptor, const char* data,
+                                                      qint64 size) {
+            writes->append(storeHeld(path));
+            return qint64(::write(descriptor, data, std::size_t(size)));
+        };
+        WriteSeam::install(std::move(hooks));
+        const FileResult<std::optional<QByteArray>> restored =
+            KeptOriginals::restore(fixture.path(), QStringLiteral("test"));
+        WriteSeam::install({});
+        QVERIFY(restored.ok());
+        QVERIFY(!restored.value());
+        QVERIFY(!writes->isEmpty());
+        QVERIFY(!writes->contains(false));
+        COMPARE_FILE(fixture.current(), fixture.original());
+        const FileResult<GameHistory> history =
+            GameHistory::read(fixture.path(), GameHistory::Depth::Quick);
+        QVERIFY(history.ok());
+        QCOMPARE(history.value().lastNumber(), 1);
+        QCOMPARE(history.value().standingOf(fixture.current()), GameHistory::Standing::AsLastLeft);
+    }
+
     // A dry run makes no store for a file that has none.
     void dryRunMakesNoStore() {
         GameFixture fixture;
@@ -190,6 +225,10 @@ private slots:
             GameHistory::read(fixture.path(), GameHistory::Depth::Quick).value().folder()));
         COMPARE_FILE(fixture.current(), fixture.original());
     }
+
+private:
+    // A data folder of this test's own: no history of another run is found in it.
+    QTemporaryDir data_;
 };
 
 QTEST_GUILESS_MAIN(TestLockOrder)
