@@ -403,6 +403,10 @@ FileResult<std::optional<QByteArray>> restore(const QString& gamePath, const QSt
     if (done.value().failedWrite) {
         return *done.value().failedWrite;
     }
+    // The store could not be read again under the lock: nothing was written.
+    if (done.value().notKept && !done.value().written) {
+        return *done.value().notKept;
+    }
     return std::optional<QByteArray>(done.value().from);
 }
 
