@@ -276,8 +276,12 @@ FileResult<> LockedFile::patchInPlace(const QByteArray& bytes) {
             !runs.isEmpty()};
     }
     bytes_ = bytes;
-    if (::fstat(descriptor_, &read_) != 0) {
-        return FileError{path_, systemReason(errno), true};
+    if (WriteSeam::status(descriptor_, &read_) != 0) {
+        return FileError{path_,
+                         tr("the new contents were written in full and synced to the disk, but "
+                            "the file could not be looked at afterwards: %1")
+                             .arg(systemReason(errno)),
+                         true};
     }
     return {};
 }

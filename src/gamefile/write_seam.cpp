@@ -58,4 +58,11 @@ int sync(int descriptor) {
     return ::fsync(descriptor);
 }
 
+int status(int descriptor, struct stat* status) {
+    if (hooks().status) {
+        return hooks().status(descriptor, status);
+    }
+    return ::fstat(descriptor, status);
+}
+
 }  // namespace WriteSeam

@@ -18,15 +18,8 @@ struct Kept {
 Kept keepOriginal(const GameChange& file) {
     Kept kept;
     if (!file.holdsStore()) {
-        // Nothing was kept for the file: its first keep takes the store's lock itself.
-        const FileResult<KeptOriginals::Keeping> made =
-            KeptOriginals::keep(file.path(), file.bytes());
-        if (made.ok()) {
-            kept.now = made.value().now;
-            kept.keeping = made.value();
-        } else {
-            kept.failure = made.error();
-        }
+        // No store could be made for the file (GameChange::Store::Make), so nothing can be kept.
+        kept.failure = KeptOriginals::notKept(file.path(), *file.storeUnmade());
         return kept;
     }
     FileResult<GameHistory> history = GameHistory::read(file.path(), GameHistory::Depth::Quick);
@@ -34,7 +27,7 @@ Kept keepOriginal(const GameChange& file) {
         if (const FileResult<KeptOriginals::Keeping> made =
                 KeptOriginals::keepSeenUnderLock(StoreLayout::keyPath(file.path()), file.bytes());
             !made.ok()) {
-            kept.failure = made.error();
+            kept.failure = KeptOriginals::notKept(file.path(), made.error());
         } else {
             // Read again once, after the first keep: the step now has an original to follow (and,
             // for bytes another history left, the steps it goes on from).
@@ -51,9 +44,9 @@ Kept keepOriginal(const GameChange& file) {
     return kept;
 }
 
-}  // namespace
-
-FileResult<ChangeDone> changeGame(const QString& gamePath, const ChangeWay& way) {
+// The change; madeStore: the folders an opening of it made for the file's store.
+FileResult<ChangeDone> changeOnce(const QString& gamePath, const ChangeWay& way,
+                                  QStringList& madeStore) {
     ChangeDone done;
     // The file as it was when a question was answered yes: a yes holds for those bytes alone.
     std::optional<QByteArray> allowedFrom;
@@ -61,11 +54,14 @@ FileResult<ChangeDone> changeGame(const QString& gamePath, const ChangeWay& way)
     for (;;) {
         enum class Question { WriteOver, WithoutCopy } question = Question::WriteOver;
         {
-            FileResult<GameChange> opened = GameChange::open(gamePath, way.expect);
+            FileResult<GameChange> opened = GameChange::open(
+                gamePath, way.expect,
+                way.dryRun ? GameChange::Store::Existing : GameChange::Store::Make);
             if (!opened.ok()) {
                 return opened.error();
             }
             GameChange& file = opened.value();
+            madeStore += file.madeStore();
             const bool asked = allowedFrom || withoutCopyFrom;
             if (asked && (allowedFrom.value_or(file.bytes()) != file.bytes() ||
                           withoutCopyFrom.value_or(file.bytes()) != file.bytes())) {
@@ -127,4 +123,15 @@ FileResult<ChangeDone> changeGame(const QString& gamePath, const ChangeWay& way)
         }
         (question == Question::WriteOver ? allowedFrom : withoutCopyFrom) = done.from;
     }
+}
+
+}  // namespace
+
+FileResult<ChangeDone> changeGame(const QString& gamePath, const ChangeWay& way) {
+    QStringList madeStore;
+    FileResult<ChangeDone> done = changeOnce(gamePath, way, madeStore);
+    if (!madeStore.isEmpty() && !(done.ok() && (done.value().keptNow || done.value().written))) {
+        GameHistory::dropUnused(gamePath, madeStore);
+    }
+    return done;
 }

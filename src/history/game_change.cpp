@@ -1,6 +1,7 @@
 #include "history/game_change.h"
 
 #include "gamefile/edition.h"
+#include "gamefile/system_path.h"
 #include "gamefile/whole_file.h"
 #include "history/game_history.h"
 #include "history/partly_landed.h"
@@ -8,10 +9,35 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("GameChange", text);
+}
+
+// Whether the file at path is there and of a length the change expects, by its status alone:
+// a store is made only for a file that is changed.
+bool mayBeChanged(const QString& path, GameChange::Expect expect) {
+    struct stat status {};
+    if (::stat(SystemPath::encode(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    return expect == GameChange::Expect::AnyLength ||
+           !editionRefusal(editionOfLength(status.st_size));
+}
+
+FileResult<GameHistory::MadeLock> storeLock(const QString& path, GameChange::Expect expect,
+                                            GameChange::Store store) {
+    if (store == GameChange::Store::Make && mayBeChanged(path, expect)) {
+        return GameHistory::lockMaking(path);
+    }
+    FileResult<std::optional<HistoryDatabase>> held = GameHistory::lockFor(path);
+    if (!held.ok()) {
+        return held.error();
+    }
+    return GameHistory::MadeLock{std::move(held.value()), std::nullopt, {}};
 }
 
 }  // namespace
@@ -19,10 +45,10 @@ QString tr(const char* text) {
 GameChange::GameChange(LockedFile file, std::optional<HistoryDatabase> store)
     : file_(std::move(file)), store_(std::move(store)) {}
 
-FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
-    FileResult<std::optional<HistoryDatabase>> store = GameHistory::lockFor(path);
-    if (!store.ok()) {
-        return store.error();
+FileResult<GameChange> GameChange::open(const QString& path, Expect expect, Store store) {
+    FileResult<GameHistory::MadeLock> lock = storeLock(path, expect, store);
+    if (!lock.ok()) {
+        return lock.error();
     }
     FileResult<LockedFile> file =
         LockedFile::open(path, kLargestGameFile, LockedFile::Access::Replace);
@@ -35,7 +61,16 @@ FileResult<GameChange> GameChange::open(const QString& path, Expect expect) {
         }
     }
     removeLeftTemporaries(path);
-    GameChange change(std::move(file.value()), std::move(store.value()));
+    GameChange change(std::move(file.value()), std::move(lock.value().held));
+    change.storeUnmade_ = std::move(lock.value().unmade);
+    change.madeStore_ = lock.value().madeNow;
+    if (store == Store::Make && !change.store_ && !change.storeUnmade_) {
+        // Not there, or not a game file, when its status was looked at just before: another
+        // program put it there as it was opened.
+        change.storeUnmade_ = FileError{
+            path, tr("the file was put in its place as it was opened; no history could be made "
+                     "for it")};
+    }
     change.findCutShort();
     return change;
 }

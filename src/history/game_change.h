@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,8 +24,14 @@ public:
     // up to 16 MB, for a change that knows the file by its bytes (a kept original put back over
     // whatever the file became, a patch checked against the file).
     enum class Expect { Edition16, AnyLength };
+    // Whether a file that has no store yet is given one (GameHistory::lockMaking), for a change
+    // that keeps its original: its first change then takes the store's lock first too, and keeps
+    // the original from the bytes read under it. A file that is not there, or is not what the
+    // change expects, is given none.
+    enum class Store { Existing, Make };
 
-    static FileResult<GameChange> open(const QString& path, Expect expect = Expect::Edition16);
+    static FileResult<GameChange> open(const QString& path, Expect expect = Expect::Edition16,
+                                       Store store = Store::Existing);
 
     const QString& path() const { return file_.path(); }
     // The file as read; or, where the last step of its history landed only in part (a write in
@@ -36,6 +43,10 @@ public:
     // Whether the store's lock for the file is held: there was a store for the file when it was
     // opened, and its history read now is what the change's step follows.
     bool holdsStore() const { return store_.has_value(); }
+    // Store::Make, where no store could be made for the file: why.
+    const std::optional<FileError>& storeUnmade() const { return storeUnmade_; }
+    // Store::Make: the folders this opening made for the file's store (GameHistory::lockMaking).
+    const QStringList& madeStore() const { return madeStore_; }
 
     // Writes changed over the file and records it as a step of the file's history (GameHistory):
     // the history is checked first (a damaged one stops the change, nothing written), the step
@@ -58,6 +69,8 @@ private:
     // The store's lock for the file, taken before the file's own (as the screens' steps take it),
     // so that no other Korvane's step falls between this read and this change's step.
     std::optional<HistoryDatabase> store_;
+    std::optional<FileError> storeUnmade_;
+    QStringList madeStore_;
     std::optional<QByteArray> finished_;
     int finishes_ = 0;
     std::optional<FileError> unreadHistory_;

@@ -13,10 +13,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <dirent.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -314,6 +316,66 @@ FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& g
     removeLeftTemporaries(StoreLayout::recordOf(key));
     KeptStore::shareUnderLock(*database.value());
     return database;
+}
+
+FileResult<GameHistory::MadeLock> GameHistory::lockMaking(const QString& gamePath) {
+    const QString key = StoreLayout::keyPath(gamePath);
+    const QString folder = StoreLayout::folderOf(key);
+    const FileResult<bool> there = StoreFiles::isFolder(folder);
+    if (!there.ok()) {
+        return storeError(key, there.error());
+    }
+    if (there.value()) {
+        FileResult<std::optional<HistoryDatabase>> held = lockFor(gamePath);
+        if (!held.ok()) {
+            return held.error();
+        }
+        return MadeLock{std::move(held.value()), std::nullopt, {}};
+    }
+    QStringList made;
+    for (QString missing = folder; !missing.isEmpty() && !QFileInfo::exists(missing);
+         missing = QFileInfo(missing).path()) {
+        made.append(missing);
+    }
+    // A store that cannot be made here is no history to stop for: the change goes on as its
+    // keep policy says, as it does where no copy of the original can be kept.
+    if (auto madeFolder = StoreFiles::makeFolder(folder); !madeFolder.ok()) {
+        if (madeFolder.error().damaged) {
+            return storeError(key, madeFolder.error());
+        }
+        return MadeLock{std::nullopt, madeFolder.error(), {}};
+    }
+    FileResult<std::optional<HistoryDatabase>> database =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::Yes);
+    if (!database.ok()) {
+        if (database.error().damaged) {
+            return storeError(key, database.error());
+        }
+        return MadeLock{std::nullopt, database.error(), {}};
+    }
+    return MadeLock{std::move(database.value()), std::nullopt, made};
+}
+
+void GameHistory::dropUnused(const QString& gamePath, const QStringList& made) {
+    const QString key = StoreLayout::keyPath(gamePath);
+    const FileResult<std::optional<HistoryDatabase>> lock =
+        HistoryDatabase::open(key, HistoryDatabase::Hold::Held, HistoryDatabase::Create::No);
+    if (!lock.ok() || !lock.value()) {
+        return;
+    }
+    const FileResult<GameHistory> history = read(gamePath, Depth::Quick);
+    if (!history.ok() || history.value().original() || history.value().lastNumber() != 0) {
+        return;
+    }
+    const QByteArray database = SystemPath::encode(lock.value()->path());
+    ::unlink(database.constData());
+    ::unlink((database + "-journal").constData());
+    // Each left as it is where anything else lies in it.
+    for (const QString& folder : made) {
+        if (::rmdir(SystemPath::encode(folder).constData()) != 0) {
+            return;
+        }
+    }
 }
 
 FileResult<Step> GameHistory::record(const QString& gamePath, const QByteArray& before,

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -105,6 +106,22 @@ public:
     // this writer's step. Nothing when nothing is kept for the file (no history to add to).
     // The lock is the history database's connection, held: its steps go through it.
     static FileResult<std::optional<HistoryDatabase>> lockFor(const QString& gamePath);
+    // The same for a writer's change that keeps the file's original where none is kept yet: a
+    // file with no store is given one (its folder and database), so that its first change too
+    // takes the store's lock before the file's own, and keeps the original under it. Where the
+    // store's folder cannot be made (the data folder cannot be written), none is held, and
+    // unmade says why.
+    struct MadeLock {
+        std::optional<HistoryDatabase> held;
+        std::optional<FileError> unmade;
+        QStringList madeNow;  // the folders made now for it, the store's own first
+    };
+    static FileResult<MadeLock> lockMaking(const QString& gamePath);
+    // Removes a store that lockMaking made (made: its madeNow) for a change that then kept and
+    // recorded nothing, so that a change that writes nothing leaves nothing behind; under the
+    // store's lock, and only while it is still empty (no original, no step), each folder only
+    // while nothing else lies in it.
+    static void dropUnused(const QString& gamePath, const QStringList& made);
 
     // Moves what is damaged aside (into a folder beside the game's, "<folder>.damaged-<UTC
     // time>") and starts a new history. Its original is the kept copy when that is sound (its

@@ -232,6 +232,18 @@ FileResult<std::optional<HistoryDatabase>> HistoryDatabase::openAt(const QString
             !held.ok()) {
             return held.error();
         }
+        // The holder this waited for may have removed the history (forgotten, or a store made
+        // for a change that wrote nothing): the lock then guards a file no name leads to, and the
+        // history is opened again at its path.
+        const FileResult<std::optional<struct stat>> locked = statusOf(path);
+        if (!locked.ok()) {
+            return locked.error();
+        }
+        if (!locked.value() || locked.value()->st_dev != after.value()->st_dev ||
+            locked.value()->st_ino != after.value()->st_ino) {
+            { const HistoryDatabase released(std::move(database)); }
+            return openAt(key, folder, hold, create);
+        }
     }
     return std::optional<HistoryDatabase>(std::move(database));
 }

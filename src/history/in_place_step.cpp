@@ -6,6 +6,7 @@
 #include "history/kept_original.h"
 #include "history/partly_landed.h"
 #include "history/step_check.h"
+#include "history/store_layout.h"
 
 #include <QCoreApplication>
 
@@ -57,33 +58,35 @@ InPlaceStep::InPlaceStep(QString gamePath, QByteArray before, std::optional<Hist
     : gamePath_(std::move(gamePath)), before_(std::move(before)), store_(std::move(store)) {}
 
 FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
-    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
-    if (!history.ok()) {
-        return history.error();
-    }
-    if (!history.value().original()) {
-        // The window keeps the original when the file is chosen; one forgotten since is kept
-        // now, and a store that cannot keep one leaves the screens writing as they always have.
-        FileResult<LockedFile> file =
-            LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
-        if (!file.ok()) {
-            return file.error();
-        }
-        (void)KeptOriginals::keep(gamePath, file.value().bytes());
-    }
-    FileResult<std::optional<HistoryDatabase>> store = GameHistory::lockFor(gamePath);
+    // The store's lock before the file's own, as every writer takes them; a store that cannot be
+    // made leaves the screens writing as they always have.
+    FileResult<GameHistory::MadeLock> store = GameHistory::lockMaking(gamePath);
     if (!store.ok()) {
         return store.error();
     }
-    // Checked again under the lock, and the file read after it: what is read is what the step
-    // starts from.
+    // Checked under the lock, and the file read after it: what is read is what the step starts
+    // from.
     std::optional<Step> last;
     std::optional<FileError> unsound;
-    if (store.value()) {
-        const FileResult<GameHistory> locked =
-            GameHistory::read(gamePath, GameHistory::Depth::Quick);
+    if (store.value().held) {
+        FileResult<GameHistory> locked = GameHistory::read(gamePath, GameHistory::Depth::Quick);
         if (!locked.ok()) {
             return locked.error();
+        }
+        if (!locked.value().original()) {
+            // The window keeps the original when the file is chosen; one forgotten since is kept
+            // now, and one that cannot be kept leaves the screens writing as they always have.
+            FileResult<LockedFile> file =
+                LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
+            if (!file.ok()) {
+                return file.error();
+            }
+            (void)KeptOriginals::keepSeenUnderLock(StoreLayout::keyPath(gamePath),
+                                                   file.value().bytes());
+            locked = GameHistory::read(gamePath, GameHistory::Depth::Quick);
+            if (!locked.ok()) {
+                return locked.error();
+            }
         }
         if (!locked.value().steps().isEmpty()) {
             last = locked.value().steps().last();
@@ -96,7 +99,7 @@ FileResult<InPlaceStep> InPlaceStep::begin(const QString& gamePath) {
     if (!before.ok()) {
         return before.error();
     }
-    return InPlaceStep(gamePath, std::move(before.value()), std::move(store.value()));
+    return InPlaceStep(gamePath, std::move(before.value()), std::move(store.value().held));
 }
 
 FileResult<> InPlaceStep::plan(const QByteArray& planned, const StepCause& cause,

@@ -18,6 +18,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("KeptOriginals", text);
 }
 
+}  // namespace
+
 FileError notKept(const QString& path, const FileError& error) {
     if (error.damaged) {
         return error;
@@ -31,8 +33,6 @@ FileError notKept(const QString& path, const FileError& error) {
     return FileError{path, tr("no copy of the original could be kept in %1: %2")
                                .arg(QDir::toNativeSeparators(store), error.describe())};
 }
-
-}  // namespace
 
 std::optional<KeptOriginal> find(const QString& gamePath) {
     const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
@@ -109,12 +109,31 @@ FileResult<Keeping> keepFile(const QString& gamePath) {
     if (find(gamePath)) {
         return Keeping{};
     }
+    const FileResult<GameHistory::MadeLock> store = GameHistory::lockMaking(gamePath);
+    if (!store.ok()) {
+        return notKept(gamePath, store.error());
+    }
+    if (!store.value().held) {
+        return notKept(gamePath, *store.value().unmade);
+    }
+    const FileResult<GameHistory> history = GameHistory::read(gamePath, GameHistory::Depth::Quick);
+    if (!history.ok()) {
+        return history.error();
+    }
+    if (history.value().original()) {
+        return Keeping{};
+    }
     FileResult<LockedFile> file =
         LockedFile::open(gamePath, kLargestGameFile, LockedFile::Access::Read);
     if (!file.ok()) {
         return notKept(gamePath, file.error());
     }
-    return keep(gamePath, file.value().bytes());
+    FileResult<Keeping> kept =
+        keepSeenUnderLock(StoreLayout::keyPath(gamePath), file.value().bytes());
+    if (!kept.ok()) {
+        return notKept(gamePath, kept.error());
+    }
+    return kept;
 }
 
 }  // namespace KeptOriginals

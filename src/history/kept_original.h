@@ -42,8 +42,13 @@ QString keptSentence(const QString& gamePath, const Keeping& keeping);
 FileResult<Keeping> keep(const QString& gamePath, const QByteArray& bytes);
 
 // Keeps the game file as it is now, read under the lock every Korvane takes, unless an original
-// is kept already.
+// is kept already. The store's lock is taken first (GameHistory::lockMaking), as every writer
+// takes it.
 FileResult<Keeping> keepFile(const QString& gamePath);
+
+// The failure to keep the game file's original, told for the game file: error as it is where it
+// is damage, else "no copy of the original could be kept" and why, naming the originals' folder.
+FileError notKept(const QString& gamePath, const FileError& error);
 
 // Keeps bytes as the original of the game file at key, which has none, going on from the history
 // that left bytes where one did (keep's way), else as they are (KeptStore::keepUnderLock): for

@@ -44,11 +44,19 @@ FileResult<std::optional<QByteArray>> restoreKeptOriginal(const QString& gamePat
     }
     StepCause step{StepKind::Restore, cause, {}, {}, 0};
     if (!gameFileIsThere(gamePath)) {
-        // The game file is gone: the original is made again at its path, recorded first.
+        // The game file is gone: the original is made again at its path, recorded first, both
+        // under the store's lock, as every change is.
+        const FileResult<std::optional<HistoryDatabase>> lock = GameHistory::lockFor(gamePath);
+        if (!lock.ok()) {
+            return lock.error();
+        }
+        if (!lock.value()) {
+            return FileError{gamePath, tr("no original is kept for this file")};
+        }
         if (namer) {
             step.changes = namer(QByteArray(), kept);
         }
-        if (auto recorded = GameHistory::record(gamePath, QByteArray(), kept, step);
+        if (auto recorded = GameHistory::recordLocked(gamePath, QByteArray(), kept, step);
             !recorded.ok()) {
             return recorded.error();
         }
@@ -68,6 +76,10 @@ FileResult<std::optional<QByteArray>> restoreKeptOriginal(const QString& gamePat
     }
     if (done.value().failedWrite) {
         return *done.value().failedWrite;
+    }
+    // The store could not be read again under the lock: nothing was written.
+    if (done.value().notKept && !done.value().written) {
+        return *done.value().notKept;
     }
     return std::optional<QByteArray>(done.value().from);
 }

@@ -280,6 +280,30 @@ private slots:
         QCOMPARE(folderEntries(fixture.folder()), QStringList{QStringLiteral("tc2e.exe")});
     }
 
+    // A change in place whose every byte was written and synced, the file's status then not to
+    // be had: told as written whole, with the true reason, never as a write that stopped.
+    void inPlaceWriteCompleteThoughItsStatusFails() {
+        GameFixture fixture;
+        FileResult<LockedFile> file =
+            LockedFile::open(fixture.path(), kEdition16Length, LockedFile::Access::Replace);
+        QVERIFY(file.ok());
+        WriteSeam::Hooks hooks;
+        hooks.status = [](int, struct stat*) {
+            errno = EIO;
+            return -1;
+        };
+        WriteSeam::install(std::move(hooks));
+        const FileResult<> patched = file.value().patchInPlace(edited(fixture));
+        WriteSeam::install({});
+        QVERIFY(!patched.ok());
+        QVERIFY(patched.error().replaced);
+        QCOMPARE(patched.error().path, fixture.path());
+        QVERIFY2(patched.error().reason.contains(QStringLiteral("written in full")) &&
+                     patched.error().reason.contains(QStringLiteral("Input/output error")),
+                 qPrintable(patched.error().reason));
+        COMPARE_FILE(fixture.current(), edited(fixture));
+    }
+
     // Another program changes the file between the read and the replace: in place (same size,
     // even the same time), or by putting a new file under its name.
     void fileChangedSinceTheReadIsNotReplaced_data() {

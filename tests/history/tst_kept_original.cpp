@@ -1,13 +1,22 @@
+#include "gamefile/read_seam.h"
+#include "gamefile/system_path.h"
 #include "history/game_history.h"
 #include "history/kept_original.h"
 #include "history/restore_original.h"
 #include "history/store_layout.h"
+#include "support/failing_sqlite.h"
 #include "support/game_fixture.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <fcntl.h>
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +110,33 @@ private slots:
         QVERIFY(!restoreKeptOriginal(fixture.path(), QStringLiteral("test")).ok());
         COMPARE_FILE(fixture.current(), modded);
         QVERIFY(GameHistory::forget(kept.gamePath).ok());
+    }
+
+    // The history read again once the game file is opened fails, for a reason that is no
+    // damage: restore tells that failure, and the file is as it was.
+    void aStoreThatCannotBeReadAgainIsTold() {
+        GameFixture fixture;
+        QVERIFY(KeptOriginals::keepFile(fixture.path()).value());
+        const QByteArray modded = edited(fixture.original(), "Allsvenskan");
+        writeFile(fixture.path(), modded);
+        auto opened = std::make_shared<bool>(false);
+        ReadSeam::Hooks hooks;
+        hooks.open = [opened, path = fixture.path()](const QString& at, int flags) {
+            *opened = *opened || at == path;
+            return ::open(SystemPath::encode(at).constData(), flags);
+        };
+        ReadSeam::install(std::move(hooks));
+        SqliteFaults::Hooks faults;
+        faults.read = [opened](const char*) { return *opened ? SQLITE_IOERR_READ : 0; };
+        FileResult<std::optional<QByteArray>> restored = FileError{};
+        {
+            const SqliteFaults::Installed failing(faults);
+            restored = restoreKeptOriginal(fixture.path(), QStringLiteral("test"));
+        }
+        ReadSeam::install({});
+        QVERIFY(!restored.ok());
+        QVERIFY2(!restored.error().reason.isEmpty(), qPrintable(restored.error().describe()));
+        COMPARE_FILE(fixture.current(), modded);
     }
 
     // A file where a folder should be, at the data folder or at the originals' own folder: no
