@@ -236,9 +236,11 @@ FileResult<std::optional<StepRow>> stepNumbered(HistoryDatabase& database, int n
     return std::optional<StepRow>(read.value());
 }
 
-FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
-    SqliteStatement rows(database.handle(),
-                         (QByteArray(kStepColumns) + "ORDER BY number").constData());
+FileResult<QList<Step>> steps(HistoryDatabase& database, int first, bool ranges) {
+    SqliteStatement rows(
+        database.handle(),
+        (QByteArray(kStepColumns) + "WHERE number >= ? ORDER BY number").constData());
+    rows.bind(1, first);
     QList<Step> read;
     int result = 0;
     while ((result = rows.step()) == SQLITE_ROW) {
@@ -255,7 +257,9 @@ FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
         return read;
     }
     SqliteStatement all(database.handle(),
-                        "SELECT step, offset, before, after FROM ranges ORDER BY step, position");
+                        "SELECT step, offset, before, after FROM ranges WHERE step >= ? "
+                        "ORDER BY step, position");
+    all.bind(1, first);
     qsizetype at = 0;
     while ((result = all.step()) == SQLITE_ROW) {
         const int number = int(all.integer(0));
@@ -273,6 +277,45 @@ FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
         return database.failure(result);
     }
     return read;
+}
+
+FileResult<> eachStepNewestFirst(HistoryDatabase& database, int last,
+                                 const std::function<FileResult<bool>(const Step&)>& each) {
+    SqliteStatement rows(
+        database.handle(),
+        (QByteArray(kStepColumns) + "WHERE number <= ? ORDER BY number DESC").constData());
+    rows.bind(1, last);
+    SqliteStatement ranges(database.handle(),
+                           "SELECT offset, before, after FROM ranges WHERE step = ? "
+                           "ORDER BY position");
+    int result = 0;
+    while ((result = rows.step()) == SQLITE_ROW) {
+        FileResult<StepRow> row = rowOf(database, rows);
+        if (!row.ok()) {
+            return row.error();
+        }
+        Step& step = row.value().step;
+        ranges.bind(1, step.number);
+        int ranged = 0;
+        while ((ranged = ranges.step()) == SQLITE_ROW) {
+            step.ranges.append({ranges.integer(0), ranges.blob(1), ranges.blob(2)});
+        }
+        ranges.reset();
+        if (ranged != SQLITE_DONE) {
+            return database.failure(ranged);
+        }
+        const FileResult<bool> more = each(step);
+        if (!more.ok()) {
+            return more.error();
+        }
+        if (!more.value()) {
+            return {};
+        }
+    }
+    if (result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return {};
 }
 
 FileResult<> addStep(HistoryDatabase& database, const Step& step) {

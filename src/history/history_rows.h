@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // The rows of a history database: one for the kept original, one for each step with its ranges,
@@ -49,8 +50,12 @@ struct StepRow {
 FileResult<int> lastNumber(HistoryDatabase& database);
 // The step numbered, with its ranges when asked; nothing when there is no such step.
 FileResult<std::optional<StepRow>> stepNumbered(HistoryDatabase& database, int number, bool ranges);
-// Every step, oldest first, with its ranges when asked.
-FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges);
+// Every step numbered first or later, oldest first, with its ranges when asked.
+FileResult<QList<Step>> steps(HistoryDatabase& database, int first, bool ranges);
+// Calls each for every step numbered last or earlier, newest first, with its ranges, as it is
+// read; each returns false to stop.
+FileResult<> eachStepNewestFirst(HistoryDatabase& database, int last,
+                                 const std::function<FileResult<bool>(const Step&)>& each);
 
 // Adds step (its number the next) with its ranges, and the stacks it leaves after those the
 // step before it left (or, when the step before never landed, those it started from).

@@ -383,8 +383,9 @@ private slots:
     }
 
     // A step that names a step the history does not hold (as a damaged or crafted store may):
-    // undo, its dry run and redo stop with the damage told, status 2, nothing written; history
-    // lists the step marked damaged and tells it; --repair does not call the history sound.
+    // undo, its dry run and redo stop with the damage told (the first crafted step that they
+    // read), status 2, nothing written; history lists the step marked damaged and tells it;
+    // --repair does not call the history sound.
     void stepNamingAMissingStepIsDamage() {
         GameFixture game;
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
@@ -401,8 +402,10 @@ private slots:
               QStringList{"redo", game.path()}, QStringList{"undo", game.path(), "--to", "1"}}) {
             const CliRun stopped = runCli(arguments);
             QCOMPARE(stopped.status, 2);
-            QVERIFY2(stopped.err.contains("is damaged: step 2 takes back step 9, which the "
-                                          "history does not hold") &&
+            QVERIFY2(QRegularExpression("is damaged: step [23] takes back step 9, which the "
+                                        "history does not hold")
+                             .match(stopped.err)
+                             .hasMatch() &&
                          stopped.err.contains("--repair"),
                      qPrintable(arguments.join(' ') + ": " + stopped.err));
             COMPARE_FILE(game.current(), next);

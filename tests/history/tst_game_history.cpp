@@ -785,8 +785,77 @@ private slots:
         QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.local/share/korvane/originals"));
     }
 
+    // What undo, redo and going back plan from the quick read (the stacks the store keeps, the
+    // steps after the target) is what they plan from every step: the same bytes, the same step,
+    // the same refusal. Each history is a script: c a change, u an undo, r a redo, b<N> a going
+    // back to step N (0: the original), n a change recorded that never landed, e an edit outside
+    // Korvane.
+    void quickPlansAsTheFullRead_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("changes") << "c c c";
+        QTest::newRow("undos and redos") << "c c c u u r c u u r";
+        QTest::newRow("everything undone") << "c c u u";
+        QTest::newRow("redo after undo all") << "c c u u r";
+        QTest::newRow("going back") << "c c c b1 c u u";
+        QTest::newRow("back to the original") << "c c b0 u r";
+        QTest::newRow("a step that did not land") << "c c n";
+        QTest::newRow("after one that did not land") << "c c n c u";
+        QTest::newRow("undone, then one that did not land") << "c c u r u n";
+        QTest::newRow("changed outside") << "c c e";
+        QTest::newRow("long") << "c c c c u u c u r c b2 u u r c u";
+    }
+    void quickPlansAsTheFullRead() {
+        QFETCH(QString, script);
+        GameFixture fixture;
+        int edits = 0;
+        for (const QString& action : script.split(u' ')) {
+            const QByteArray next = edited(fixture.original(), ++edits);
+            if (action == "c") {
+                QVERIFY(change(fixture.path(), next).ok());
+            } else if (action == "u") {
+                QVERIFY(undo(fixture.path()).ok());
+            } else if (action == "r") {
+                QVERIFY(redo(fixture.path()).ok());
+            } else if (action.startsWith(u'b')) {
+                QVERIFY(back(fixture.path(), action.mid(1).toInt()).ok());
+            } else if (action == "n") {
+                QVERIFY(GameHistory::record(fixture.path(), fixture.current(), next,
+                                            StepCause::change("cut short"))
+                            .ok());
+            } else {
+                writeFile(fixture.path(), withBytes(fixture.current(), FilePos(0x1000), "E"));
+            }
+        }
+        const QByteArray now = fixture.current();
+        const GameHistory whole = full(fixture.path());
+        const FileResult<GameHistory> quick =
+            GameHistory::read(fixture.path(), GameHistory::Depth::Quick);
+        QVERIFY(quick.ok());
+        QVERIFY(!quick.value().whole() || whole.lastNumber() == 1);
+        const auto same = [](const FileResult<GameHistory::Plan>& a,
+                             const FileResult<GameHistory::Plan>& b) {
+            if (a.ok() != b.ok()) {
+                return false;
+            }
+            if (!a.ok()) {
+                return a.error().reason == b.error().reason;
+            }
+            const GameHistory::Plan& x = a.value();
+            const GameHistory::Plan& y = b.value();
+            return x.bytes == y.bytes && x.cause.kind == y.cause.kind &&
+                   x.cause.takesBack == y.cause.takesBack && x.cause.target == y.cause.target &&
+                   x.mismatches.size() == y.mismatches.size() && x.reachesTarget == y.reachesTarget;
+        };
+        QVERIFY(same(quick.value().planUndo(now), whole.planUndo(now)));
+        QVERIFY(same(quick.value().planRedo(now), whole.planRedo(now)));
+        for (int target = 0; target <= whole.lastNumber() + 1; ++target) {
+            QVERIFY2(same(quick.value().planBack(now, target), whole.planBack(now, target)),
+                     qPrintable(QString::number(target)));
+        }
+    }
+
     // One-field steps take a few kilobytes, not copies; a step gone from before the last is
-    // told, and undo stops.
+    // told by a full read, and undo, which reads only what it takes, stops when it reaches it.
     void stepsHoldRangesNotCopies() {
         GameFixture fixture;
         const DroppedHistory dropped(fixture.path());
@@ -802,7 +871,13 @@ private slots:
         QVERIFY(!damaged.ok());
         QVERIFY2(damaged.error().reason.contains(QStringLiteral("step 3")),
                  qPrintable(damaged.error().reason));
-        QVERIFY(!undo(fixture.path()).ok());
+        QVERIFY(undo(fixture.path()).ok());
+        QVERIFY(undo(fixture.path()).ok());
+        const FileResult<GameHistory::Plan> stopped = undo(fixture.path());
+        QVERIFY(!stopped.ok());
+        QVERIFY(stopped.error().damaged);
+        QVERIFY2(stopped.error().reason.contains(QStringLiteral("step 3")),
+                 qPrintable(stopped.error().reason));
     }
 
     // Every member a step has, with texts beyond ASCII and a range that changes the file's
