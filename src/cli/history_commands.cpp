@@ -42,7 +42,11 @@ bool isEmpty(const GameHistory& history) {
     return !history.original() && history.steps().isEmpty();
 }
 
-// The history for people: the kept original and the store, then the steps, newest first.
+// How many of the newest steps a listing shows unless asked for every one.
+constexpr int kListed = 20;
+
+// The history for people: the kept original and the store, then the steps read, newest first,
+// and how many earlier ones were left out.
 QString historyText(const QString& gamePath, const GameHistory& history,
                     GameHistory::Standing standing, const QList<StepFault>& faults) {
     QString text = tr("Game file: %1\n").arg(shownPath(gamePath));
@@ -75,6 +79,12 @@ QString historyText(const QString& gamePath, const GameHistory& history,
         text += tr("\nStep %1: %2\n").arg(step->number).arg(marks.join(QStringLiteral(", ")));
         text += tr("  Made by: %1\n").arg(terminalSafe(step->cause));
         text += stepChangesText(step->changes, QStringLiteral("  "));
+    }
+    if (const int earlier = history.steps().first().number - 1; earlier > 0) {
+        text +=
+            earlier == 1
+                ? tr("\n1 earlier step is not listed; --all lists every step.\n")
+                : tr("\n%1 earlier steps are not listed; --all lists every step.\n").arg(earlier);
     }
     return text;
 }
@@ -190,9 +200,11 @@ CliResult<> runHistory(const QStringList& arguments) {
         QStringLiteral("history"),
         tr("Lists the history Korvane keeps of a game file, newest step first: each step's "
            "number, time, what made it, its kind (a change, an undo, a redo, a going back, a "
-           "restore) and its change list, with the steps undo took back marked. Also where the "
+           "restore) and its change list, with the steps undo took back marked; the %1 newest "
+           "steps, and how many earlier ones there are (--all lists every one). Also where the "
            "original is kept and how large the history is. Says so when the file is not what "
-           "the last step left (changed outside Korvane, or another copy put in its place)."));
+           "the last step left (changed outside Korvane, or another copy put in its place).")
+            .arg(kListed));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     const JsonOption json(line);
     const QCommandLineOption repair(
@@ -203,6 +215,10 @@ CliResult<> runHistory(const QStringList& arguments) {
         QStringLiteral("forget"),
         tr("Drop the history and the kept original, so that the next change keeps the file as "
            "it is then."));
+    const QCommandLineOption all(
+        QStringLiteral("all"),
+        tr("List every step, not only the %1 newest, and check each of them.").arg(kListed));
+    line.parser().addOption(all);
     line.parser().addOption(repair);
     line.parser().addOption(forget);
     if (auto done = line.parse(arguments, 1, 1)) {
@@ -218,7 +234,11 @@ CliResult<> runHistory(const QStringList& arguments) {
     if (line.parser().isSet(repair)) {
         return repairHistory(gamePath);
     }
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
+    // Every step is read for --json and --all; a listing for people reads the newest alone, so
+    // that it takes as long at fifty thousand steps as at ten.
+    const bool every = json.isSet() || line.parser().isSet(all);
+    const CliResult<GameHistory> history =
+        every ? readHistory(gamePath, GameHistory::Depth::Full) : readNewest(gamePath, kListed);
     if (!history.ok()) {
         return history.error();
     }

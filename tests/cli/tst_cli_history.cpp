@@ -382,6 +382,32 @@ private slots:
         QVERIFY2(none.err.contains("Korvane keeps no history of this file"), qPrintable(none.err));
     }
 
+    // history lists the newest steps and says how many earlier ones --all lists; --all lists
+    // every one.
+    void historyListsTheNewestStepsAndAllOnRequest() {
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        for (int step = 2; step <= 23; ++step) {
+            const QByteArray next = withBytes(game.current(), kDivisionOne,
+                                              QByteArray("Step ") + QByteArray::number(step));
+            QVERIFY(GameHistory::record(game.path(), game.current(), next,
+                                        StepCause::change(QStringLiteral("step %1").arg(step)))
+                        .ok());
+            writeFile(game.path(), next);
+        }
+        const CliRun newest = runCli({"history", game.path()});
+        QCOMPARE(newest.status, 0);
+        QVERIFY2(newest.out.contains("\nStep 23: ") && newest.out.contains("\nStep 4: ") &&
+                     !newest.out.contains("\nStep 3: ") &&
+                     newest.out.contains("3 earlier steps are not listed; --all lists every step."),
+                 qPrintable(newest.out));
+        const CliRun every = runCli({"history", game.path(), "--all"});
+        QCOMPARE(every.status, 0);
+        QVERIFY2(every.out.contains("\nStep 1: ") && every.out.contains("\nStep 23: ") &&
+                     !every.out.contains("earlier step"),
+                 qPrintable(every.out));
+    }
+
     // A step that names a step the history does not hold (as a damaged or crafted store may):
     // undo, its dry run and redo stop with the damage told (the first crafted step that they
     // read), status 2, nothing written; history lists the step marked damaged and tells it;
