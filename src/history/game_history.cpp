@@ -137,6 +137,13 @@ public:
             // A copy without a database is a first keep cut short (KeptOriginals::keep tells).
             return history_;
         }
+        // A store of an earlier schema is brought to this one first; a damaged one is told by
+        // the read that follows.
+        if (const FileResult<int> schema = HistoryRows::schemaOf(*database); schema.ok()) {
+            if (auto migrated = HistoryRows::migrate(*database, schema.value()); !migrated.ok()) {
+                return storeError(key_, migrated.error());
+            }
+        }
         Snapshot snapshot(*database);
         if (auto begun = snapshot.begin(held != nullptr); !begun.ok()) {
             return storeError(key_, begun.error());
@@ -172,6 +179,11 @@ private:
         if (auto original = readOriginal(database); !original.ok()) {
             return original.error();
         }
+        FileResult<QList<FieldSource>> sources = HistoryRows::fieldSources(database);
+        if (!sources.ok()) {
+            return sources.error();
+        }
+        history_.fieldSources_ = std::move(sources.value());
         return readSteps(database);
     }
 

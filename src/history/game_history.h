@@ -52,7 +52,10 @@ public:
     // Whether steps() holds every step of the history.
     bool whole() const { return steps_.isEmpty() || steps_.first().number == 1; }
     int lastNumber() const { return lastNumber_; }
-    // The store's size in bytes, every file of the folder counted (Depth::Full only).
+    // Each field's source, as the store keeps it for the undo stack the last step left (read at
+    // every depth: it does not grow with the history).
+    const QList<FieldSource>& fieldSources() const { return fieldSources_; }
+    // The store's size in bytes, every file of the folder counted.
     qint64 storeBytes() const { return storeBytes_; }
 
     // The steps whose change is in the file now, oldest first: what undo takes back, from the end
@@ -166,6 +169,7 @@ private:
     // land (Quick).
     Tops landedTops_;
     Tops unlandedTops_;
+    QList<FieldSource> fieldSources_;
     int lastNumber_ = 0;
     qint64 storeBytes_ = 0;
 };

@@ -16,13 +16,17 @@
 // take is read from the top, whatever the history's length.
 namespace HistoryRows {
 
-// The schema this Korvane writes; a database of a newer one is never written.
-constexpr int kSchema = 1;
+// The schema this Korvane writes; a database of a newer one is never written. Schema 1 had no
+// index of each field's last step; migrate adds it.
+constexpr int kSchema = 2;
 
 // The schema of the database: 0 for an empty one (no table yet).
 FileResult<int> schemaOf(HistoryDatabase& database);
 // Makes the tables in an empty database.
 FileResult<> makeSchema(HistoryDatabase& database);
+// Brings a database of an earlier schema to this one, in a transaction of its own: what it adds
+// is worked out from the steps it holds.
+FileResult<> migrate(HistoryDatabase& database, int schema);
 
 struct Original {
     QByteArray key;  // the game file's path, as its bytes
@@ -60,6 +64,9 @@ FileResult<> eachStepNewestFirst(HistoryDatabase& database, int last,
 // Adds step (its number the next) with its ranges, and the stacks it leaves after those the
 // step before it left (or, when the step before never landed, those it started from).
 FileResult<> addStep(HistoryDatabase& database, const Step& step);
+
+// Each field's source as the undo stack left by the last step gives it (what addStep keeps).
+FileResult<QList<FieldSource>> fieldSources(HistoryDatabase& database);
 
 // The step numbers of a stack, bottom first.
 FileResult<QList<int>> stackOf(HistoryDatabase& database, qint64 top);

@@ -28,6 +28,16 @@ struct StepChange {
     QString source;  // the mod or patch that set it, empty when the step's cause alone did
 };
 
+// Where a field's value now comes from: the step whose change is in the file now that last set
+// it (back to the last restore), and the mod or patch that brought it.
+struct FieldSource {
+    QString key;
+    int step = 0;
+    QDateTime at;    // UTC
+    QString cause;   // what made the step
+    QString source;  // the mod or patch, empty when the step's cause alone set it
+};
+
 enum class StepKind {
     Change,   // anything but what follows: a Save, set, import, patch apply
     Undo,     // took back the steps in takesBack (newest first)

@@ -854,6 +854,90 @@ private slots:
         }
     }
 
+    // Each field's source, from the index the store keeps as steps are added, is what the undo
+    // stack gives when walked from the top down to the last restore: the first step that names
+    // a field set it. Each history is a script: c<K> a change of field K (its source "mod K"),
+    // u an undo, r a redo, b<N> a going back to step N, o a restore naming field 9, n a change of
+    // field 8 recorded that never landed. A store of schema 1 is brought to the index once.
+    void fieldSourcesAsTheUndoStackGives_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("changes") << "c1 c2 c1";
+        QTest::newRow("undone") << "c1 c2 c1 u u";
+        QTest::newRow("redone") << "c1 c2 c1 u u r";
+        QTest::newRow("restore ends them") << "c1 c2 o c3";
+        QTest::newRow("restore undone") << "c1 c2 o c3 u u";
+        QTest::newRow("going back") << "c1 c2 c3 b1 c2 u";
+        QTest::newRow("did not land") << "c1 c2 n c3 u";
+        QTest::newRow("long") << "c1 c2 c3 u c4 u u r r c1 o u c5 b2 u r";
+    }
+    void fieldSourcesAsTheUndoStackGives() {
+        QFETCH(QString, script);
+        GameFixture fixture;
+        int edits = 0;
+        const auto named = [&](const QString& key, StepKind kind, const QByteArray& bytes) {
+            FileResult<GameChange> game = GameChange::open(fixture.path());
+            QVERIFY(game.ok() && game.value().keepOriginal().ok());
+            QVERIFY(game.value()
+                        .write(bytes, {kind, "test", {{key, "changed", "mod " + key}}, {}, -1})
+                        .ok());
+        };
+        for (const QString& action : script.split(u' ')) {
+            const QByteArray next = edited(fixture.original(), ++edits);
+            if (action.startsWith(u'c')) {
+                named(action.mid(1), StepKind::Change, next);
+            } else if (action == "o") {
+                named("9", StepKind::Restore, fixture.original());
+            } else if (action == "u") {
+                QVERIFY(undo(fixture.path()).ok());
+            } else if (action == "r") {
+                QVERIFY(redo(fixture.path()).ok());
+            } else if (action.startsWith(u'b')) {
+                QVERIFY(back(fixture.path(), action.mid(1).toInt()).ok());
+            } else {
+                QVERIFY(GameHistory::record(fixture.path(), fixture.current(), next,
+                                            {StepKind::Change, "cut", {{"8", "x", ""}}, {}, -1})
+                            .ok());
+            }
+        }
+        const GameHistory whole = full(fixture.path());
+        QStringList walked;
+        QSet<QString> seen;
+        const QList<int> done = whole.done();
+        for (auto number = done.crbegin(); number != done.crend(); ++number) {
+            const Step& step = whole.steps().at(*number - 1);
+            for (const StepChange& change : step.changes) {
+                if (!seen.contains(change.key)) {
+                    seen.insert(change.key);
+                    walked.append(QStringLiteral("%1=%2/%3")
+                                      .arg(change.key)
+                                      .arg(step.number)
+                                      .arg(change.source));
+                }
+            }
+            if (step.kind == StepKind::Restore) {
+                break;
+            }
+        }
+        walked.sort();
+        const auto indexed = [](const GameHistory& history) {
+            QStringList listed;
+            for (const FieldSource& source : history.fieldSources()) {
+                listed.append(
+                    QStringLiteral("%1=%2/%3").arg(source.key).arg(source.step).arg(source.source));
+            }
+            listed.sort();
+            return listed;
+        };
+        QCOMPARE(indexed(whole), walked);
+
+        QVERIFY(sql(databaseOf(fixture),
+                    "DROP TABLE sources; DROP TABLE shadows; "
+                    "DROP TABLE sources_at; PRAGMA user_version = 1;"));
+        QCOMPARE(indexed(full(fixture.path())), walked);
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 99)).ok());
+        QCOMPARE(indexed(full(fixture.path())), walked);
+    }
+
     // One-field steps take a few kilobytes, not copies; a step gone from before the last is
     // told by a full read, and undo, which reads only what it takes, stops when it reaches it.
     void stepsHoldRangesNotCopies() {
