@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/field_catalogue.h"
+#include "fields/field_values.h"
 #include "mods/mod.h"
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ QString valueProblem(const CatalogueField& field, const QString& value);
 // slot, its byte; for the wage limit, what its screen says is set (or its raw bytes).
 bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString& value);
 
-// The injury slot of an injury field, and the byte an injury state stands for.
-const InjurySlot& slotOf(const CatalogueField& field);
+// The injury slot of an injury field (field_values.h), and the byte an injury state stands for.
+using ::slotOf;
 std::optional<char> injuryByte(const InjurySlot& slot, const QString& state);
 
 // "0x13F2A0": how a mod names a raw entry's offset (0-based); and back.
