@@ -2,7 +2,6 @@
 #include "cli/commands.h"
 #include "cli/history_access.h"
 #include "cli/json_output.h"
-#include "cli/step_replay.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
 #include "history/step_check.h"
@@ -89,8 +88,11 @@ QString historyText(const QString& gamePath, const GameHistory& history,
     return text;
 }
 
-QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
-                        GameHistory::Standing standing) {
+// The history as JSON, written as it is read: the record of the kept original and the store, then
+// each step, newest first, so that a history of any length takes no more memory than one step.
+// The steps' own faults are collected for the caller to tell.
+FileResult<QList<StepFault>> printHistoryJson(const QString& gamePath, const GameHistory& history,
+                                              GameHistory::Standing standing) {
     QJsonObject object{{QStringLiteral("file"), gamePath},
                        {QStringLiteral("standing"), standingWord(standing)},
                        {QStringLiteral("folder"), history.folder()},
@@ -104,21 +106,40 @@ QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
     } else {
         object.insert(QStringLiteral("original"), QJsonValue());
     }
-    const QHash<int, int> takenBack = takenBackBy(history.steps());
-    QList<QJsonObject> oldestFirst;
-    replaySteps(history, [&](const Step& step, const QByteArray* before, const QByteArray* after) {
-        QJsonObject json = stepJson(step, before, after);
-        if (takenBack.contains(step.number)) {
-            json.insert(QStringLiteral("takenBackBy"), takenBack.value(step.number));
-        }
-        oldestFirst.append(json);
-    });
-    QJsonArray steps;
-    for (auto step = oldestFirst.crbegin(); step != oldestFirst.crend(); ++step) {
-        steps.append(*step);
+    QByteArray head = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    head.chop(2);  // "}\n": the steps follow
+    printJsonText(head + ",\n    \"steps\": [");
+    // Newest first, the last word on a step taken back is the first met: the undo that took it
+    // back (a number), or a redo that made it again since (0).
+    QHash<int, int> takenBy;
+    QList<StepFault> faults;
+    bool first = true;
+    const FileResult<> listed =
+        GameHistory::eachStep(gamePath, history.lastNumber(), [&](const Step& step) {
+            QJsonObject json = stepJson(step);
+            if (const int by = takenBy.value(step.number); by > 0) {
+                json.insert(QStringLiteral("takenBackBy"), by);
+            }
+            if (step.kind == StepKind::Undo || step.kind == StepKind::Redo) {
+                for (const int number : step.takesBack) {
+                    if (!takenBy.contains(number)) {
+                        takenBy.insert(number, step.kind == StepKind::Undo ? step.number : 0);
+                    }
+                }
+            }
+            if (std::optional<StepFault> fault = faultOf(step)) {
+                faults.prepend(*fault);
+            }
+            printJsonText((first ? "\n        " : ",\n        ") +
+                          QJsonDocument(json).toJson(QJsonDocument::Compact));
+            first = false;
+            return true;
+        });
+    printJsonText(first ? "]\n}\n" : "\n    ]\n}\n");
+    if (!listed.ok()) {
+        return listed.error();
     }
-    object.insert(QStringLiteral("steps"), steps);
-    return object;
+    return faults;
 }
 
 CliResult<> forgetHistory(const QString& gamePath) {
@@ -234,11 +255,12 @@ CliResult<> runHistory(const QStringList& arguments) {
     if (line.parser().isSet(repair)) {
         return repairHistory(gamePath);
     }
-    // Every step is read for --json and --all; a listing for people reads the newest alone, so
-    // that it takes as long at fifty thousand steps as at ten.
-    const bool every = json.isSet() || line.parser().isSet(all);
+    // --all reads and checks every step, and --json writes each as it is read; a listing for
+    // people reads the newest alone, so that it takes as long at fifty thousand steps as at ten.
     const CliResult<GameHistory> history =
-        every ? readHistory(gamePath, GameHistory::Depth::Full) : readNewest(gamePath, kListed);
+        json.isSet()               ? readHistory(gamePath, GameHistory::Depth::Quick)
+        : line.parser().isSet(all) ? readHistory(gamePath, GameHistory::Depth::Full)
+                                   : readNewest(gamePath, kListed);
     if (!history.ok()) {
         return history.error();
     }
@@ -253,10 +275,16 @@ CliResult<> runHistory(const QStringList& arguments) {
     }
     const GameHistory::Standing standing = history.value().standingOf(now.value());
     warnOfStanding(gamePath, history.value(), standing);
-    const QList<StepFault> faults = stepFaults(history.value().steps());
+    QList<StepFault> faults;
     if (json.isSet()) {
-        printJson(historyJson(gamePath, history.value(), standing));
+        const FileResult<QList<StepFault>> listed =
+            printHistoryJson(gamePath, history.value(), standing);
+        if (!listed.ok()) {
+            return fileError(listed.error());
+        }
+        faults = listed.value();
     } else {
+        faults = stepFaults(history.value().steps());
         printOut(historyText(gamePath, history.value(), standing, faults));
     }
     // Listed, so the damaged steps can be seen; told after, as the damage it is.

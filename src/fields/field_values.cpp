@@ -16,6 +16,23 @@ QString tr(const char* text) {
     return QCoreApplication::translate("GameEdits", text);
 }
 
+const QString kWageKey = QStringLiteral("wageLimit");
+
+// Each switch over a field's kind names every kind, so that a new one is a compiler error in
+// each place it must be decided on, never quietly taken for a text.
+bool isModKind(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Text:
+        case FieldKind::InjurySlot:
+        case FieldKind::WageLimit:
+            return true;
+        case FieldKind::WageReference:
+        case FieldKind::SavedGameName:
+            return false;
+    }
+    return false;
+}
+
 QString hexByte(char byte) {
     return QStringLiteral("0x%1").arg(quint8(byte), 2, 16, QLatin1Char('0'));
 }
@@ -39,6 +56,37 @@ QString injuryState(const InjurySlot& slot, char byte) {
 }
 
 }  // namespace
+
+QList<const CatalogueField*> modFields() {
+    static const QList<const CatalogueField*> fields = [] {
+        QList<const CatalogueField*> found;
+        for (const CatalogueField& field : fieldCatalogue()) {
+            if (isModKind(field.kind) && field.file == FieldFile::Game) {
+                found.append(&field);
+            }
+        }
+        return found;
+    }();
+    return fields;
+}
+
+const CatalogueField* modField(const QString& key) {
+    // Looked up once for each entry of a mod, which may name every field.
+    static const QHash<QString, const CatalogueField*> byKey = [] {
+        QHash<QString, const CatalogueField*> keyed;
+        for (const CatalogueField* field : modFields()) {
+            if (!keyed.contains(modKey(*field))) {
+                keyed.insert(modKey(*field), field);
+            }
+        }
+        return keyed;
+    }();
+    return byKey.value(key);
+}
+
+QString modKey(const CatalogueField& field) {
+    return field.kind == FieldKind::WageLimit ? kWageKey : field.key();
+}
 
 // The bytes from offset on, as many of length as the file holds.
 QByteArray fieldBytesAt(QByteArrayView game, qint64 offset, qint64 length) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,13 @@
 // How a value names an injury slot's states.
 constexpr const char* kInjuredState = "injured";
 constexpr const char* kRemovedState = "removed";
+
+// The fields a mod may name, in the catalogue's order: the texts, the injury slots and the
+// wage limit.
+QList<const CatalogueField*> modFields();
+// The field a mod names so ("english.Text5", "injuries.Command3", "wageLimit"), or nullptr.
+const CatalogueField* modField(const QString& key);
+QString modKey(const CatalogueField& field);
 
 // The bytes from offset on, as many of length as the file holds.
 QByteArray fieldBytesAt(QByteArrayView game, qint64 offset, qint64 length);

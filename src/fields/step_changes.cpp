@@ -2,10 +2,28 @@
 
 #include "fields/change_list.h"
 #include "fields/field_catalogue.h"
+#include "fields/field_values.h"
 #include "gamefile/file_pos.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// The bytes a change of no field covers in file, as hexadecimal digits.
+QString bytesOf(QByteArrayView file, const Change& change) {
+    if (change.offset >= file.size()) {
+        return QString();
+    }
+    return QString::fromLatin1(file.sliced(change.offset)
+                                   .first(std::min(change.length, file.size() - change.offset))
+                                   .toByteArray()
+                                   .toHex());
+}
+
+}  // namespace
 
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey) {
@@ -13,7 +31,17 @@ QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
     // that held zero bytes after its text is no change of theirs.
     QList<StepChange> named;
     for (const Change& change : listChanges(before, after, Padding::Leave).changes) {
-        named.append({change.key, change.text, sourceByKey.value(change.key)});
+        StepChange step{change.key, change.text, sourceByKey.value(change.key)};
+        step.offset = change.offset;
+        if (const CatalogueField* field = modField(change.key)) {
+            step.label = field->label;
+            step.old = fieldValueIn(before, *field);
+            step.now = fieldValueIn(after, *field);
+        } else {
+            step.old = bytesOf(before, change);
+            step.now = bytesOf(after, change);
+        }
+        named.append(step);
     }
     return named;
 }

@@ -72,9 +72,18 @@ std::optional<QList<StepRange>> rangesOf(const QJsonValue& value) {
 QList<StepChange> changesIn(const QJsonArray& array) {
     QList<StepChange> changes;
     for (const QJsonValue& each : array) {
-        changes.append({each[QStringLiteral("key")].toString(),
-                        each[QStringLiteral("text")].toString(),
-                        each[QStringLiteral("source")].toString()});
+        const auto text = [&each](const char* name) -> std::optional<QString> {
+            const QJsonValue value = each[QLatin1String(name)];
+            return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+        };
+        StepChange change{each[QStringLiteral("key")].toString(),
+                          each[QStringLiteral("text")].toString(),
+                          each[QStringLiteral("source")].toString()};
+        change.label = each[QStringLiteral("label")].toString();
+        change.offset = each[QStringLiteral("offset")].toInteger(-1);
+        change.old = text("old");
+        change.now = text("new");
+        changes.append(change);
     }
     return changes;
 }
@@ -153,6 +162,18 @@ QByteArray changesText(const QList<StepChange>& changes) {
         }
         if (!change.source.isEmpty()) {
             object.insert(QStringLiteral("source"), change.source);
+        }
+        if (!change.label.isEmpty()) {
+            object.insert(QStringLiteral("label"), change.label);
+        }
+        if (change.offset >= 0) {
+            object.insert(QStringLiteral("offset"), change.offset);
+        }
+        if (change.old) {
+            object.insert(QStringLiteral("old"), *change.old);
+        }
+        if (change.now) {
+            object.insert(QStringLiteral("new"), *change.now);
         }
         array.append(object);
     }

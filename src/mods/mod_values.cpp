@@ -22,25 +22,9 @@ namespace {
 
 const QString kInjured = QLatin1String(kInjuredState);
 const QString kRemoved = QLatin1String(kRemovedState);
-const QString kWageKey = QStringLiteral("wageLimit");
 
 QString tr(const char* text) {
     return QCoreApplication::translate("ModValues", text);
-}
-
-// Each switch over a field's kind names every kind, so that a new one is a compiler error in
-// each place it must be decided on, never quietly taken for a text.
-bool isModKind(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Text:
-        case FieldKind::InjurySlot:
-        case FieldKind::WageLimit:
-            return true;
-        case FieldKind::WageReference:
-        case FieldKind::SavedGameName:
-            return false;
-    }
-    return false;
 }
 
 // Only the fields of modFields() reach an entry; any other is a fault of the program.
@@ -94,37 +78,6 @@ EntryKind entryKindOf(const CatalogueField& field) {
 }
 
 }  // namespace
-
-QList<const CatalogueField*> modFields() {
-    static const QList<const CatalogueField*> fields = [] {
-        QList<const CatalogueField*> found;
-        for (const CatalogueField& field : fieldCatalogue()) {
-            if (isModKind(field.kind) && field.file == FieldFile::Game) {
-                found.append(&field);
-            }
-        }
-        return found;
-    }();
-    return fields;
-}
-
-const CatalogueField* modField(const QString& key) {
-    // Looked up once for each entry of a mod, which may name every field.
-    static const QHash<QString, const CatalogueField*> byKey = [] {
-        QHash<QString, const CatalogueField*> keyed;
-        for (const CatalogueField* field : modFields()) {
-            if (!keyed.contains(modKey(*field))) {
-                keyed.insert(modKey(*field), field);
-            }
-        }
-        return keyed;
-    }();
-    return byKey.value(key);
-}
-
-QString modKey(const CatalogueField& field) {
-    return field.kind == FieldKind::WageLimit ? kWageKey : field.key();
-}
 
 ModEntry fieldEntry(const CatalogueField& field, const QString& newValue,
                     const std::optional<QString>& oldValue) {

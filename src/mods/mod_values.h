@@ -16,12 +16,10 @@ struct InjurySlot;
 // How a mod names fields and their values, and which bytes of the game file an entry covers.
 namespace Mods {
 
-// The fields a mod may name, in the catalogue's order: the texts, the injury slots and the
-// wage limit.
-QList<const CatalogueField*> modFields();
-// The field a mod names so ("english.Text5", "injuries.Command3", "wageLimit"), or nullptr.
-const CatalogueField* modField(const QString& key);
-QString modKey(const CatalogueField& field);
+// The fields a mod may name, and how it names them (field_values.h).
+using ::modField;
+using ::modFields;
+using ::modKey;
 // An entry that sets the field to newValue, from oldValue when given.
 ModEntry fieldEntry(const CatalogueField& field, const QString& newValue,
                     const std::optional<QString>& oldValue = std::nullopt);

@@ -973,7 +973,8 @@ private slots:
         const StepCause cause = StepCause::change(
             QStringLiteral("korvane-cli set \"game.exe\" a\\b\ttab\nline \u00e9 \U0001F600"),
             {{QStringLiteral("english.Text5"), QStringLiteral("Text5: \"A\" \u2192 B"),
-              QStringLiteral("mods/\x01odd.json")},
+              QStringLiteral("mods/\x01odd.json"), QStringLiteral("Premier league \u00e9"),
+              0x1401B4, QStringLiteral("A"), QStringLiteral("")},
              {QString(), QStringLiteral("bytes at 0x10"), QString()}});
         const QByteArray longer = edited(fixture.original(), 1) + QByteArray("longer tail");
         const FileResult<Step> recorded =
@@ -990,6 +991,10 @@ private slots:
             QCOMPARE(read.changes.at(i).key, cause.changes.at(i).key);
             QCOMPARE(read.changes.at(i).text, cause.changes.at(i).text);
             QCOMPARE(read.changes.at(i).source, cause.changes.at(i).source);
+            QCOMPARE(read.changes.at(i).label, cause.changes.at(i).label);
+            QCOMPARE(read.changes.at(i).offset, cause.changes.at(i).offset);
+            QCOMPARE(read.changes.at(i).old, cause.changes.at(i).old);
+            QCOMPARE(read.changes.at(i).now, cause.changes.at(i).now);
         }
         QCOMPARE(read.before, fileMarkOf(fixture.original()));
         QCOMPARE(read.after, fileMarkOf(longer));
