@@ -108,7 +108,7 @@ FileResult<QList<StepFault>> printHistoryJson(const QString& gamePath, const Gam
         object.insert(QStringLiteral("original"), QJsonValue());
     }
     QByteArray head = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    head.chop(2);  // "}\n": the steps follow
+    head.chop(3);  // "\n}\n": the steps follow
     printJsonText(head + ",\n    \"steps\": [");
     // Newest first, the last word on a step taken back is the first met: the undo that took it
     // back (a number), or a redo that made it again since (0).
