@@ -136,9 +136,7 @@ QJsonObject stepJson(const Step& step) {
     QJsonArray changes;
     for (const StepChange& change : step.changes) {
         const CatalogueField* field = Mods::modField(change.key);
-        const QString label = !change.label.isEmpty() ? change.label
-                              : field                 ? field->label
-                                                      : QString();
+        const QString label = field ? field->label : QString();
         const auto value = [](const std::optional<QString>& held) {
             return held ? QJsonValue(*held) : QJsonValue();
         };

@@ -31,17 +31,10 @@ QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
     // that held zero bytes after its text is no change of theirs.
     QList<StepChange> named;
     for (const Change& change : listChanges(before, after, Padding::Leave).changes) {
-        StepChange step{change.key, change.text, sourceByKey.value(change.key)};
-        step.offset = change.offset;
-        if (const CatalogueField* field = modField(change.key)) {
-            step.label = field->label;
-            step.old = fieldValueIn(before, *field);
-            step.now = fieldValueIn(after, *field);
-        } else {
-            step.old = bytesOf(before, change);
-            step.now = bytesOf(after, change);
-        }
-        named.append(step);
+        const CatalogueField* field = modField(change.key);
+        named.append({change.key, change.text, sourceByKey.value(change.key), change.offset,
+                      field ? fieldValueIn(before, *field) : bytesOf(before, change),
+                      field ? fieldValueIn(after, *field) : bytesOf(after, change)});
     }
     return named;
 }

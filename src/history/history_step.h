@@ -27,11 +27,10 @@ struct StepChange {
     QString key;     // the field's catalogue key ("english.Text5"), empty for bytes of no field
     QString text;    // the change list's line, as the Patch Creator names the change
     QString source;  // the mod or patch that set it, empty when the step's cause alone did
-    // The change item as the change list named it when the step was recorded: the field's label
-    // (empty for bytes of no field), where the change starts, and the values before and after (a
-    // field's as mods name it, else the bytes in hexadecimal). A step recorded before Korvane
-    // kept these has no offset (-1) and no values.
-    QString label = {};
+    // The change item as the change list named it when the step was recorded: where the change
+    // starts, and the values before and after (a field's as mods name it, else the bytes in
+    // hexadecimal). A step recorded before Korvane kept these has no offset (-1) and no values.
+    // The field's label is the catalogue's, found by key.
     qint64 offset = -1;
     std::optional<QString> old = {};
     std::optional<QString> now = {};

@@ -79,7 +79,6 @@ QList<StepChange> changesIn(const QJsonArray& array) {
         StepChange change{each[QStringLiteral("key")].toString(),
                           each[QStringLiteral("text")].toString(),
                           each[QStringLiteral("source")].toString()};
-        change.label = each[QStringLiteral("label")].toString();
         change.offset = each[QStringLiteral("offset")].toInteger(-1);
         change.old = text("old");
         change.now = text("new");
@@ -162,9 +161,6 @@ QByteArray changesText(const QList<StepChange>& changes) {
         }
         if (!change.source.isEmpty()) {
             object.insert(QStringLiteral("source"), change.source);
-        }
-        if (!change.label.isEmpty()) {
-            object.insert(QStringLiteral("label"), change.label);
         }
         if (change.offset >= 0) {
             object.insert(QStringLiteral("offset"), change.offset);

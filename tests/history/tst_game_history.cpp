@@ -973,8 +973,8 @@ private slots:
         const StepCause cause = StepCause::change(
             QStringLiteral("korvane-cli set \"game.exe\" a\\b\ttab\nline \u00e9 \U0001F600"),
             {{QStringLiteral("english.Text5"), QStringLiteral("Text5: \"A\" \u2192 B"),
-              QStringLiteral("mods/\x01odd.json"), QStringLiteral("Premier league \u00e9"),
-              0x1401B4, QStringLiteral("A"), QStringLiteral("")},
+              QStringLiteral("mods/\x01odd.json"), 0x1401B4, QStringLiteral("A \u00e9"),
+              QStringLiteral("")},
              {QString(), QStringLiteral("bytes at 0x10"), QString()}});
         const QByteArray longer = edited(fixture.original(), 1) + QByteArray("longer tail");
         const FileResult<Step> recorded =
@@ -991,7 +991,6 @@ private slots:
             QCOMPARE(read.changes.at(i).key, cause.changes.at(i).key);
             QCOMPARE(read.changes.at(i).text, cause.changes.at(i).text);
             QCOMPARE(read.changes.at(i).source, cause.changes.at(i).source);
-            QCOMPARE(read.changes.at(i).label, cause.changes.at(i).label);
             QCOMPARE(read.changes.at(i).offset, cause.changes.at(i).offset);
             QCOMPARE(read.changes.at(i).old, cause.changes.at(i).old);
             QCOMPARE(read.changes.at(i).now, cause.changes.at(i).now);
