@@ -56,7 +56,7 @@ std::optional<QByteArray> bytesOfHex(const QJsonValue& value) {
 
 std::optional<QList<StepRange>> rangesOf(const QJsonValue& value) {
     QList<StepRange> ranges;
-    for (const QJsonValue& each : value.toArray()) {
+    for (const auto& each : value.toArray()) {
         const QJsonValue offset = each[QStringLiteral("offset")];
         const std::optional<QByteArray> before = bytesOfHex(each[QStringLiteral("old")]);
         const std::optional<QByteArray> after = bytesOfHex(each[QStringLiteral("new")]);
@@ -71,7 +71,7 @@ std::optional<QList<StepRange>> rangesOf(const QJsonValue& value) {
 
 QList<StepChange> changesIn(const QJsonArray& array) {
     QList<StepChange> changes;
-    for (const QJsonValue& each : array) {
+    for (const auto& each : array) {
         const auto text = [&each](const char* name) -> std::optional<QString> {
             const QJsonValue value = each[QLatin1String(name)];
             return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
@@ -89,7 +89,7 @@ QList<StepChange> changesIn(const QJsonArray& array) {
 
 QList<int> numbersIn(const QJsonArray& array) {
     QList<int> numbers;
-    for (const QJsonValue& each : array) {
+    for (const auto& each : array) {
         numbers.append(intOf(each).value_or(0));
     }
     return numbers;
