@@ -27,6 +27,14 @@ CliResult<GameHistory> readHistory(const QString& gamePath, GameHistory::Depth d
     return std::move(history.value());
 }
 
+CliResult<GameHistory> readNewest(const QString& gamePath, int count) {
+    FileResult<GameHistory> history = GameHistory::readNewest(gamePath, count);
+    if (!history.ok()) {
+        return fileError(history.error());
+    }
+    return std::move(history.value());
+}
+
 CliFailure noOriginal(const QString& gamePath) {
     return inputError(tr("%1: no original is kept for this file; the first command that "
                          "changes it keeps it as it is then")

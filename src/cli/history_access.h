@@ -14,6 +14,8 @@
 // file and says what to do.
 
 CliResult<GameHistory> readHistory(const QString& gamePath, GameHistory::Depth depth);
+// The history with its newest count steps (GameHistory::readNewest).
+CliResult<GameHistory> readNewest(const QString& gamePath, int count);
 
 // That no original is kept for the game file, and how one comes to be kept (status 1).
 CliFailure noOriginal(const QString& gamePath);

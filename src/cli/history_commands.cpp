@@ -2,7 +2,6 @@
 #include "cli/commands.h"
 #include "cli/history_access.h"
 #include "cli/json_output.h"
-#include "cli/step_replay.h"
 #include "cli/step_text.h"
 #include "cli/terminal_text.h"
 #include "history/step_check.h"
@@ -10,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QLocale>
 
 #include <algorithm>
@@ -44,7 +44,11 @@ bool isEmpty(const GameHistory& history) {
     return !history.original() && history.steps().isEmpty();
 }
 
-// The history for people: the kept original and the store, then the steps, newest first.
+// How many of the newest steps a listing shows unless asked for every one.
+constexpr int kListed = 20;
+
+// The history for people: the kept original and the store, then the steps read, newest first,
+// and how many earlier ones were left out.
 QString historyText(const QString& gamePath, const GameHistory& history,
                     GameHistory::Standing standing, const QList<StepFault>& faults) {
     QString text = tr("Game file: %1\n").arg(shownPath(gamePath));
@@ -82,11 +86,20 @@ QString historyText(const QString& gamePath, const GameHistory& history,
         text += tr("  Made by: %1\n").arg(terminalSafe(step->cause));
         text += stepChangesText(step->changes, QStringLiteral("  "));
     }
+    if (const int earlier = history.steps().first().number - 1; earlier > 0) {
+        text +=
+            earlier == 1
+                ? tr("\n1 earlier step is not listed; --all lists every step.\n")
+                : tr("\n%1 earlier steps are not listed; --all lists every step.\n").arg(earlier);
+    }
     return text;
 }
 
-QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
-                        GameHistory::Standing standing) {
+// The history as JSON, written as it is read: the record of the kept original and the store, then
+// each step, newest first, so that a history of any length takes no more memory than one step.
+// The steps' own faults are collected for the caller to tell.
+FileResult<QList<StepFault>> printHistoryJson(const QString& gamePath, const GameHistory& history,
+                                              GameHistory::Standing standing) {
     QJsonObject object{{QStringLiteral("file"), gamePath},
                        {QStringLiteral("standing"), standingWord(standing)},
                        {QStringLiteral("folder"), history.folder()},
@@ -100,21 +113,40 @@ QJsonObject historyJson(const QString& gamePath, const GameHistory& history,
     } else {
         object.insert(QStringLiteral("original"), QJsonValue());
     }
-    const QHash<int, int> takenBack = takenBackBy(history.steps());
-    QList<QJsonObject> oldestFirst;
-    replaySteps(history, [&](const Step& step, const QByteArray* before, const QByteArray* after) {
-        QJsonObject json = stepJson(step, before, after);
-        if (takenBack.contains(step.number)) {
-            json.insert(QStringLiteral("takenBackBy"), takenBack.value(step.number));
-        }
-        oldestFirst.append(json);
-    });
-    QJsonArray steps;
-    for (auto step = oldestFirst.crbegin(); step != oldestFirst.crend(); ++step) {
-        steps.append(*step);
+    QByteArray head = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    head.chop(3);  // "\n}\n": the steps follow
+    printJsonText(head + ",\n    \"steps\": [");
+    // Newest first, the last word on a step taken back is the first met: the undo that took it
+    // back (a number), or a redo that made it again since (0).
+    QHash<int, int> takenBy;
+    QList<StepFault> faults;
+    bool first = true;
+    const FileResult<> listed =
+        GameHistory::eachStep(gamePath, history.lastNumber(), [&](const Step& step) {
+            QJsonObject json = stepJson(step);
+            if (const int by = takenBy.value(step.number); by > 0) {
+                json.insert(QStringLiteral("takenBackBy"), by);
+            }
+            if (step.kind == StepKind::Undo || step.kind == StepKind::Redo) {
+                for (const int number : step.takesBack) {
+                    if (!takenBy.contains(number)) {
+                        takenBy.insert(number, step.kind == StepKind::Undo ? step.number : 0);
+                    }
+                }
+            }
+            if (std::optional<StepFault> fault = faultOf(step)) {
+                faults.prepend(*fault);
+            }
+            printJsonText((first ? "\n        " : ",\n        ") +
+                          QJsonDocument(json).toJson(QJsonDocument::Compact));
+            first = false;
+            return true;
+        });
+    printJsonText(first ? "]\n}\n" : "\n    ]\n}\n");
+    if (!listed.ok()) {
+        return listed.error();
     }
-    object.insert(QStringLiteral("steps"), steps);
-    return object;
+    return faults;
 }
 
 CliResult<> forgetHistory(const QString& gamePath) {
@@ -196,9 +228,11 @@ CliResult<> runHistory(const QStringList& arguments) {
         QStringLiteral("history"),
         tr("Lists the history Korvane keeps of a game file, newest step first: each step's "
            "number, time, what made it, its kind (a change, an undo, a redo, a going back, a "
-           "restore) and its change list, with the steps undo took back marked. Also where the "
+           "restore) and its change list, with the steps undo took back marked; the %1 newest "
+           "steps, and how many earlier ones there are (--all lists every one). Also where the "
            "original is kept and how large the history is. Says so when the file is not what "
-           "the last step left (changed outside Korvane, or another copy put in its place)."));
+           "the last step left (changed outside Korvane, or another copy put in its place).")
+            .arg(kListed));
     line.addArgument(QStringLiteral("GAME"), tr("The game program file."));
     const JsonOption json(line);
     const QCommandLineOption repair(
@@ -209,6 +243,10 @@ CliResult<> runHistory(const QStringList& arguments) {
         QStringLiteral("forget"),
         tr("Drop the history and the kept original, so that the next change keeps the file as "
            "it is then."));
+    const QCommandLineOption all(
+        QStringLiteral("all"),
+        tr("List every step, not only the %1 newest, and check each of them.").arg(kListed));
+    line.parser().addOption(all);
     line.parser().addOption(repair);
     line.parser().addOption(forget);
     if (auto done = line.parse(arguments, 1, 1)) {
@@ -224,7 +262,12 @@ CliResult<> runHistory(const QStringList& arguments) {
     if (line.parser().isSet(repair)) {
         return repairHistory(gamePath);
     }
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
+    // --all reads and checks every step, and --json writes each as it is read; a listing for
+    // people reads the newest alone, so that it takes as long at fifty thousand steps as at ten.
+    const CliResult<GameHistory> history =
+        json.isSet()               ? readHistory(gamePath, GameHistory::Depth::Quick)
+        : line.parser().isSet(all) ? readHistory(gamePath, GameHistory::Depth::Full)
+                                   : readNewest(gamePath, kListed);
     if (!history.ok()) {
         return history.error();
     }
@@ -239,10 +282,16 @@ CliResult<> runHistory(const QStringList& arguments) {
     }
     const GameHistory::Standing standing = history.value().standingOf(now.value());
     warnOfStanding(gamePath, history.value(), standing);
-    const QList<StepFault> faults = stepFaults(history.value().steps());
+    QList<StepFault> faults;
     if (json.isSet()) {
-        printJson(historyJson(gamePath, history.value(), standing));
+        const FileResult<QList<StepFault>> listed =
+            printHistoryJson(gamePath, history.value(), standing);
+        if (!listed.ok()) {
+            return fileError(listed.error());
+        }
+        faults = listed.value();
     } else {
+        faults = stepFaults(history.value().steps());
         printOut(historyText(gamePath, history.value(), standing, faults));
     }
     // Listed, so the damaged steps can be seen; told after, as the damage it is.

@@ -29,6 +29,10 @@ void printJson(const QJsonObject& object) {
         Mods::withControlsEscaped(QJsonDocument(object).toJson(QJsonDocument::Indented))));
 }
 
+void printJsonText(const QByteArray& json) {
+    printData(QString::fromUtf8(Mods::withControlsEscaped(json)));
+}
+
 void printJson(const QJsonArray& array) {
     printData(QString::fromUtf8(
         Mods::withControlsEscaped(QJsonDocument(array).toJson(QJsonDocument::Indented))));

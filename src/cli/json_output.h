@@ -25,6 +25,8 @@ private:
 
 void printJson(const QJsonObject& object);
 void printJson(const QJsonArray& array);
+// A part of a JSON document written as it is made, its controls escaped as printJson's are.
+void printJsonText(const QByteArray& json);
 
 // A change item: {"key", "label", "offset", "old", "new", "text"}. key and label are null for
 // bytes of no field; old and new are the field's value as a mod writes it (raw bytes as

@@ -132,26 +132,19 @@ QHash<int, int> takenBackBy(const QList<Step>& steps) {
     return taken;
 }
 
-QJsonObject stepJson(const Step& step, const QByteArray* before, const QByteArray* after) {
-    // The step's change list names each change as listChanges did when the step was written; the
-    // two files give the same change again, with its offset and values.
-    QList<Change> listed;
-    if (before && after) {
-        listed = listChanges(*before, *after, Padding::Include).changes;
-    }
+QJsonObject stepJson(const Step& step) {
     QJsonArray changes;
     for (const StepChange& change : step.changes) {
-        const auto same = std::ranges::find_if(listed, [&change](const Change& each) {
-            return each.key == change.key && each.text == change.text;
-        });
-        QJsonObject item;
-        if (before && after && same != listed.end()) {
-            item = changeJson(*same, *before, *after);
-        } else {
-            const CatalogueField* field = Mods::modField(change.key);
-            item = changeItem(change.key.isEmpty() ? QJsonValue() : QJsonValue(change.key),
-                              field ? QJsonValue(field->label) : QJsonValue(), 0, QJsonValue(),
-                              QJsonValue(), change.text);
+        const CatalogueField* field = Mods::modField(change.key);
+        const QString label = field ? field->label : QString();
+        const auto value = [](const std::optional<QString>& held) {
+            return held ? QJsonValue(*held) : QJsonValue();
+        };
+        QJsonObject item = changeItem(change.key.isEmpty() ? QJsonValue() : QJsonValue(change.key),
+                                      label.isEmpty() ? QJsonValue() : QJsonValue(label),
+                                      std::max<qint64>(change.offset, 0), value(change.old),
+                                      value(change.now), change.text);
+        if (change.offset < 0) {
             item.insert(QStringLiteral("offset"), QJsonValue());
         }
         item.insert(QStringLiteral("source"),

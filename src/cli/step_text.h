@@ -27,7 +27,6 @@ QString localTime(const QDateTime& at);
 QHash<int, int> takenBackBy(const QList<Step>& steps);
 
 // The step with every field, for --json: its kind as a word ("change", "undo", ...), its time in
-// UTC, its ranges with their bytes in hexadecimal, its changes as change items with their source.
-// The file before and after the step (step_replay.h) give each change its offset and values;
-// without them those are null.
-QJsonObject stepJson(const Step& step, const QByteArray* before, const QByteArray* after);
+// UTC, its ranges with their bytes in hexadecimal, its changes as change items with their source,
+// their offset and values as the step recorded them (null for a step recorded before they were).
+QJsonObject stepJson(const Step& step);

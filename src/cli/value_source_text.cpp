@@ -17,7 +17,7 @@ QString tr(const char* text) {
 
 CliResult<QHash<QString, ValueSource>> sourcesOf(const QString& gamePath,
                                                  const std::optional<QByteArray>& now) {
-    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Full);
+    const CliResult<GameHistory> history = readHistory(gamePath, GameHistory::Depth::Quick);
     if (!history.ok()) {
         return history.error();
     }

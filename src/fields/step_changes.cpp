@@ -3,10 +3,28 @@
 #include "fields/change_list.h"
 #include "fields/field_catalogue.h"
 #include "fields/text_padding.h"
+#include "fields/field_values.h"
 #include "gamefile/file_pos.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// The bytes a change of no field covers in file, as hexadecimal digits.
+QString bytesOf(QByteArrayView file, const Change& change) {
+    if (change.offset >= file.size()) {
+        return QString();
+    }
+    return QString::fromLatin1(file.sliced(change.offset)
+                                   .first(std::min(change.length, file.size() - change.offset))
+                                   .toByteArray()
+                                   .toHex());
+}
+
+}  // namespace
 
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey) {
@@ -27,7 +45,10 @@ QList<StepChange> stepChangesOf(const QList<Change>& listed, QByteArrayView befo
         if (text && differsOnlyInPadding(before, after, *text)) {
             continue;
         }
-        named.append({change.key, change.text, sourceByKey.value(change.key)});
+        const CatalogueField* field = modField(change.key);
+        named.append({change.key, change.text, sourceByKey.value(change.key), change.offset,
+                      field ? fieldValueIn(before, *field) : bytesOf(before, change),
+                      field ? fieldValueIn(after, *field) : bytesOf(after, change)});
     }
     return named;
 }

@@ -9,9 +9,9 @@
 #include <QString>
 
 // A step's change list: what differs between the file before and after, named as the change
-// list names it (listChanges), each line with its field's key and, where sourceByKey names one,
-// the mod or patch that set the field. Fields that differ only in their padding
-// (differsOnlyInPadding) are left out.
+// list names it (listChanges), each line with its field's key, offset and values before
+// and after and, where sourceByKey names one, the mod or patch that set the field. Fields that
+// differ only in their padding (differsOnlyInPadding) are left out.
 QList<StepChange> stepChanges(QByteArrayView before, QByteArrayView after,
                               const QHash<QString, QString>& sourceByKey = {});
 

@@ -17,6 +17,6 @@ struct ValueSource {
 
 // By field key ("english.Text5"), for every field a step whose change is in the file now set
 // (the history's done steps, newest first, back to the last restore: the first step that names a
-// key set its value). A field no such step names holds what the original held. Needs a history read
-// whole (GameHistory::Depth::Full).
+// key set its value). A field no such step names holds what the original held. From the index the
+// store keeps (GameHistory::fieldSources), at any depth.
 QHash<QString, ValueSource> valueSources(const GameHistory& history);

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -86,15 +87,31 @@ private:
     bool open_ = false;
 };
 
+// Beyond the quick read: every step from a number on, the newest so many, the kept copy's bytes,
+// and what each step read is told to (none held in memory then).
+struct ReadBesides {
+    int from = 0;
+    int newest = 0;
+    bool originalBytes = false;
+    std::function<bool(const Step&)> each;
+    int eachUpTo = 0;
+};
+
 }  // namespace
 
 // Reads a game file's store into a GameHistory, checking as it goes.
 class HistoryReader {
 public:
-    HistoryReader(const QString& gamePath, GameHistory::Depth depth)
-        : depth_(depth), key_(StoreLayout::keyPath(gamePath)) {
+    using Besides = ReadBesides;
+
+    HistoryReader(const QString& gamePath, GameHistory::Depth depth, Besides besides = Besides())
+        : depth_(depth), besides_(std::move(besides)), key_(StoreLayout::keyPath(gamePath)) {
         history_.gamePath_ = key_;
         history_.folder_ = StoreLayout::folderOf(key_);
+        if (depth_ == GameHistory::Depth::Full) {
+            besides_.from = 1;
+            besides_.originalBytes = true;
+        }
     }
 
     FileResult<GameHistory> read() {
@@ -108,9 +125,7 @@ public:
         if (auto carried = CarryOver::ifFound(key_); !carried.ok()) {
             return storeError(key_, carried.error());
         }
-        if (depth_ == GameHistory::Depth::Full) {
-            history_.storeBytes_ = sizeOnDisk(history_.folder_);
-        }
+        history_.storeBytes_ = sizeOnDisk(history_.folder_);
         HistoryDatabase* held = HistoryDatabase::heldFor(key_);
         std::optional<HistoryDatabase> own;
         if (!held) {
@@ -125,6 +140,14 @@ public:
         if (!database) {
             // A copy without a database is a first keep cut short (KeptOriginals::keep tells).
             return history_;
+        }
+        // A store of an earlier day gets its fields' sources first; a damaged one is told by
+        // the read that follows.
+        if (const FileResult<int> schema = HistoryRows::schemaOf(*database);
+            schema.ok() && schema.value() >= 1 && schema.value() <= HistoryRows::kSchema) {
+            if (auto migrated = HistoryRows::addSourceTables(*database); !migrated.ok()) {
+                return storeError(key_, migrated.error());
+            }
         }
         Snapshot snapshot(*database);
         if (auto begun = snapshot.begin(held != nullptr); !begun.ok()) {
@@ -162,6 +185,11 @@ private:
         if (auto original = readOriginal(database); !original.ok()) {
             return original.error();
         }
+        FileResult<QList<FieldSource>> sources = HistoryRows::fieldSources(database);
+        if (!sources.ok()) {
+            return sources.error();
+        }
+        history_.fieldSources_ = std::move(sources.value());
         return readSteps(database);
     }
 
@@ -229,7 +257,7 @@ private:
                              false, true};
         }
         KeptOriginal original{key_, copyPath, kept.keptAt, kept.size, kept.xxh128};
-        if (depth_ == GameHistory::Depth::Full) {
+        if (besides_.originalBytes) {
             const FileResult<std::optional<QByteArray>> copy =
                 StoreFiles::read(copyPath, kLargestGameFile);
             if (!copy.ok()) {
@@ -248,29 +276,94 @@ private:
     }
 
     FileResult<> readSteps(HistoryDatabase& database) {
-        if (history_.lastNumber_ == 0) {
+        const int last = history_.lastNumber_;
+        if (last == 0) {
             return {};
         }
-        if (depth_ == GameHistory::Depth::Quick) {
-            FileResult<std::optional<HistoryRows::StepRow>> last =
-                HistoryRows::stepNumbered(database, history_.lastNumber_, true);
-            if (!last.ok()) {
-                return last.error();
-            }
-            history_.steps_.append(last.value()->step);
-            return checkStep(database, history_.steps_.last(), history_.lastNumber_);
+        if (besides_.each) {
+            return eachStep(database);
         }
-        FileResult<QList<Step>> steps = HistoryRows::steps(database, true);
+        int first = last;
+        if (besides_.from > 0) {
+            first = std::min(first, besides_.from);
+        }
+        if (besides_.newest > 0) {
+            first = std::min(first, std::max(1, last - besides_.newest + 1));
+        }
+        FileResult<QList<Step>> steps = HistoryRows::steps(database, first, true);
         if (!steps.ok()) {
             return steps.error();
         }
         history_.steps_ = std::move(steps.value());
         for (qsizetype i = 0; i < history_.steps_.size(); ++i) {
-            if (auto sound = checkStep(database, history_.steps_.at(i), int(i) + 1); !sound.ok()) {
+            if (auto sound = checkStep(database, history_.steps_.at(i), first + int(i));
+                !sound.ok()) {
                 return sound.error();
             }
         }
+        if (history_.steps_.isEmpty()) {
+            return checkStep(database, Step{}, last);
+        }
+        return depth_ == GameHistory::Depth::Full ? FileResult<>() : readTops(database, first);
+    }
+
+    // The steps on top of the undo and redo stacks the last step leaves, and those it started
+    // from (for a last step that did not land): all undo and redo may take.
+    FileResult<> readTops(HistoryDatabase& database, int first) {
+        const int last = history_.lastNumber_;
+        const FileResult<std::optional<HistoryRows::StepRow>> row =
+            HistoryRows::stepNumbered(database, last, false);
+        if (!row.ok()) {
+            return row.error();
+        }
+        const auto topsOf = [&](const HistoryRows::Stacks& stacks,
+                                GameHistory::Tops& tops) -> FileResult<> {
+            const FileResult<int> undo = HistoryRows::topOf(database, stacks.done);
+            const FileResult<int> redo = HistoryRows::topOf(database, stacks.redoable);
+            if (!undo.ok() || !redo.ok()) {
+                return undo.ok() ? redo.error() : undo.error();
+            }
+            tops = {undo.value(), redo.value()};
+            return {};
+        };
+        if (auto landed = topsOf(row.value()->after, history_.landedTops_); !landed.ok()) {
+            return landed;
+        }
+        if (auto unlanded = topsOf(row.value()->prior, history_.unlandedTops_); !unlanded.ok()) {
+            return unlanded;
+        }
+        for (const int number : {history_.landedTops_.undo, history_.landedTops_.redo,
+                                 history_.unlandedTops_.undo, history_.unlandedTops_.redo}) {
+            const bool held = (number >= first && number <= last) ||
+                              std::ranges::any_of(history_.tops_, [number](const Step& step) {
+                                  return step.number == number;
+                              });
+            if (number <= 0 || held) {
+                continue;
+            }
+            // A top that names no step is told by the plan that takes it, as the damage it is.
+            FileResult<std::optional<HistoryRows::StepRow>> top =
+                HistoryRows::stepNumbered(database, number, true);
+            if (!top.ok()) {
+                return top.error();
+            }
+            if (top.value()) {
+                history_.tops_.append(top.value()->step);
+            }
+        }
         return {};
+    }
+
+    FileResult<> eachStep(HistoryDatabase& database) {
+        int expected = std::min(besides_.eachUpTo, history_.lastNumber_);
+        return HistoryRows::eachStepNewestFirst(
+            database, expected, [&](const Step& step) -> FileResult<bool> {
+                if (auto sound = checkStep(database, step, expected); !sound.ok()) {
+                    return sound.error();
+                }
+                --expected;
+                return besides_.each(step);
+            });
     }
 
     // Steps are numbered 1, 2, ...; what a step names is checked by the way back and by
@@ -283,6 +376,7 @@ private:
     }
 
     GameHistory::Depth depth_;
+    Besides besides_;
     QString key_;
     int schema_ = 0;
     GameHistory history_;
@@ -290,6 +384,32 @@ private:
 
 FileResult<GameHistory> GameHistory::read(const QString& gamePath, Depth depth) {
     return HistoryReader(gamePath, depth).read();
+}
+
+FileResult<GameHistory> GameHistory::readFrom(const QString& gamePath, int first) {
+    HistoryReader::Besides besides;
+    besides.from = first;
+    besides.originalBytes = first == 0;
+    return HistoryReader(gamePath, Depth::Quick, std::move(besides)).read();
+}
+
+FileResult<GameHistory> GameHistory::readNewest(const QString& gamePath, int count) {
+    HistoryReader::Besides besides;
+    besides.newest = count;
+    return HistoryReader(gamePath, Depth::Quick, std::move(besides)).read();
+}
+
+FileResult<> GameHistory::eachStep(const QString& gamePath, int last,
+                                   const std::function<bool(const Step&)>& each) {
+    HistoryReader::Besides besides;
+    besides.each = each;
+    besides.eachUpTo = last;
+    const FileResult<GameHistory> read =
+        HistoryReader(gamePath, Depth::Quick, std::move(besides)).read();
+    if (!read.ok()) {
+        return read.error();
+    }
+    return {};
 }
 
 FileResult<std::optional<HistoryDatabase>> GameHistory::lockFor(const QString& gamePath) {

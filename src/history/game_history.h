@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A game file's history, kept where its original is kept: one folder per game file under
@@ -22,28 +23,46 @@
 // original.json and the step files) is carried over into it once, its files set aside.
 class GameHistory {
 public:
-    // How much of the store is read and checked. Quick is what every change does first: the
-    // original's record, the kept copy's size and the last step. Steps reads and checks every step
-    // as well, for undo, redo and going back to a step. Full reads and checks the database's pages
-    // and the kept copy's checksum too, for listing, going back to the original and restore.
-    enum class Depth { Quick, Steps, Full };
+    // How much of the store is read and checked. Quick reads what does not grow with the
+    // history: the original's record, the kept copy's size, the last step and the steps on top
+    // of the undo and redo stacks (what undo and redo take). Full reads and checks every step,
+    // the database's pages and the kept copy's checksum, for a listing of every step and repair.
+    enum class Depth { Quick, Full };
 
     // The history of the game file at gamePath, which need not exist any more. A file Korvane has
     // never changed has an empty history (no original, no steps); a damaged store is an error.
     static FileResult<GameHistory> read(const QString& gamePath, Depth depth);
+    // Quick, and every step numbered first or later besides (what going back to step first
+    // needs); with first 0, the kept copy's bytes, checked (what going back to the original
+    // needs).
+    static FileResult<GameHistory> readFrom(const QString& gamePath, int first);
+    // Quick, and the newest count steps besides (a listing of the latest).
+    static FileResult<GameHistory> readNewest(const QString& gamePath, int count);
+    // Calls each for every step up to last, newest first, as it is read, with its ranges; the
+    // history read is not held in memory (a listing of every step, streamed). False from each
+    // stops the reading.
+    static FileResult<> eachStep(const QString& gamePath, int last,
+                                 const std::function<bool(const Step&)>& each);
 
     const QString& gamePath() const { return gamePath_; }  // as StoreLayout::keyPath gives it
     const QString& folder() const { return folder_; }
     const std::optional<KeptOriginal>& original() const { return original_; }
-    // Oldest first. With Depth::Quick, only the last step is read.
+    // Oldest first: every step (Depth::Full), else the last one, or those readFrom and
+    // readNewest read, up to the last.
     const QList<Step>& steps() const { return steps_; }
+    // Whether steps() holds every step of the history.
+    bool whole() const { return steps_.isEmpty() || steps_.first().number == 1; }
     int lastNumber() const { return lastNumber_; }
-    // The store's size in bytes, every file of the folder counted (Depth::Full only).
+    // Each field's source, as the store keeps it for the undo stack the last step left (read at
+    // every depth: it does not grow with the history).
+    const QList<FieldSource>& fieldSources() const { return fieldSources_; }
+    // The store's size in bytes, every file of the folder counted.
     qint64 storeBytes() const { return storeBytes_; }
 
-    // The steps whose change is in the file now, oldest first: what undo takes back, from the end.
+    // The steps whose change is in the file now, oldest first: what undo takes back, from the end
+    // (Depth::Full).
     QList<int> done() const;
-    // The steps undo took back that redo can make again, next first.
+    // The steps undo took back that redo can make again, next first (Depth::Full).
     QList<int> redoable() const;
 
     // How the file as it is now stands against the history.
@@ -75,10 +94,13 @@ public:
         // its step), in places no step holds: the caller says so, as for a mismatch.
         bool reachesTarget = true;
     };
-    // Needs Depth::Full. An error when there is nothing to undo or redo, or no such step.
+    // An error when there is nothing to undo or redo, or no such step. From a history read whole,
+    // the stacks are worked out from every step; else they are the stacks the store keeps, the
+    // same by how each step's are made from the one before.
     FileResult<Plan> planUndo(const QByteArray& now) const;
     FileResult<Plan> planRedo(const QByteArray& now) const;
-    // target: a step's number, or 0 for the original (the kept copy's bytes).
+    // target: a step's number, or 0 for the original (the kept copy's bytes). What this read
+    // lacks of it (the steps after target, the kept copy) is read, under the same locks as this.
     FileResult<Plan> planBack(const QByteArray& now, int target) const;
 
     // Records a step: after the store is checked (Quick) and before the change it describes is
@@ -138,7 +160,7 @@ public:
     // Drops the history and the kept original; the next change keeps the file as it is then.
     static FileResult<> forget(const QString& gamePath);
 
-    // The kept copy's bytes, checked (Depth::Full only).
+    // The kept copy's bytes, checked (Depth::Full and readFrom 0 only).
     const QByteArray& originalBytes() const { return originalBytes_; }
 
 private:
@@ -147,7 +169,14 @@ private:
     // The steps whose change reached the file: all but a last one that the file does not show.
     QList<Step> landedSteps(bool lastLanded) const;
     bool lastLanded(const QByteArray& now) const;
-    QString nothingToRedo(const QList<int>& done) const;
+    QString nothingToRedo(int undoTop) const;
+    // The steps on top of the undo and redo stacks (0: empty) as the file now stands.
+    struct Tops {
+        int undo = 0;
+        int redo = 0;
+    };
+    Tops topsFor(const QByteArray& now) const;
+    FileResult<Plan> planBackOver(const QByteArray& now, int target) const;
     // The steps' own faults (references, ranges), as damage; see step_check.h.
     FileResult<> checkedSteps() const;
     // The step numbered so; its absence is damage (a step names it).
@@ -162,6 +191,13 @@ private:
     std::optional<KeptOriginal> original_;
     QByteArray originalBytes_;
     QList<Step> steps_;
+    // Read besides steps_ (Quick): the steps on top of the stacks.
+    QList<Step> tops_;
+    // The tops of the stacks after the last step, and before it, for a last step that did not
+    // land (Quick).
+    Tops landedTops_;
+    Tops unlandedTops_;
+    QList<FieldSource> fieldSources_;
     int lastNumber_ = 0;
     qint64 storeBytes_ = 0;
 };

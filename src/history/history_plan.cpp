@@ -170,14 +170,20 @@ FileResult<> GameHistory::applyStep(QByteArray& bytes, const Step& step, bool un
 }
 
 FileResult<> GameHistory::checkedSteps() const {
-    if (const QList<StepFault> faults = stepFaults(steps_); !faults.isEmpty()) {
+    QList<StepFault> faults = stepFaults(steps_);
+    faults.append(stepFaults(tops_));
+    if (!faults.isEmpty()) {
         return stepDamage(gamePath_, folder_, faults.first());
     }
     return {};
 }
 
 FileResult<const Step*> GameHistory::stepFor(int number) const {
-    if (const Step* step = stepNumbered(steps_, number)) {
+    const Step* step = stepNumbered(steps_, number);
+    if (!step) {
+        step = stepNumbered(tops_, number);
+    }
+    if (step) {
         return step;
     }
     return stepDamage(gamePath_, folder_,
@@ -194,6 +200,16 @@ QList<int> GameHistory::redoable() const {
     QList<int> next = stacksOf(landedSteps(true)).redoable;
     std::reverse(next.begin(), next.end());
     return next;
+}
+
+GameHistory::Tops GameHistory::topsFor(const QByteArray& now) const {
+    const bool landed = lastLanded(now);
+    if (!whole()) {
+        return landed ? landedTops_ : unlandedTops_;
+    }
+    const Stacks stacks = stacksOf(landedSteps(landed));
+    return {stacks.done.value(stacks.done.size() - 1),
+            stacks.redoable.value(stacks.redoable.size() - 1)};
 }
 
 GameHistory::Standing GameHistory::standingOf(const std::optional<QByteArray>& now) const {
@@ -219,12 +235,12 @@ FileResult<GameHistory::Plan> GameHistory::planUndo(const QByteArray& now) const
     if (auto checked = checkedSteps(); !checked.ok()) {
         return checked.error();
     }
-    const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
-    if (stacks.done.isEmpty()) {
+    const int top = topsFor(now).undo;
+    if (top == 0) {
         return FileError{gamePath_, tr("there is nothing to undo: no change Korvane made to the "
                                        "file is left in it")};
     }
-    const FileResult<const Step*> step = stepFor(stacks.done.last());
+    const FileResult<const Step*> step = stepFor(top);
     if (!step.ok()) {
         return step.error();
     }
@@ -242,8 +258,11 @@ FileResult<GameHistory::Plan> GameHistory::planUndo(const QByteArray& now) const
 
 // Why there is nothing to redo. A going back is a change of its own, which undo takes back; redo
 // has nothing of it to make again.
-QString GameHistory::nothingToRedo(const QList<int>& done) const {
-    const Step* last = done.isEmpty() ? nullptr : stepNumbered(steps_, done.last());
+QString GameHistory::nothingToRedo(int undoTop) const {
+    const Step* last = stepNumbered(steps_, undoTop);
+    if (!last) {
+        last = stepNumbered(tops_, undoTop);
+    }
     if (last && (last->kind == StepKind::Back || last->kind == StepKind::Restore)) {
         const QString where = last->kind == StepKind::Back ? tr("to step %1").arg(last->target)
                                                            : tr("to the original");
@@ -258,11 +277,11 @@ FileResult<GameHistory::Plan> GameHistory::planRedo(const QByteArray& now) const
     if (auto checked = checkedSteps(); !checked.ok()) {
         return checked.error();
     }
-    const Stacks stacks = stacksOf(landedSteps(lastLanded(now)));
-    if (stacks.redoable.isEmpty()) {
-        return FileError{gamePath_, nothingToRedo(stacks.done)};
+    const Tops tops = topsFor(now);
+    if (tops.redo == 0) {
+        return FileError{gamePath_, nothingToRedo(tops.undo)};
     }
-    const FileResult<const Step*> step = stepFor(stacks.redoable.last());
+    const FileResult<const Step*> step = stepFor(tops.redo);
     if (!step.ok()) {
         return step.error();
     }
@@ -275,11 +294,24 @@ FileResult<GameHistory::Plan> GameHistory::planRedo(const QByteArray& now) const
 }
 
 FileResult<GameHistory::Plan> GameHistory::planBack(const QByteArray& now, int target) const {
+    const bool held = target == 0 ? !originalBytes_.isNull() || !original_
+                                  : whole() || steps_.first().number <= target;
+    if (held) {
+        return planBackOver(now, target);
+    }
+    const FileResult<GameHistory> read = readFrom(gamePath_, target);
+    if (!read.ok()) {
+        return read.error();
+    }
+    return read.value().planBackOver(now, target);
+}
+
+FileResult<GameHistory::Plan> GameHistory::planBackOver(const QByteArray& now, int target) const {
     if (target == 0) {
         if (!original_) {
             return FileError{gamePath_, tr("no original is kept for this file")};
         }
-        // Read and checked here when the history was read without it (Depth::Steps).
+        // Read and checked here when the history was read without it (a quick read).
         FileResult<QByteArray> kept =
             originalBytes_.isNull() ? KeptCopy::read(*original_) : originalBytes_;
         if (!kept.ok()) {

@@ -4,6 +4,7 @@
 #include "history/step_record.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -53,7 +54,29 @@ CREATE TABLE stack(
     node INTEGER PRIMARY KEY,
     step INTEGER NOT NULL,
     below INTEGER NOT NULL);
-PRAGMA user_version = 1;
+)";
+
+// Each field's source as the undo stack gives it, kept as the stack moves so that reading it
+// does not grow with the history. A node pushed sets the fields its step names (a restore's
+// clears every field first), and keeps in shadows what each of them held below it; a node taken
+// off puts its shadows back. What the fields hold is a matter of the nodes from the top down
+// alone, so a node's shadows stay true however often it is pushed. sources_at names the node
+// the sources stand at.
+constexpr const char* kSourceTables = R"(
+CREATE TABLE sources(
+    key TEXT PRIMARY KEY,
+    step INTEGER NOT NULL,
+    source TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE shadows(
+    node INTEGER NOT NULL,
+    key TEXT NOT NULL,
+    step INTEGER,
+    source TEXT,
+    PRIMARY KEY (node, key)) WITHOUT ROWID;
+CREATE TABLE sources_at(
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    node INTEGER NOT NULL);
+INSERT INTO sources_at(id, node) VALUES (1, 0);
 )";
 
 // What a file's bytes are looked up by, in every history: the step that left them.
@@ -153,6 +176,178 @@ FileResult<qint64> removeOne(HistoryDatabase& database, qint64 top, int number) 
     return top;
 }
 
+FileError brokenStack(const HistoryDatabase& database) {
+    return FileError{database.path(), tr("the history's undo stack is broken"), false, true};
+}
+
+// A node of the undo stack with what its step names.
+struct Node {
+    qint64 below = 0;
+    int step = 0;
+    bool restore = false;
+    // The fields the step set, each with the mod or patch that set it (the first the step
+    // names for a field).
+    QList<std::pair<QString, QString>> sets;
+};
+
+FileResult<Node> nodeAt(HistoryDatabase& database, qint64 at) {
+    SqliteStatement row(database.handle(),
+                        "SELECT stack.below, stack.step, steps.kind, steps.changes FROM stack "
+                        "LEFT JOIN steps ON steps.number = stack.step WHERE stack.node = ?");
+    row.bind(1, at);
+    const int result = row.step();
+    if (result != SQLITE_ROW) {
+        return result == SQLITE_DONE ? brokenStack(database) : database.failure(result);
+    }
+    Node node{row.integer(0), int(row.integer(1)), false, {}};
+    // A node of a step the history does not hold sets nothing; the way back tells that step.
+    if (row.isNull(2)) {
+        return node;
+    }
+    node.restore = StepRecord::kindNamed(row.text(2)) == StepKind::Restore;
+    const std::optional<QList<StepChange>> changes = StepRecord::changesOf(row.blob(3));
+    if (!changes) {
+        return unreadable(database, node.step);
+    }
+    for (const StepChange& change : *changes) {
+        const bool named = std::ranges::any_of(
+            node.sets, [&change](const auto& set) { return set.first == change.key; });
+        if (!change.key.isEmpty() && !named) {
+            node.sets.append({change.key, change.source});
+        }
+    }
+    return node;
+}
+
+FileResult<> run(HistoryDatabase& database, SqliteStatement& statement) {
+    if (const int result = statement.run(); result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return {};
+}
+
+FileResult<> pushSources(HistoryDatabase& database, qint64 at, const Node& node) {
+    if (node.restore) {
+        SqliteStatement clear(database.handle(), "DELETE FROM shadows WHERE node = ?");
+        SqliteStatement keep(database.handle(),
+                             "INSERT INTO shadows(node, key, step, source) "
+                             "SELECT ?, key, step, source FROM sources");
+        SqliteStatement drop(database.handle(), "DELETE FROM sources");
+        clear.bind(1, at);
+        keep.bind(1, at);
+        for (SqliteStatement* each : {&clear, &keep, &drop}) {
+            if (auto done = run(database, *each); !done.ok()) {
+                return done;
+            }
+        }
+    }
+    SqliteStatement shadow(database.handle(),
+                           "INSERT OR REPLACE INTO shadows(node, key, step, source) SELECT ?1, ?2, "
+                           "(SELECT step FROM sources WHERE key = ?2), "
+                           "(SELECT source FROM sources WHERE key = ?2)");
+    SqliteStatement set(database.handle(),
+                        "INSERT OR REPLACE INTO sources(key, step, source) VALUES (?, ?, ?)");
+    for (const auto& [key, source] : node.sets) {
+        if (!node.restore) {
+            shadow.bind(1, at).bind(2, key);
+            if (auto done = run(database, shadow); !done.ok()) {
+                return done;
+            }
+            shadow.reset();
+        }
+        set.bind(1, key).bind(2, node.step).bind(3, source);
+        if (auto done = run(database, set); !done.ok()) {
+            return done;
+        }
+        set.reset();
+    }
+    return {};
+}
+
+FileResult<> popSources(HistoryDatabase& database, qint64 at, const Node& node) {
+    if (node.restore) {
+        if (auto dropped = database.exec("DELETE FROM sources"); !dropped.ok()) {
+            return dropped;
+        }
+    } else {
+        SqliteStatement drop(database.handle(),
+                             "DELETE FROM sources WHERE key IN "
+                             "(SELECT key FROM shadows WHERE node = ?)");
+        drop.bind(1, at);
+        if (auto dropped = run(database, drop); !dropped.ok()) {
+            return dropped;
+        }
+    }
+    SqliteStatement back(database.handle(),
+                         "INSERT INTO sources(key, step, source) SELECT key, step, source "
+                         "FROM shadows WHERE node = ? AND step IS NOT NULL");
+    back.bind(1, at);
+    return run(database, back);
+}
+
+// Moves the sources from the node they stand at to the node to: the nodes above where the two
+// stacks meet are taken off the one and pushed from the other, so the cost is that of the
+// move, not of the stack's height.
+FileResult<> moveSources(HistoryDatabase& database, qint64 to) {
+    SqliteStatement at(database.handle(), "SELECT node FROM sources_at WHERE id = 1");
+    if (const int result = at.step(); result != SQLITE_ROW) {
+        return result == SQLITE_DONE ? brokenStack(database) : database.failure(result);
+    }
+    QHash<qint64, Node> nodes;
+    const auto below = [&](qint64 node) -> FileResult<qint64> {
+        if (!nodes.contains(node)) {
+            FileResult<Node> read = nodeAt(database, node);
+            if (!read.ok()) {
+                return read.error();
+            }
+            nodes.insert(node, read.value());
+        }
+        return nodes.value(node).below;
+    };
+    QList<qint64> up{at.integer(0)};
+    QList<qint64> down{to};
+    for (;;) {
+        if (down.contains(up.last()) || up.contains(down.last())) {
+            break;
+        }
+        for (QList<qint64>* side : {&up, &down}) {
+            if (side->last() != 0) {
+                const FileResult<qint64> next = below(side->last());
+                if (!next.ok()) {
+                    return next.error();
+                }
+                // Nodes only ever lie on nodes made before them; anything else is no stack.
+                if (next.value() >= side->last()) {
+                    return brokenStack(database);
+                }
+                side->append(next.value());
+            }
+        }
+    }
+    const qint64 meet = down.contains(up.last()) ? up.last() : down.last();
+    for (const qint64 node : up.first(up.indexOf(meet))) {
+        if (auto popped = popSources(database, node, nodes.value(node)); !popped.ok()) {
+            return popped;
+        }
+    }
+    const QList<qint64> pushed = down.first(down.indexOf(meet));
+    for (auto node = pushed.crbegin(); node != pushed.crend(); ++node) {
+        if (!nodes.contains(*node)) {
+            FileResult<Node> read = nodeAt(database, *node);
+            if (!read.ok()) {
+                return read.error();
+            }
+            nodes.insert(*node, read.value());
+        }
+        if (auto done = pushSources(database, *node, nodes.value(*node)); !done.ok()) {
+            return done;
+        }
+    }
+    SqliteStatement moved(database.handle(), "UPDATE sources_at SET node = ? WHERE id = 1");
+    moved.bind(1, to);
+    return run(database, moved);
+}
+
 }  // namespace
 
 FileResult<int> schemaOf(HistoryDatabase& database) {
@@ -179,11 +374,76 @@ FileResult<> makeSchema(HistoryDatabase& database) {
     if (auto made = database.exec(kTables); !made.ok()) {
         return made;
     }
+    if (auto made = database.exec(kSourceTables); !made.ok()) {
+        return made;
+    }
     return migrateFromOne(database);
 }
 
 FileResult<> migrateFromOne(HistoryDatabase& database) {
     return database.exec(kFromOneToTwo);
+}
+
+namespace {
+
+FileResult<bool> hasSourceTables(HistoryDatabase& database) {
+    SqliteStatement table(database.handle(),
+                          "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sources_at'");
+    const int result = table.step();
+    if (result != SQLITE_ROW && result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return result == SQLITE_ROW;
+}
+
+}  // namespace
+
+FileResult<> addSourceTables(HistoryDatabase& database) {
+    const FileResult<bool> there = hasSourceTables(database);
+    if (!there.ok() || there.value()) {
+        return there.ok() ? FileResult<>() : FileResult<>(there.error());
+    }
+    if (auto begun = database.exec("BEGIN IMMEDIATE"); !begun.ok()) {
+        return begun;
+    }
+    FileResult<> migrated = database.exec(kSourceTables);
+    if (migrated.ok()) {
+        const FileResult<int> last = lastNumber(database);
+        if (!last.ok()) {
+            migrated = last.error();
+        } else if (last.value() > 0) {
+            const FileResult<std::optional<StepRow>> row =
+                stepNumbered(database, last.value(), false);
+            migrated = !row.ok()      ? FileResult<>(row.error())
+                       : !row.value() ? FileResult<>(unreadable(database, last.value()))
+                                      : moveSources(database, row.value()->after.done);
+        }
+    }
+    if (migrated.ok()) {
+        migrated = database.exec("COMMIT");
+    }
+    if (!migrated.ok()) {
+        (void)database.exec("ROLLBACK");
+    }
+    return migrated;
+}
+
+FileResult<QList<FieldSource>> fieldSources(HistoryDatabase& database) {
+    SqliteStatement rows(database.handle(),
+                         "SELECT sources.key, sources.step, sources.source, steps.at, steps.cause "
+                         "FROM sources JOIN steps ON steps.number = sources.step "
+                         "ORDER BY sources.key");
+    QList<FieldSource> read;
+    int result = 0;
+    while ((result = rows.step()) == SQLITE_ROW) {
+        read.append({rows.text(0), int(rows.integer(1)),
+                     QDateTime::fromMSecsSinceEpoch(rows.integer(3), Qt::UTC), rows.text(4),
+                     rows.text(2)});
+    }
+    if (result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return read;
 }
 
 FileResult<std::optional<Original>> original(HistoryDatabase& database) {
@@ -249,9 +509,11 @@ FileResult<std::optional<StepRow>> stepNumbered(HistoryDatabase& database, int n
     return std::optional<StepRow>(read.value());
 }
 
-FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
-    SqliteStatement rows(database.handle(),
-                         (QByteArray(kStepColumns) + "ORDER BY number").constData());
+FileResult<QList<Step>> steps(HistoryDatabase& database, int first, bool ranges) {
+    SqliteStatement rows(
+        database.handle(),
+        (QByteArray(kStepColumns) + "WHERE number >= ? ORDER BY number").constData());
+    rows.bind(1, first);
     QList<Step> read;
     int result = 0;
     while ((result = rows.step()) == SQLITE_ROW) {
@@ -268,7 +530,9 @@ FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
         return read;
     }
     SqliteStatement all(database.handle(),
-                        "SELECT step, offset, before, after FROM ranges ORDER BY step, position");
+                        "SELECT step, offset, before, after FROM ranges WHERE step >= ? "
+                        "ORDER BY step, position");
+    all.bind(1, first);
     qsizetype at = 0;
     while ((result = all.step()) == SQLITE_ROW) {
         const int number = int(all.integer(0));
@@ -286,6 +550,45 @@ FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges) {
         return database.failure(result);
     }
     return read;
+}
+
+FileResult<> eachStepNewestFirst(HistoryDatabase& database, int last,
+                                 const std::function<FileResult<bool>(const Step&)>& each) {
+    SqliteStatement rows(
+        database.handle(),
+        (QByteArray(kStepColumns) + "WHERE number <= ? ORDER BY number DESC").constData());
+    rows.bind(1, last);
+    SqliteStatement ranges(database.handle(),
+                           "SELECT offset, before, after FROM ranges WHERE step = ? "
+                           "ORDER BY position");
+    int result = 0;
+    while ((result = rows.step()) == SQLITE_ROW) {
+        FileResult<StepRow> row = rowOf(database, rows);
+        if (!row.ok()) {
+            return row.error();
+        }
+        Step& step = row.value().step;
+        ranges.bind(1, step.number);
+        int ranged = 0;
+        while ((ranged = ranges.step()) == SQLITE_ROW) {
+            step.ranges.append({ranges.integer(0), ranges.blob(1), ranges.blob(2)});
+        }
+        ranges.reset();
+        if (ranged != SQLITE_DONE) {
+            return database.failure(ranged);
+        }
+        const FileResult<bool> more = each(step);
+        if (!more.ok()) {
+            return more.error();
+        }
+        if (!more.value()) {
+            return {};
+        }
+    }
+    if (result != SQLITE_DONE) {
+        return database.failure(result);
+    }
+    return {};
 }
 
 FileResult<> addStep(HistoryDatabase& database, const Step& step) {
@@ -385,7 +688,7 @@ FileResult<> addStep(HistoryDatabase& database, const Step& step) {
         }
         range.reset();
     }
-    return {};
+    return moveSources(database, after.done);
 }
 
 FileResult<QList<int>> stackOf(HistoryDatabase& database, qint64 top) {

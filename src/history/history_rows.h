@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // The rows of a history database: one for the kept original, one for each step with its ranges,
@@ -17,7 +18,7 @@ namespace HistoryRows {
 
 // The schema this Korvane writes; a database of a newer one is never written. Schema 1 kept the
 // original in the game's folder; schema 2 names it in the shared folder by its checksum
-// (StoreLayout::sharedCopyOf), and finds a step by what it left.
+// (StoreLayout::sharedCopyOf), finds a step by what it left, and keeps each field's source.
 constexpr int kSchema = 2;
 
 // The schema of the database: 0 for an empty one (no table yet).
@@ -27,6 +28,9 @@ FileResult<> makeSchema(HistoryDatabase& database);
 // Brings the tables of schema 1 to schema 2, inside the caller's transaction (the caller has put
 // the kept original in the shared folder first).
 FileResult<> migrateFromOne(HistoryDatabase& database);
+// Adds the tables of each field's source where a database of an earlier day has none, worked
+// out from the steps it holds, in a transaction of its own.
+FileResult<> addSourceTables(HistoryDatabase& database);
 
 struct Original {
     QByteArray key;  // the game file's path, as its bytes
@@ -54,12 +58,19 @@ struct StepRow {
 FileResult<int> lastNumber(HistoryDatabase& database);
 // The step numbered, with its ranges when asked; nothing when there is no such step.
 FileResult<std::optional<StepRow>> stepNumbered(HistoryDatabase& database, int number, bool ranges);
-// Every step, oldest first, with its ranges when asked.
-FileResult<QList<Step>> steps(HistoryDatabase& database, bool ranges);
+// Every step numbered first or later, oldest first, with its ranges when asked.
+FileResult<QList<Step>> steps(HistoryDatabase& database, int first, bool ranges);
+// Calls each for every step numbered last or earlier, newest first, with its ranges, as it is
+// read; each returns false to stop.
+FileResult<> eachStepNewestFirst(HistoryDatabase& database, int last,
+                                 const std::function<FileResult<bool>(const Step&)>& each);
 
 // Adds step (its number the next) with its ranges, and the stacks it leaves after those the
 // step before it left (or, when the step before never landed, those it started from).
 FileResult<> addStep(HistoryDatabase& database, const Step& step);
+
+// Each field's source as the undo stack left by the last step gives it (what addStep keeps).
+FileResult<QList<FieldSource>> fieldSources(HistoryDatabase& database);
 
 // The step numbers of a stack, bottom first.
 FileResult<QList<int>> stackOf(HistoryDatabase& database, qint64 top);

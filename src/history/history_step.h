@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // One step of a game file's history: one change Korvane wrote to the file, whoever wrote it (a
 // screen's Save, a command of the tool, the Patch Creator, a restore, an undo or a redo). A step
@@ -26,6 +27,23 @@ struct StepChange {
     QString key;     // the field's catalogue key ("english.Text5"), empty for bytes of no field
     QString text;    // the change list's line, as the Patch Creator names the change
     QString source;  // the mod or patch that set it, empty when the step's cause alone did
+    // The change item as the change list named it when the step was recorded: where the change
+    // starts, and the values before and after (a field's as mods name it, else the bytes in
+    // hexadecimal). A step recorded before Korvane kept these has no offset (-1) and no values.
+    // The field's label is the catalogue's, found by key.
+    qint64 offset = -1;
+    std::optional<QString> old = {};
+    std::optional<QString> now = {};
+};
+
+// Where a field's value now comes from: the step whose change is in the file now that last set
+// it (back to the last restore), and the mod or patch that brought it.
+struct FieldSource {
+    QString key;
+    int step = 0;
+    QDateTime at;    // UTC
+    QString cause;   // what made the step
+    QString source;  // the mod or patch, empty when the step's cause alone set it
 };
 
 enum class StepKind {

@@ -213,7 +213,7 @@ FileResult<Source> readSource(HistoryDatabase& database, const Sighting& seen,
         }
         source.originalBytes = *kept.value();
     }
-    FileResult<QList<Step>> steps = HistoryRows::steps(database, true);
+    FileResult<QList<Step>> steps = HistoryRows::steps(database, 1, true);
     if (!steps.ok()) {
         return steps.error();
     }

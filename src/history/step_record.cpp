@@ -56,7 +56,7 @@ std::optional<QByteArray> bytesOfHex(const QJsonValue& value) {
 
 std::optional<QList<StepRange>> rangesOf(const QJsonValue& value) {
     QList<StepRange> ranges;
-    for (const QJsonValue each : value.toArray()) {
+    for (const auto& each : value.toArray()) {
         const QJsonValue offset = each[QStringLiteral("offset")];
         const std::optional<QByteArray> before = bytesOfHex(each[QStringLiteral("old")]);
         const std::optional<QByteArray> after = bytesOfHex(each[QStringLiteral("new")]);
@@ -71,17 +71,25 @@ std::optional<QList<StepRange>> rangesOf(const QJsonValue& value) {
 
 QList<StepChange> changesIn(const QJsonArray& array) {
     QList<StepChange> changes;
-    for (const QJsonValue each : array) {
-        changes.append({each[QStringLiteral("key")].toString(),
-                        each[QStringLiteral("text")].toString(),
-                        each[QStringLiteral("source")].toString()});
+    for (const auto& each : array) {
+        const auto text = [&each](const char* name) -> std::optional<QString> {
+            const QJsonValue value = each[QLatin1String(name)];
+            return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+        };
+        StepChange change{each[QStringLiteral("key")].toString(),
+                          each[QStringLiteral("text")].toString(),
+                          each[QStringLiteral("source")].toString()};
+        change.offset = each[QStringLiteral("offset")].toInteger(-1);
+        change.old = text("old");
+        change.now = text("new");
+        changes.append(change);
     }
     return changes;
 }
 
 QList<int> numbersIn(const QJsonArray& array) {
     QList<int> numbers;
-    for (const QJsonValue each : array) {
+    for (const auto& each : array) {
         numbers.append(intOf(each).value_or(0));
     }
     return numbers;
@@ -153,6 +161,15 @@ QByteArray changesText(const QList<StepChange>& changes) {
         }
         if (!change.source.isEmpty()) {
             object.insert(QStringLiteral("source"), change.source);
+        }
+        if (change.offset >= 0) {
+            object.insert(QStringLiteral("offset"), change.offset);
+        }
+        if (change.old) {
+            object.insert(QStringLiteral("old"), *change.old);
+        }
+        if (change.now) {
+            object.insert(QStringLiteral("new"), *change.now);
         }
         array.append(object);
     }

@@ -20,7 +20,7 @@ FileResult<WayBackDone> takeWayBack(const QString& gamePath, const WayBack& way)
                 allowedFrom.reset();
             }
             const FileResult<GameHistory> history =
-                GameHistory::read(gamePath, GameHistory::Depth::Steps);
+                GameHistory::read(gamePath, GameHistory::Depth::Quick);
             if (!history.ok()) {
                 return history.error();
             }

@@ -49,22 +49,6 @@ bool overlaps(const Field& a, const Field& b) {
 
 }  // namespace
 
-QString textEditProblem(const CatalogueField& field, const QString& boxText) {
-    const QString text = field.fieldText(boxText);
-    for (QChar character : boxText) {
-        if (BoxText::accepts(character, field.lines())) {
-            continue;
-        }
-        if (!CodePage::canWrite(character)) {
-            return unwritableTextReason(text);
-        }
-        return tr("the text holds U+%1, which a box cannot hold (a control byte is written "
-                  "as its picture, U+2401 to U+241F)")
-            .arg(character.unicode(), 4, 16, QLatin1Char('0'));
-    }
-    return fieldTextProblem(field.field, text).value_or(QString());
-}
-
 QStringList conflictingTexts(const QList<TextEdit>& texts) {
     QStringList problems;
     for (qsizetype i = 0; i < texts.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/field_catalogue.h"
+#include "fields/field_values.h"
 #include "fields/wage_limit.h"
 
 #include <QByteArray>
@@ -37,10 +38,6 @@ struct GameEdits {
     QList<InjuryEdit> injuries;
     std::optional<WageEdit> wage;
 };
-
-// Why a box text cannot be saved into the field, or an empty text: a character no box can hold,
-// or more bytes than the field's width.
-QString textEditProblem(const CatalogueField& field, const QString& boxText);
 
 // Two texts for fields whose bytes overlap, which would overwrite each other; one problem for
 // each such pair, naming both fields.

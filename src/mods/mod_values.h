@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/field_catalogue.h"
+#include "fields/field_values.h"
 #include "mods/mod.h"
 
 #include <QByteArray>
@@ -15,12 +16,10 @@ struct InjurySlot;
 // How a mod names fields and their values, and which bytes of the game file an entry covers.
 namespace Mods {
 
-// The fields a mod may name, in the catalogue's order: the texts, the injury slots and the
-// wage limit.
-QList<const CatalogueField*> modFields();
-// The field a mod names so ("english.Text5", "injuries.Command3", "wageLimit"), or nullptr.
-const CatalogueField* modField(const QString& key);
-QString modKey(const CatalogueField& field);
+// The fields a mod may name, and how it names them (field_values.h).
+using ::modField;
+using ::modFields;
+using ::modKey;
 // An entry that sets the field to newValue, from oldValue when given.
 ModEntry fieldEntry(const CatalogueField& field, const QString& newValue,
                     const std::optional<QString>& oldValue = std::nullopt);
@@ -35,8 +34,8 @@ QString valueProblem(const CatalogueField& field, const QString& value);
 // slot, its byte; for the wage limit, what its screen says is set (or its raw bytes).
 bool holdsValue(QByteArrayView game, const CatalogueField& field, const QString& value);
 
-// The injury slot of an injury field, and the byte an injury state stands for.
-const InjurySlot& slotOf(const CatalogueField& field);
+// The injury slot of an injury field (field_values.h), and the byte an injury state stands for.
+using ::slotOf;
 std::optional<char> injuryByte(const InjurySlot& slot, const QString& state);
 
 // "0x13F2A0": how a mod names a raw entry's offset (0-based); and back.

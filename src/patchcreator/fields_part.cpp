@@ -291,8 +291,7 @@ void FieldsPart::refresh() {
     }
     input.game = game_;
     std::optional<GameHistory> history;
-    if (FileResult<GameHistory> kept = GameHistory::read(gameFilePath_, GameHistory::Depth::Full);
-        kept.ok()) {
+    if (FileResult<GameHistory> kept = GameHistory::readFrom(gameFilePath_, 0); kept.ok()) {
         history = std::move(kept.value());
         input.sources = valueSources(*history);
         if (history->original()) {

@@ -429,9 +429,36 @@ private slots:
         COMPARE_FILE(fileBytes(folder + "/history.sqlite"), "damaged");
     }
 
+    // history lists the newest steps and says how many earlier ones --all lists; --all lists
+    // every one.
+    void historyListsTheNewestStepsAndAllOnRequest() {
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        for (int step = 2; step <= 23; ++step) {
+            const QByteArray next = withBytes(game.current(), kDivisionOne,
+                                              QByteArray("Step ") + QByteArray::number(step));
+            QVERIFY(GameHistory::record(game.path(), game.current(), next,
+                                        StepCause::change(QStringLiteral("step %1").arg(step)))
+                        .ok());
+            writeFile(game.path(), next);
+        }
+        const CliRun newest = runCli({"history", game.path()});
+        QCOMPARE(newest.status, 0);
+        QVERIFY2(newest.out.contains("\nStep 23: ") && newest.out.contains("\nStep 4: ") &&
+                     !newest.out.contains("\nStep 3: ") &&
+                     newest.out.contains("3 earlier steps are not listed; --all lists every step."),
+                 qPrintable(newest.out));
+        const CliRun every = runCli({"history", game.path(), "--all"});
+        QCOMPARE(every.status, 0);
+        QVERIFY2(every.out.contains("\nStep 1: ") && every.out.contains("\nStep 23: ") &&
+                     !every.out.contains("earlier step"),
+                 qPrintable(every.out));
+    }
+
     // A step that names a step the history does not hold (as a damaged or crafted store may):
-    // undo, its dry run and redo stop with the damage told, status 2, nothing written; history
-    // lists the step marked damaged and tells it; --repair does not call the history sound.
+    // undo, its dry run and redo stop with the damage told (the first crafted step that they
+    // read), status 2, nothing written; history lists the step marked damaged and tells it;
+    // --repair does not call the history sound.
     void stepNamingAMissingStepIsDamage() {
         GameFixture game;
         QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
@@ -448,8 +475,10 @@ private slots:
               QStringList{"redo", game.path()}, QStringList{"undo", game.path(), "--to", "1"}}) {
             const CliRun stopped = runCli(arguments);
             QCOMPARE(stopped.status, 2);
-            QVERIFY2(stopped.err.contains("is damaged: step 2 takes back step 9, which the "
-                                          "history does not hold") &&
+            QVERIFY2(QRegularExpression("is damaged: step [23] takes back step 9, which the "
+                                        "history does not hold")
+                             .match(stopped.err)
+                             .hasMatch() &&
                          stopped.err.contains("--repair"),
                      qPrintable(arguments.join(' ') + ": " + stopped.err));
             COMPARE_FILE(game.current(), next);

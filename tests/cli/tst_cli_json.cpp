@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "history/game_history.h"
 #include "support/game_fixture.h"
 
 #include <QJsonArray>
@@ -291,6 +292,28 @@ private slots:
         back["new"] = "Premier League";
         const CliRun undo = runCli({"undo", game.path(), "--json"});
         QCOMPARE(withoutText(parsed(undo)["changes"][0].toObject()), back);
+    }
+
+    // A step recorded without its change items' values (as before Korvane kept them) gives
+    // null offset and values in history --json, its field's label still named; a step is
+    // written newest first whatever the history's length.
+    void historyJsonOfAStepWithoutValues() {
+        GameFixture game;
+        QCOMPARE(runCli({"set", game.path(), "english.Text5=Allsvenskan"}).status, 0);
+        const QByteArray next = withBytes(game.current(), FilePos(0x1401C6), "Superettan  ");
+        QVERIFY(
+            GameHistory::record(game.path(), game.current(), next,
+                                StepCause::change("before values", {{"english.Text7", "x", ""}}))
+                .ok());
+        writeFile(game.path(), next);
+        const QJsonArray steps =
+            parsed(runCli({"history", game.path(), "--json"}))["steps"].toArray();
+        QCOMPARE(steps.size(), 2);
+        QCOMPARE(steps.at(0)["number"].toInt(), 2);
+        const QJsonObject item = steps.at(0)["changes"][0].toObject();
+        QVERIFY(item["offset"].isNull() && item["old"].isNull() && item["new"].isNull());
+        QCOMPARE(item["label"].toString(), "Division One");
+        QCOMPARE(steps.at(1)["changes"][0]["new"].toString(), "Allsvenskan");
     }
 
     // Every command the tool lists has a row above, or takes no --json.

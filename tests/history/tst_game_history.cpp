@@ -1050,8 +1050,162 @@ private slots:
         QCOMPARE(folder, QDir::homePath() + QStringLiteral("/.local/share/korvane/originals"));
     }
 
+    // What undo, redo and going back plan from the quick read (the stacks the store keeps, the
+    // steps after the target) is what they plan from every step: the same bytes, the same step,
+    // the same refusal. Each history is a script: c a change, u an undo, r a redo, b<N> a going
+    // back to step N (0: the original), n a change recorded that never landed, e an edit outside
+    // Korvane.
+    void quickPlansAsTheFullRead_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("changes") << "c c c";
+        QTest::newRow("undos and redos") << "c c c u u r c u u r";
+        QTest::newRow("everything undone") << "c c u u";
+        QTest::newRow("redo after undo all") << "c c u u r";
+        QTest::newRow("going back") << "c c c b1 c u u";
+        QTest::newRow("back to the original") << "c c b0 u r";
+        QTest::newRow("a step that did not land") << "c c n";
+        QTest::newRow("after one that did not land") << "c c n c u";
+        QTest::newRow("undone, then one that did not land") << "c c u r u n";
+        QTest::newRow("changed outside") << "c c e";
+        QTest::newRow("long") << "c c c c u u c u r c b2 u u r c u";
+    }
+    void quickPlansAsTheFullRead() {
+        QFETCH(QString, script);
+        GameFixture fixture;
+        int edits = 0;
+        for (const QString& action : script.split(u' ')) {
+            const QByteArray next = edited(fixture.original(), ++edits);
+            if (action == "c") {
+                QVERIFY(change(fixture.path(), next).ok());
+            } else if (action == "u") {
+                QVERIFY(undo(fixture.path()).ok());
+            } else if (action == "r") {
+                QVERIFY(redo(fixture.path()).ok());
+            } else if (action.startsWith(u'b')) {
+                QVERIFY(back(fixture.path(), action.mid(1).toInt()).ok());
+            } else if (action == "n") {
+                QVERIFY(GameHistory::record(fixture.path(), fixture.current(), next,
+                                            StepCause::change("cut short"))
+                            .ok());
+            } else {
+                writeFile(fixture.path(), withBytes(fixture.current(), FilePos(0x1000), "E"));
+            }
+        }
+        const QByteArray now = fixture.current();
+        const GameHistory whole = full(fixture.path());
+        const FileResult<GameHistory> quick =
+            GameHistory::read(fixture.path(), GameHistory::Depth::Quick);
+        QVERIFY(quick.ok());
+        QVERIFY(!quick.value().whole() || whole.lastNumber() == 1);
+        const auto same = [](const FileResult<GameHistory::Plan>& a,
+                             const FileResult<GameHistory::Plan>& b) {
+            if (a.ok() != b.ok()) {
+                return false;
+            }
+            if (!a.ok()) {
+                return a.error().reason == b.error().reason;
+            }
+            const GameHistory::Plan& x = a.value();
+            const GameHistory::Plan& y = b.value();
+            return x.bytes == y.bytes && x.cause.kind == y.cause.kind &&
+                   x.cause.takesBack == y.cause.takesBack && x.cause.target == y.cause.target &&
+                   x.mismatches.size() == y.mismatches.size() && x.reachesTarget == y.reachesTarget;
+        };
+        QVERIFY(same(quick.value().planUndo(now), whole.planUndo(now)));
+        QVERIFY(same(quick.value().planRedo(now), whole.planRedo(now)));
+        for (int target = 0; target <= whole.lastNumber() + 1; ++target) {
+            QVERIFY2(same(quick.value().planBack(now, target), whole.planBack(now, target)),
+                     qPrintable(QString::number(target)));
+        }
+    }
+
+    // Each field's source, from the index the store keeps as steps are added, is what the undo
+    // stack gives when walked from the top down to the last restore: the first step that names
+    // a field set it. Each history is a script: c<K> a change of field K (its source "mod K"),
+    // u an undo, r a redo, b<N> a going back to step N, o a restore naming field 9, n a change of
+    // field 8 recorded that never landed. A store of an earlier day, without the index, is brought
+    // to it once.
+    void fieldSourcesAsTheUndoStackGives_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("changes") << "c1 c2 c1";
+        QTest::newRow("undone") << "c1 c2 c1 u u";
+        QTest::newRow("redone") << "c1 c2 c1 u u r";
+        QTest::newRow("restore ends them") << "c1 c2 o c3";
+        QTest::newRow("restore undone") << "c1 c2 o c3 u u";
+        QTest::newRow("going back") << "c1 c2 c3 b1 c2 u";
+        QTest::newRow("did not land") << "c1 c2 n c3 u";
+        QTest::newRow("long") << "c1 c2 c3 u c4 u u r r c1 o u c5 b2 u r";
+    }
+    void fieldSourcesAsTheUndoStackGives() {
+        QFETCH(QString, script);
+        GameFixture fixture;
+        int edits = 0;
+        const auto named = [&](const QString& key, StepKind kind, const QByteArray& bytes) {
+            ChangeWay way;
+            way.plan = [&bytes](const QByteArray&, bool) { return ChangePlan{bytes}; };
+            way.cause = {kind, "test", {{key, "changed", "mod " + key}}, {}, -1};
+            const FileResult<ChangeDone> done = changeGame(fixture.path(), way);
+            QVERIFY(done.ok() && done.value().written);
+        };
+        for (const QString& action : script.split(u' ')) {
+            const QByteArray next = edited(fixture.original(), ++edits);
+            if (action.startsWith(u'c')) {
+                named(action.mid(1), StepKind::Change, next);
+            } else if (action == "o") {
+                named("9", StepKind::Restore, fixture.original());
+            } else if (action == "u") {
+                QVERIFY(undo(fixture.path()).ok());
+            } else if (action == "r") {
+                QVERIFY(redo(fixture.path()).ok());
+            } else if (action.startsWith(u'b')) {
+                QVERIFY(back(fixture.path(), action.mid(1).toInt()).ok());
+            } else {
+                QVERIFY(GameHistory::record(fixture.path(), fixture.current(), next,
+                                            {StepKind::Change, "cut", {{"8", "x", ""}}, {}, -1})
+                            .ok());
+            }
+        }
+        const GameHistory whole = full(fixture.path());
+        QStringList walked;
+        QSet<QString> seen;
+        const QList<int> done = whole.done();
+        for (auto number = done.crbegin(); number != done.crend(); ++number) {
+            const Step& step = whole.steps().at(*number - 1);
+            for (const StepChange& change : step.changes) {
+                if (!seen.contains(change.key)) {
+                    seen.insert(change.key);
+                    walked.append(QStringLiteral("%1=%2/%3")
+                                      .arg(change.key)
+                                      .arg(step.number)
+                                      .arg(change.source));
+                }
+            }
+            if (step.kind == StepKind::Restore) {
+                break;
+            }
+        }
+        walked.sort();
+        const auto indexed = [](const GameHistory& history) {
+            QStringList listed;
+            for (const FieldSource& source : history.fieldSources()) {
+                listed.append(
+                    QStringLiteral("%1=%2/%3").arg(source.key).arg(source.step).arg(source.source));
+            }
+            listed.sort();
+            return listed;
+        };
+        QCOMPARE(indexed(whole), walked);
+
+        QVERIFY(sql(databaseOf(fixture),
+                    "DROP TABLE sources; DROP TABLE shadows; "
+                    "DROP TABLE sources_at;"));
+        QCOMPARE(indexed(full(fixture.path())), walked);
+        QVERIFY(change(fixture.path(), edited(fixture.original(), 99)).ok());
+        QCOMPARE(indexed(full(fixture.path())), walked);
+    }
+
     // One-field steps take a few kilobytes, not copies; a step gone from before the last is
-    // told, and undo stops.
+    // told by a full read, and undo, which reads only what it takes, stops when it reaches it.
     void stepsHoldRangesNotCopies() {
         GameFixture fixture;
         const DroppedHistory dropped(fixture.path());
@@ -1067,7 +1221,13 @@ private slots:
         QVERIFY(!damaged.ok());
         QVERIFY2(damaged.error().reason.contains(QStringLiteral("step 3")),
                  qPrintable(damaged.error().reason));
-        QVERIFY(!undo(fixture.path()).ok());
+        QVERIFY(undo(fixture.path()).ok());
+        QVERIFY(undo(fixture.path()).ok());
+        const FileResult<GameHistory::Plan> stopped = undo(fixture.path());
+        QVERIFY(!stopped.ok());
+        QVERIFY(stopped.error().damaged);
+        QVERIFY2(stopped.error().reason.contains(QStringLiteral("step 3")),
+                 qPrintable(stopped.error().reason));
     }
 
     // Every member a step has, with texts beyond ASCII and a range that changes the file's
@@ -1079,7 +1239,8 @@ private slots:
         const StepCause cause = StepCause::change(
             QStringLiteral("korvane-cli set \"game.exe\" a\\b\ttab\nline \u00e9 \U0001F600"),
             {{QStringLiteral("english.Text5"), QStringLiteral("Text5: \"A\" \u2192 B"),
-              QStringLiteral("mods/\x01odd.json")},
+              QStringLiteral("mods/\x01odd.json"), 0x1401B4, QStringLiteral("A \u00e9"),
+              QStringLiteral("")},
              {QString(), QStringLiteral("bytes at 0x10"), QString()}});
         const QByteArray longer = edited(fixture.original(), 1) + QByteArray("longer tail");
         const FileResult<Step> recorded =
@@ -1096,6 +1257,9 @@ private slots:
             QCOMPARE(read.changes.at(i).key, cause.changes.at(i).key);
             QCOMPARE(read.changes.at(i).text, cause.changes.at(i).text);
             QCOMPARE(read.changes.at(i).source, cause.changes.at(i).source);
+            QCOMPARE(read.changes.at(i).offset, cause.changes.at(i).offset);
+            QCOMPARE(read.changes.at(i).old, cause.changes.at(i).old);
+            QCOMPARE(read.changes.at(i).now, cause.changes.at(i).now);
         }
         QCOMPARE(read.before, fileMarkOf(fixture.original()));
         QCOMPARE(read.after, fileMarkOf(longer));
