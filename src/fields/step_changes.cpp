@@ -2,8 +2,8 @@
 
 #include "fields/change_list.h"
 #include "fields/field_catalogue.h"
-#include "fields/text_padding.h"
 #include "fields/field_values.h"
+#include "fields/text_padding.h"
 #include "gamefile/file_pos.h"
 
 #include <QCoreApplication>

@@ -387,8 +387,9 @@ FileResult<> migrateFromOne(HistoryDatabase& database) {
 namespace {
 
 FileResult<bool> hasSourceTables(HistoryDatabase& database) {
-    SqliteStatement table(database.handle(),
-                          "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sources_at'");
+    SqliteStatement table(
+        database.handle(),
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sources_at'");
     const int result = table.step();
     if (result != SQLITE_ROW && result != SQLITE_DONE) {
         return database.failure(result);
