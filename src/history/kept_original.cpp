@@ -3,9 +3,11 @@
 #include "gamefile/edition.h"
 #include "gamefile/locked_file.h"
 #include "history/game_history.h"
+#include "history/history_rows.h"
 #include "history/kept_store.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
+#include "history/vouched_original.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +76,21 @@ FileResult<Keeping> keepSeenUnderLock(const QString& key, const QByteArray& byte
     }
     if (auto carried = KnownCopies::carry(*database.value(), *seen.value(), bytes); !carried.ok()) {
         return carried.error();
+    }
+    // The note that vouches for the shared copy when this history's database is damaged, as a
+    // keep of unseen bytes writes it.
+    const FileResult<std::optional<HistoryRows::Original>> record =
+        HistoryRows::original(*database.value());
+    if (!record.ok()) {
+        return record.error();
+    }
+    if (record.value()) {
+        const HistoryRows::Original& kept = *record.value();
+        const KeptOriginal original{key, StoreLayout::sharedCopyOf(kept.xxh128).value_or(QString()),
+                                    kept.keptAt, kept.size, kept.xxh128};
+        if (auto noted = VouchedOriginal::writeNote(key, original); !noted.ok()) {
+            return noted.error();
+        }
     }
     return Keeping{true, seen.value()};
 }

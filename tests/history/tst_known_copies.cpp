@@ -2,6 +2,7 @@
 #include "history/game_history.h"
 #include "history/kept_original.h"
 #include "history/store_layout.h"
+#include "history/vouched_original.h"
 #include "history/way_back.h"
 #include "support/game_fixture.h"
 
@@ -104,6 +105,12 @@ private slots:
         QVERIFY(undo(copy.path()));
         COMPARE_FILE(copy.current(), copy.original());
         COMPARE_FILE(first.current(), two);
+
+        // The copy's own note vouches for the shared original when its database is damaged.
+        writeFile(StoreLayout::databaseOf(StoreLayout::keyPath(copy.path())), "damaged");
+        const std::optional<VouchedOriginal::Vouched> vouched = VouchedOriginal::find(copy.path());
+        QVERIFY(vouched);
+        COMPARE_FILE(vouched->bytes, first.original());
     }
 
     // A copy of a file as Korvane kept it, before any step: named as a copy of its original.
