@@ -58,12 +58,17 @@ private:
     bool open_ = false;
 };
 
-// The last step that left a file of mark, 0 for none, and the last step of all.
+// The last step that left a file of mark, 0 for none, and the last step of all. The checksum is
+// compared as +after_sum: compared bare, SQLite puts the value for the column in the index's
+// expression too, and then no longer finds the index by it.
 FileResult<std::pair<int, int>> stepsLeaving(HistoryDatabase& database, const FileMark& mark) {
     SqliteStatement leaving(database.handle(),
                             "SELECT max(number), (SELECT max(number) FROM steps) FROM steps "
-                            "WHERE after_sum = ? AND after_size = ?");
-    leaving.bind(1, QString::fromLatin1(mark.checksum)).bind(2, mark.size);
+                            "WHERE substr(after_sum, 1, 8) = ?1 AND +after_sum = ?2 AND "
+                            "after_size = ?3");
+    leaving.bind(1, QString::fromLatin1(mark.checksum.left(8)))
+        .bind(2, QString::fromLatin1(mark.checksum))
+        .bind(3, mark.size);
     if (const int result = leaving.step(); result != SQLITE_ROW) {
         return database.failure(result);
     }
