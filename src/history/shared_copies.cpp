@@ -9,6 +9,7 @@
 #include "history/history_step.h"
 #include "history/store_files.h"
 #include "history/store_layout.h"
+#include "history/vouched_original.h"
 
 #include <QDateTime>
 
@@ -90,7 +91,8 @@ void unmake(const QByteArray& checksum) {
 
 namespace {
 
-// Whether some history names the shared copy of checksum, or cannot be read to say it does not.
+// Whether some history names the shared copy of checksum (its database, or the note beside it),
+// or cannot be read to say it does not.
 bool mayBeNamed(const QByteArray& checksum) {
     DIR* directory = ::opendir(SystemPath::encode(StoreLayout::folder()).constData());
     if (!directory) {
@@ -103,6 +105,10 @@ bool mayBeNamed(const QByteArray& checksum) {
             continue;
         }
         const QString folder = StoreLayout::folder() + u'/' + name;
+        if (VouchedOriginal::noteNames(folder, checksum)) {
+            named = true;
+            break;
+        }
         FileResult<std::optional<HistoryDatabase>> database = HistoryDatabase::readIn(folder);
         if (!database.ok()) {
             named = true;

@@ -94,7 +94,11 @@ QString databaseIn(const QString& folder) {
 }
 
 QString recordOf(const QString& key) {
-    return folderOf(key) + QStringLiteral("/original.record.json");
+    return recordIn(folderOf(key));
+}
+
+QString recordIn(const QString& folder) {
+    return folder + QStringLiteral("/original.record.json");
 }
 
 QString noteOf(const QString& key) {

@@ -41,6 +41,7 @@ QString databaseOf(const QString& key);
 QString recordOf(const QString& key);
 // The same, in a game's folder.
 QString databaseIn(const QString& folder);
+QString recordIn(const QString& folder);
 
 // The files of the layout before the database (carried over into it once): the original's note,
 // and the step files, each named by its first step.

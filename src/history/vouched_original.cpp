@@ -37,9 +37,9 @@ struct Record {
     QByteArray xxh128;
 };
 
-std::optional<Record> noteRecord(const QString& key) {
+std::optional<Record> noteRecordIn(const QString& folder) {
     const FileResult<std::optional<QByteArray>> note =
-        StoreFiles::read(StoreLayout::recordOf(key), kLargestNote);
+        StoreFiles::read(StoreLayout::recordIn(folder), kLargestNote);
     if (!note.ok() || !note.value()) {
         return std::nullopt;
     }
@@ -54,6 +54,10 @@ std::optional<Record> noteRecord(const QString& key) {
         fields.value(QStringLiteral("size")).toInteger(-1),
         fields.value(QStringLiteral("xxh128")).toString().toLatin1()};
     return record;
+}
+
+std::optional<Record> noteRecord(const QString& key) {
+    return noteRecordIn(StoreLayout::folderOf(key));
 }
 
 // The database's record of the original, read without writing anything: a database that needs a
@@ -102,6 +106,11 @@ FileResult<> writeNote(const QString& key, const KeptOriginal& original) {
         {QStringLiteral("xxh128"), QString::fromLatin1(original.xxh128)}};
     return StoreFiles::write(StoreLayout::recordOf(key),
                              QJsonDocument(note).toJson(QJsonDocument::Compact) + '\n');
+}
+
+bool noteNames(const QString& folder, const QByteArray& checksum) {
+    const std::optional<Record> note = noteRecordIn(folder);
+    return note && note->xxh128 == checksum;
 }
 
 std::optional<Vouched> find(const QString& gamePath, HistoryDatabase* held) {

@@ -30,6 +30,10 @@ FileResult<> writeNote(const QString& key, const KeptOriginal& original);
 // holds it, else from the file without writing anything.
 std::optional<Vouched> find(const QString& gamePath, HistoryDatabase* held = nullptr);
 
+// Whether the note in the game folder named records the kept original of checksum: a history
+// whose database lost its record still reaches that copy through it.
+bool noteNames(const QString& folder, const QByteArray& checksum);
+
 // Puts the vouched original back over the game file (or makes it again at its path when it is
 // gone), under the game file's lock; no step is recorded, as the history is damaged and never
 // written over. Returns the bytes the file held before, or nothing when it was gone.

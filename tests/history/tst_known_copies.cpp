@@ -206,6 +206,25 @@ private slots:
         QVERIFY(GameHistory::forget(second.path()).ok());
         QCOMPARE(sharedCopies(), QStringList());
     }
+
+    // A history whose record of the original is lost still has its note, which vouches for the
+    // shared copy: another game's forgetting leaves that copy for it.
+    void sharedCopyStaysForANoteThatVouchesForIt() {
+        GameFixture damaged;
+        GameFixture other;
+        change(damaged.path(), edited(damaged.original(), 1));
+        change(other.path(), edited(other.original(), 2));
+        QVERIFY(
+            sql(StoreLayout::databaseOf(StoreLayout::keyPath(damaged.path())), "DELETE FROM meta"));
+        QVERIFY(VouchedOriginal::find(damaged.path()));
+
+        QVERIFY(GameHistory::forget(other.path()).ok());
+        QCOMPARE(sharedCopies().size(), 1);
+        const std::optional<VouchedOriginal::Vouched> vouched =
+            VouchedOriginal::find(damaged.path());
+        QVERIFY(vouched);
+        COMPARE_FILE(vouched->bytes, damaged.original());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKnownCopies)
