@@ -78,19 +78,15 @@ FileResult<Keeping> keepSeenUnderLock(const QString& key, const QByteArray& byte
         return carried.error();
     }
     // The note that vouches for the shared copy when this history's database is damaged, as a
-    // keep of unseen bytes writes it.
+    // keep of unseen bytes writes it. The history is carried already: a note that cannot be
+    // written leaves the database's record alone to vouch, and the keep stands.
     const FileResult<std::optional<HistoryRows::Original>> record =
         HistoryRows::original(*database.value());
-    if (!record.ok()) {
-        return record.error();
-    }
-    if (record.value()) {
+    if (record.ok() && record.value()) {
         const HistoryRows::Original& kept = *record.value();
         const KeptOriginal original{key, StoreLayout::sharedCopyOf(kept.xxh128).value_or(QString()),
                                     kept.keptAt, kept.size, kept.xxh128};
-        if (auto noted = VouchedOriginal::writeNote(key, original); !noted.ok()) {
-            return noted.error();
-        }
+        (void)VouchedOriginal::writeNote(key, original);
     }
     return Keeping{true, seen.value()};
 }
