@@ -393,6 +393,27 @@ void HistoryPart::makeOfStep() {
                      QString(), QMessageBox::Warning);
 }
 
+// The part drawn again, then what a restore did told: the file as it was, put back in part, or
+// restored.
+void HistoryPart::tellRestored(const QString& game,
+                               const FileResult<std::optional<QByteArray>>& before) {
+    refresh();
+    if (before.ok()) {
+        MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
+        return;
+    }
+    const QString failure = failureText(before.error());
+    MessageBox::show(this,
+                     before.error().replaced
+                         ? tr("The original of %1 has been put back, but not every step "
+                              "succeeded.\n\n%2")
+                               .arg(game, failure)
+                         : tr("The original of %1 could not be restored.\n\n%2\n\nThe file is "
+                              "as it was.")
+                               .arg(game, failure),
+                     QString(), QMessageBox::Warning);
+}
+
 void HistoryPart::restoreVouched() {
     const QString game = native(gameFilePath_);
     const QString question =
@@ -409,21 +430,7 @@ void HistoryPart::restoreVouched() {
     }
     const FileResult<std::optional<QByteArray>> before =
         VouchedOriginal::putBack(*vouched_, gameFilePath_);
-    refresh();
-    if (before.ok()) {
-        MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
-        return;
-    }
-    const QString failure = failureText(before.error());
-    MessageBox::show(this,
-                     before.error().replaced
-                         ? tr("The original of %1 has been put back, but not every step "
-                              "succeeded.\n\n%2")
-                               .arg(game, failure)
-                         : tr("The original of %1 could not be restored.\n\n%2\n\nThe file is "
-                              "as it was.")
-                               .arg(game, failure),
-                     QString(), QMessageBox::Warning);
+    tellRestored(game, before);
 }
 
 void HistoryPart::restoreOriginal() {
@@ -465,19 +472,5 @@ void HistoryPart::restoreOriginal() {
     const FileResult<std::optional<QByteArray>> before = restoreKeptOriginal(
         gameFilePath_, tr("%1: %2").arg(windowTitle_, tr("Restore original")),
         [](const QByteArray& from, const QByteArray& to) { return stepChanges(from, to); });
-    refresh();
-    if (before.ok()) {
-        MessageBox::show(this, tr("The original of %1 has been restored.").arg(game));
-        return;
-    }
-    const QString failure = failureText(before.error());
-    MessageBox::show(this,
-                     before.error().replaced
-                         ? tr("The original of %1 has been put back, but not every step "
-                              "succeeded.\n\n%2")
-                               .arg(game, failure)
-                         : tr("The original of %1 could not be restored.\n\n%2\n\nThe file is "
-                              "as it was.")
-                               .arg(game, failure),
-                     QString(), QMessageBox::Warning);
+    tellRestored(game, before);
 }

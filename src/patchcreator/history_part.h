@@ -60,6 +60,7 @@ private:
     void showSelectedChanges();
     void updateButtons();
     void restoreVouched();
+    void tellRestored(const QString& game, const FileResult<std::optional<QByteArray>>& before);
 
     const QString gameFilePath_;
     const QString windowTitle_;

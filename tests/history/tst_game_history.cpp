@@ -11,6 +11,7 @@
 #include "history/vouched_original.h"
 #include "history/way_back.h"
 #include "support/counting_reads.h"
+#include "support/failing_file.h"
 #include "support/failing_sqlite.h"
 #include "support/game_fixture.h"
 #include "support/history_files.h"
@@ -671,18 +672,11 @@ private slots:
     void folderSyncFailingLeavesNoCopyWithoutItsRecord() {
         GameFixture fixture;
         const DroppedHistory dropped(fixture.path());
-        WriteSeam::Hooks hooks;
-        hooks.sync = [](int descriptor) {
-            struct stat status {};
-            if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-                errno = EIO;
-                return -1;
-            }
-            return ::fdatasync(descriptor);
-        };
-        WriteSeam::install(hooks);
-        const FileResult<> stopped = change(fixture.path(), edited(fixture.original(), 1));
-        WriteSeam::install({});
+        FileResult<> stopped = FileError{};
+        {
+            const FailingFolderSyncs failing;
+            stopped = change(fixture.path(), edited(fixture.original(), 1));
+        }
         QVERIFY(!stopped.ok());
         COMPARE_FILE(fixture.current(), fixture.original());
 
