@@ -10,8 +10,8 @@ std::optional<QByteArray> finishedStep(const Step& step, const QByteArray& now) 
     if (step.before.size != now.size() || step.after.size != now.size() || step.ranges.isEmpty()) {
         return std::nullopt;
     }
-    QByteArray before = now;
-    QByteArray after = now;
+    // The bytes first, in place: a file as the step left it (or found it), the usual case, is
+    // told without a copy of the file.
     bool holdsOld = false;
     bool holdsNew = false;
     for (const StepRange& range : step.ranges) {
@@ -29,11 +29,17 @@ std::optional<QByteArray> finishedStep(const Step& step, const QByteArray& now) 
             holdsOld = holdsOld || (found != made);
             holdsNew = holdsNew || (found != old);
         }
-        before.replace(range.offset, size, range.before);
-        after.replace(range.offset, size, range.after);
     }
-    if (!holdsOld || !holdsNew || fileMarkOf(before) != step.before ||
-        fileMarkOf(after) != step.after) {
+    if (!holdsOld || !holdsNew) {
+        return std::nullopt;
+    }
+    QByteArray before = now;
+    QByteArray after = now;
+    for (const StepRange& range : step.ranges) {
+        before.replace(range.offset, range.before.size(), range.before);
+        after.replace(range.offset, range.after.size(), range.after);
+    }
+    if (fileMarkOf(before) != step.before || fileMarkOf(after) != step.after) {
         return std::nullopt;
     }
     return after;
